@@ -1,0 +1,28 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing the tool need.
+# Idempotent: only what is missing is installed. Runs as root (or via sudo).
+set -eu
+
+PAKETE="build-essential cmake ninja-build pkg-config clang clang-format \
+libclang-rt-14-dev libexpat1-dev libcurl4-openssl-dev libgtest-dev libgmock-dev \
+libcpp-httplib-dev libespeak-ng-dev espeak-ng-data libmp3lame-dev libmpg123-dev \
+libbenchmark-dev"
+
+fehlend=""
+for p in $PAKETE; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        fehlend="$fehlend $p"
+    fi
+done
+
+if [ -z "$fehlend" ]; then
+    exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installiere:$fehlend"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $fehlend

@@ -1,0 +1,90 @@
+// The parts of the file access that the standard library covers on every
+// platform. The parts that need the operating system directly live in
+// dateien_posix.cc and dateien_windows.cc.
+#include "system/dateien.h"
+
+#include <cerrno>
+#include <system_error>
+
+#include "system/fehler.h"
+
+namespace zv {
+
+std::filesystem::path Pfad(std::string_view text) {
+#ifdef _WIN32
+  // Path texts are UTF-8; Windows paths are UTF-16.
+  std::u8string u8(text.begin(), text.end());
+  return std::filesystem::path(u8);
+#else
+  return std::filesystem::path(std::string(text));
+#endif
+}
+
+bool Ist_Datei(std::string_view pfad) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(Pfad(pfad), ec);
+}
+
+bool Ist_Ordner(std::string_view pfad) {
+  std::error_code ec;
+  return std::filesystem::is_directory(Pfad(pfad), ec);
+}
+
+void Ordner_Anlegen(std::string_view pfad) {
+  std::error_code ec;
+  const std::filesystem::path p = Pfad(pfad);
+  const bool angelegt = std::filesystem::create_directory(p, ec);
+  if (!ec && !angelegt && !std::filesystem::is_directory(p, ec)) {
+    ec = std::make_error_code(std::errc::file_exists);
+  }
+  if (ec) {
+    throw Fehler("Der Ordner „" + std::string(pfad) +
+                 "“ kann nicht angelegt werden: " + Fehlerbeschreibung(ec) +
+                 ".");
+  }
+}
+
+std::string Datei_Lesen(std::string_view pfad) {
+  std::string inhalt;
+  Datei_Stueckweise_Lesen(pfad, 1 << 20,
+                          [&inhalt](std::string_view stueck, bool) {
+                            inhalt.append(stueck);
+                          });
+  return inhalt;
+}
+
+void Datei_Kopieren(std::string_view von, std::string_view nach) {
+  Datei_Ersetzen(nach, Datei_Lesen(von));
+}
+
+std::string Fehlerbeschreibung(std::error_code fehler) {
+  if (fehler.category() == std::generic_category() ||
+      fehler.category() == std::system_category()) {
+    const std::error_condition art = fehler.default_error_condition();
+    if (art == std::errc::no_such_file_or_directory)
+      return "Datei oder Ordner nicht gefunden";
+    if (art == std::errc::permission_denied ||
+        art == std::errc::operation_not_permitted)
+      return "Zugriff verweigert";
+    if (art == std::errc::file_exists)
+      return "es gibt schon eine Datei dieses Namens";
+    if (art == std::errc::is_a_directory) return "das ist ein Ordner";
+    if (art == std::errc::not_a_directory)
+      return "ein Teil des Pfades ist kein Ordner";
+    if (art == std::errc::no_space_on_device)
+      return "kein Speicherplatz mehr frei";
+    if (art == std::errc::file_too_large) return "die Datei wird zu groß";
+    if (art == std::errc::read_only_file_system)
+      return "das Laufwerk ist schreibgeschützt";
+    if (art == std::errc::filename_too_long) return "der Name ist zu lang";
+    if (art == std::errc::io_error) return "Ein-/Ausgabefehler des Laufwerks";
+    if (art == std::errc::too_many_files_open)
+      return "zu viele geöffnete Dateien";
+    if (art == std::errc::invalid_argument) return "ungültiger Name";
+    if (art == std::errc::device_or_resource_busy)
+      return "die Datei ist von einem anderen Programm belegt";
+  }
+  return "Systemfehler " + std::to_string(fehler.value());
+}
+
+}  // namespace zv

@@ -1,0 +1,50 @@
+// File system access of the tool: the only place that talks to the
+// operating system about files. Paths are texts in UTF-8 (on Linux: the
+// bytes as given); every failure throws a Fehler with a German message
+// that names the path.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// The file system path for a path text.
+std::filesystem::path Pfad(std::string_view text);
+
+// True when `pfad` names an existing regular file (links followed).
+bool Ist_Datei(std::string_view pfad);
+
+// True when `pfad` names an existing folder (links followed).
+bool Ist_Ordner(std::string_view pfad);
+
+// Creates the one folder `pfad`; its parent must exist.
+void Ordner_Anlegen(std::string_view pfad);
+
+// Returns the whole content of the file at `pfad`.
+std::string Datei_Lesen(std::string_view pfad);
+
+// Reads the file at `pfad` in pieces of at most `stueckgroesse` bytes and
+// hands each to `verarbeite`, in order; the last call has `letztes` set
+// (with a possibly empty piece).
+void Datei_Stueckweise_Lesen(
+    std::string_view pfad, std::size_t stueckgroesse,
+    const std::function<void(std::string_view stueck, bool letztes)>& verarbeite);
+
+// Creates or replaces the file at `pfad` with `inhalt`, atomically: the
+// content is written to a temporary file in the same folder, flushed to
+// disk and renamed over `pfad`. A replaced file keeps its permissions.
+// On failure the temporary file is removed and `pfad` is untouched.
+void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt);
+
+// Copies the content of `von` to `nach` with the guarantees of
+// Datei_Ersetzen.
+void Datei_Kopieren(std::string_view von, std::string_view nach);
+
+// The German description of an operating system error.
+std::string Fehlerbeschreibung(std::error_code fehler);
+
+}  // namespace zv

@@ -1,0 +1,124 @@
+// File reading and atomic replacement on POSIX systems.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <memory>
+#include <system_error>
+
+#include "system/dateien.h"
+#include "system/fehler.h"
+
+namespace zv {
+namespace {
+
+std::error_code Letzter_Fehler() {
+  return std::error_code(errno, std::generic_category());
+}
+
+// Closes a descriptor when it goes out of scope.
+class Deskriptor {
+ public:
+  explicit Deskriptor(int fd) : fd_(fd) {}
+  ~Deskriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Deskriptor(const Deskriptor&) = delete;
+  Deskriptor& operator=(const Deskriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports whether closing succeeded.
+  bool Schliessen() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+[[noreturn]] void Lesefehler(std::string_view pfad, std::error_code ec) {
+  throw Fehler("Die Datei „" + std::string(pfad) +
+               "“ kann nicht gelesen werden: " + Fehlerbeschreibung(ec) + ".");
+}
+
+[[noreturn]] void Schreibfehler(std::string_view pfad, std::error_code ec) {
+  throw Fehler("Die Datei „" + std::string(pfad) +
+               "“ kann nicht geschrieben werden: " + Fehlerbeschreibung(ec) +
+               ".");
+}
+
+bool Alles_Schreiben(int fd, std::string_view inhalt) {
+  while (!inhalt.empty()) {
+    const ssize_t n = ::write(fd, inhalt.data(), inhalt.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    inhalt.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+void Datei_Stueckweise_Lesen(
+    std::string_view pfad, std::size_t stueckgroesse,
+    const std::function<void(std::string_view, bool)>& verarbeite) {
+  const std::string name(pfad);
+  Deskriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) Lesefehler(pfad, Letzter_Fehler());
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) Lesefehler(pfad, Letzter_Fehler());
+  if (S_ISDIR(info.st_mode)) {
+    Lesefehler(pfad, std::make_error_code(std::errc::is_a_directory));
+  }
+  std::unique_ptr<char[]> puffer(new char[stueckgroesse]);
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), puffer.get(), stueckgroesse);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Lesefehler(pfad, Letzter_Fehler());
+    }
+    verarbeite(std::string_view(puffer.get(), static_cast<std::size_t>(n)),
+               n == 0);
+    if (n == 0) return;
+  }
+}
+
+void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt) {
+  static std::atomic<unsigned> zaehler{0};
+  const std::filesystem::path ziel = Pfad(pfad);
+  std::filesystem::path ordner = ziel.parent_path();
+  if (ordner.empty()) ordner = ".";
+  const std::filesystem::path temporaer =
+      ordner / ("." + ziel.filename().string() + ".zv-" +
+                std::to_string(::getpid()) + "-" +
+                std::to_string(zaehler++) + ".tmp");
+
+  Deskriptor fd(::open(temporaer.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (fd.get() < 0) Schreibfehler(pfad, Letzter_Fehler());
+
+  std::error_code fehler;
+  struct stat bisher;
+  if (::stat(ziel.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) {
+    if (::fchmod(fd.get(), bisher.st_mode & 07777) != 0) {
+      fehler = Letzter_Fehler();
+    }
+  }
+  if (!fehler && !Alles_Schreiben(fd.get(), inhalt)) fehler = Letzter_Fehler();
+  if (!fehler && ::fsync(fd.get()) != 0) fehler = Letzter_Fehler();
+  if (!fd.Schliessen() && !fehler) fehler = Letzter_Fehler();
+  if (!fehler && ::rename(temporaer.c_str(), ziel.c_str()) != 0) {
+    fehler = Letzter_Fehler();
+  }
+  if (fehler) {
+    ::unlink(temporaer.c_str());
+    Schreibfehler(pfad, fehler);
+  }
+}
+
+}  // namespace zv

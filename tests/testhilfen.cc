@@ -1,0 +1,65 @@
+#include "tests/testhilfen.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
+namespace zv::test {
+
+Arbeitsordner::Arbeitsordner() {
+  static std::atomic<int> zaehler{0};
+  pfad_ = std::filesystem::temp_directory_path() /
+          ("zv-test-" + std::to_string(getpid()) + "-" +
+           std::to_string(zaehler++));
+  std::filesystem::remove_all(pfad_);
+  std::filesystem::create_directories(pfad_);
+}
+
+Arbeitsordner::~Arbeitsordner() {
+  std::error_code ec;
+  std::filesystem::remove_all(pfad_, ec);
+}
+
+std::string Arbeitsordner::operator/(std::string_view name) const {
+  return (pfad_ / std::string(name)).string();
+}
+
+void Schreiben(const std::filesystem::path& pfad, std::string_view inhalt) {
+  std::ofstream aus(pfad, std::ios::binary | std::ios::trunc);
+  aus.write(inhalt.data(), static_cast<std::streamsize>(inhalt.size()));
+  if (!aus) throw std::runtime_error("cannot write " + pfad.string());
+}
+
+std::string Lesen(const std::filesystem::path& pfad) {
+  std::ifstream ein(pfad, std::ios::binary);
+  if (!ein) throw std::runtime_error("cannot read " + pfad.string());
+  std::ostringstream s;
+  s << ein.rdbuf();
+  return s.str();
+}
+
+std::string Ordnerinhalt(const std::filesystem::path& pfad) {
+  std::vector<std::string> namen;
+  for (const auto& e : std::filesystem::directory_iterator(pfad)) {
+    namen.push_back(e.path().filename().string());
+  }
+  std::sort(namen.begin(), namen.end());
+  std::string ergebnis;
+  for (const auto& n : namen) {
+    if (!ergebnis.empty()) ergebnis += ' ';
+    ergebnis += n;
+  }
+  return ergebnis;
+}
+
+}  // namespace zv::test

@@ -1,0 +1,296 @@
+#include "vocab/lesen.h"
+
+#include <expat.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "system/dateien.h"
+#include "system/fehler.h"
+
+namespace zv {
+namespace {
+
+// windows-1252 bytes 0x80 to 0x9F; -1 marks bytes that the encoding leaves
+// undefined.
+constexpr std::array<int, 32> kWindows1252Oben = {
+    0x20AC, -1,     0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, -1,     0x017D, -1,
+    -1,     0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, -1,     0x017E, 0x0178};
+
+bool Gleich_Ohne_Gross_Klein(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto klein = [](char c) {
+      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    if (klein(a[i]) != klein(b[i])) return false;
+  }
+  return true;
+}
+
+std::string Deutsche_Fehlerbeschreibung(XML_Error code) {
+  switch (code) {
+    case XML_ERROR_NO_MEMORY:
+      return "nicht genug Arbeitsspeicher";
+    case XML_ERROR_SYNTAX:
+      return "Syntaxfehler";
+    case XML_ERROR_NO_ELEMENTS:
+      return "kein Element gefunden (ist die Datei leer oder abgeschnitten?)";
+    case XML_ERROR_INVALID_TOKEN:
+      return "ungültiges Zeichen (passt die Zeichenkodierung der Datei zu "
+             "ihrer XML-Deklaration?)";
+    case XML_ERROR_UNCLOSED_TOKEN:
+      return "unvollständiges Tag (ist die Datei abgeschnitten?)";
+    case XML_ERROR_PARTIAL_CHAR:
+      return "unvollständiges Zeichen (ist die Datei abgeschnitten?)";
+    case XML_ERROR_TAG_MISMATCH:
+      return "das End-Tag passt nicht zum Start-Tag";
+    case XML_ERROR_DUPLICATE_ATTRIBUTE:
+      return "ein Attribut steht doppelt im selben Element";
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+      return "unerwarteter Inhalt nach dem Ende des Wurzelelements";
+    case XML_ERROR_PARAM_ENTITY_REF:
+      return "unzulässiger Verweis auf eine Parameter-Entität";
+    case XML_ERROR_UNDEFINED_ENTITY:
+      return "Verweis auf eine nicht deklarierte Entität";
+    case XML_ERROR_RECURSIVE_ENTITY_REF:
+      return "rekursiver Verweis auf eine Entität";
+    case XML_ERROR_ASYNC_ENTITY:
+      return "eine Entität enthält unvollständige Elemente";
+    case XML_ERROR_BAD_CHAR_REF:
+      return "Verweis auf ein unzulässiges Zeichen";
+    case XML_ERROR_BINARY_ENTITY_REF:
+      return "Verweis auf eine binäre Entität";
+    case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
+      return "Verweis auf eine externe Entität in einem Attribut";
+    case XML_ERROR_MISPLACED_XML_PI:
+      return "die XML-Deklaration steht nicht am Anfang der Datei";
+    case XML_ERROR_UNKNOWN_ENCODING:
+      return "unbekannte Zeichenkodierung";
+    case XML_ERROR_INCORRECT_ENCODING:
+      return "die angegebene Zeichenkodierung passt nicht zum Inhalt";
+    case XML_ERROR_UNCLOSED_CDATA_SECTION:
+      return "ein CDATA-Abschnitt wird nicht abgeschlossen";
+    case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
+      return "externe Entitäten werden nicht geladen";
+    case XML_ERROR_XML_DECL:
+      return "fehlerhafte XML-Deklaration";
+    case XML_ERROR_TEXT_DECL:
+      return "fehlerhafte Textdeklaration";
+    case XML_ERROR_PUBLICID:
+      return "unzulässiges Zeichen in einer PUBLIC-Kennung";
+    case XML_ERROR_INCOMPLETE_PE:
+      return "unvollständige Parameter-Entität";
+    case XML_ERROR_ENTITY_DECLARED_IN_PE:
+      return "Entität in einer Parameter-Entität deklariert";
+    case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
+      return "die Entitäten der Datei vervielfachen ihren Inhalt übermäßig "
+             "(möglicherweise eine absichtlich schädliche Datei)";
+    default:
+      return std::string("XML-Fehler (") + XML_ErrorString(code) + ")";
+  }
+}
+
+// Builds the tree from expat's callbacks. Character data arrives in
+// pieces; it is gathered and handed to the element it belongs to when the
+// next tag begins.
+class Leser {
+ public:
+  Leser(std::string_view name)
+      : name_(name), dokument_("_"), parser_(XML_ParserCreate(nullptr)) {
+    if (parser_ == nullptr) throw Fehler("Nicht genug Arbeitsspeicher.");
+    XML_SetUserData(parser_, this);
+    XML_SetElementHandler(parser_, &Leser::Start, &Leser::Ende);
+    XML_SetCharacterDataHandler(parser_, &Leser::Zeichen);
+    XML_SetUnknownEncodingHandler(parser_, &Leser::Unbekannte_Kodierung,
+                                  this);
+    // References to undeclared entities that expat would otherwise skip
+    // (documents with an external DTD or parameter entities).
+    XML_SetSkippedEntityHandler(parser_, &Leser::Uebersprungene_Entitaet);
+    XML_SetExternalEntityRefHandler(parser_, &Leser::Externe_Entitaet);
+    XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
+  }
+  ~Leser() { XML_ParserFree(parser_); }
+  Leser(const Leser&) = delete;
+  Leser& operator=(const Leser&) = delete;
+
+  void Stueck(std::string_view stueck, bool letztes) {
+    while (stueck.size() > (1u << 30)) {
+      Stueck(stueck.substr(0, 1u << 30), false);
+      stueck.remove_prefix(1u << 30);
+    }
+    if (XML_Parse(parser_, stueck.data(), static_cast<int>(stueck.size()),
+                  letztes ? 1 : 0) != XML_STATUS_OK) {
+      Fehler_Melden();
+    }
+  }
+
+  Vokabeldokument Ergebnis() {
+    if (!wurzel_gefunden_) {
+      throw Fehler("Die Datei „" + std::string(name_) +
+                   "“ kann nicht gelesen werden: " +
+                   Deutsche_Fehlerbeschreibung(XML_ERROR_NO_ELEMENTS) + ".");
+    }
+    return std::move(dokument_);
+  }
+
+ private:
+  struct Offen {
+    Element* element;
+    Element* letztes_kind;
+  };
+
+  [[noreturn]] void Fehler_Melden() {
+    std::string grund = eigener_grund_;
+    XML_Size zeile = eigene_zeile_, spalte = eigene_spalte_;
+    if (grund.empty()) {
+      grund = Deutsche_Fehlerbeschreibung(XML_GetErrorCode(parser_));
+      zeile = XML_GetCurrentLineNumber(parser_);
+      spalte = XML_GetCurrentColumnNumber(parser_) + 1;
+    }
+    throw Fehler("Die Datei „" + std::string(name_) +
+                 "“ kann nicht gelesen werden: Zeile " +
+                 std::to_string(zeile) + ", Spalte " + std::to_string(spalte) +
+                 ": " + grund + ".");
+  }
+
+  void Abbrechen(std::string grund) {
+    if (eigener_grund_.empty()) {
+      eigener_grund_ = std::move(grund);
+      eigene_zeile_ = XML_GetCurrentLineNumber(parser_);
+      eigene_spalte_ = XML_GetCurrentColumnNumber(parser_) + 1;
+    }
+    XML_StopParser(parser_, XML_FALSE);
+  }
+
+  // Hands the gathered character data to the element it belongs to: the
+  // tail of the element closed last, or else the text of the open element.
+  void Gesammeltes_Ablegen() {
+    if (gesammelt_.empty()) return;
+    if (zuletzt_geschlossen_ != nullptr) {
+      dokument_.Tail_Setzen(*zuletzt_geschlossen_, gesammelt_);
+    } else if (!offen_.empty()) {
+      dokument_.Text_Setzen(*offen_.back().element, gesammelt_);
+    }
+    gesammelt_.clear();
+  }
+
+  static void XMLCALL Start(void* daten, const XML_Char* name,
+                            const XML_Char** attribute) {
+    Leser& l = *static_cast<Leser*>(daten);
+    l.Gesammeltes_Ablegen();
+    l.zuletzt_geschlossen_ = nullptr;
+    Element* element;
+    if (l.offen_.empty()) {
+      l.dokument_ = Vokabeldokument(name);
+      element = &l.dokument_.Wurzel();
+      l.wurzel_gefunden_ = true;
+    } else {
+      Offen& eltern = l.offen_.back();
+      element = &l.dokument_.Kind_Anhaengen_Nach(*eltern.element,
+                                                 eltern.letztes_kind, name);
+      eltern.letztes_kind = element;
+    }
+    if (attribute[0] != nullptr) {
+      l.attribute_.clear();
+      for (const XML_Char** a = attribute; *a != nullptr; a += 2) {
+        l.attribute_.push_back(Attribut{a[0], a[1]});
+      }
+      l.dokument_.Attribute_Setzen(*element, l.attribute_);
+    }
+    l.offen_.push_back(Offen{element, nullptr});
+  }
+
+  static void XMLCALL Ende(void* daten, const XML_Char*) {
+    Leser& l = *static_cast<Leser*>(daten);
+    l.Gesammeltes_Ablegen();
+    l.zuletzt_geschlossen_ = l.offen_.back().element;
+    l.offen_.pop_back();
+    // The document element never has a tail.
+    if (l.offen_.empty()) l.zuletzt_geschlossen_ = nullptr;
+  }
+
+  static void XMLCALL Zeichen(void* daten, const XML_Char* s, int laenge) {
+    Leser& l = *static_cast<Leser*>(daten);
+    if (l.offen_.empty()) return;
+    l.gesammelt_.append(s, static_cast<std::size_t>(laenge));
+  }
+
+  static int XMLCALL Unbekannte_Kodierung(void* daten, const XML_Char* name,
+                                          XML_Encoding* info) {
+    Leser& l = *static_cast<Leser*>(daten);
+    if (Gleich_Ohne_Gross_Klein(name, "windows-1252") ||
+        Gleich_Ohne_Gross_Klein(name, "cp1252")) {
+      for (int i = 0; i < 256; ++i) {
+        info->map[i] = (i >= 0x80 && i < 0xA0) ? kWindows1252Oben[i - 0x80] : i;
+      }
+      info->data = nullptr;
+      info->convert = nullptr;
+      info->release = nullptr;
+      return XML_STATUS_OK;
+    }
+    l.eigener_grund_ =
+        std::string("die Zeichenkodierung „") + name +
+        "“ wird nicht unterstützt (möglich sind UTF-8, UTF-16, ISO-8859-1, "
+        "US-ASCII und windows-1252)";
+    l.eigene_zeile_ = 1;
+    l.eigene_spalte_ = 1;
+    return XML_STATUS_ERROR;
+  }
+
+  static void XMLCALL Uebersprungene_Entitaet(void* daten,
+                                              const XML_Char* name,
+                                              int parameter_entitaet) {
+    Leser& l = *static_cast<Leser*>(daten);
+    l.Abbrechen(std::string("Verweis auf die nicht deklarierte Entität „") +
+                (parameter_entitaet ? "%" : "&") + name + ";“");
+  }
+
+  static int XMLCALL Externe_Entitaet(XML_Parser parser, const XML_Char*,
+                                      const XML_Char*, const XML_Char* system_id,
+                                      const XML_Char*) {
+    Leser& l = *static_cast<Leser*>(XML_GetUserData(parser));
+    l.eigener_grund_ = std::string("die Datei verweist auf die externe Quelle „") +
+                       (system_id ? system_id : "") +
+                       "“; externe Entitäten werden nicht geladen";
+    l.eigene_zeile_ = XML_GetCurrentLineNumber(parser);
+    l.eigene_spalte_ = XML_GetCurrentColumnNumber(parser) + 1;
+    return XML_STATUS_ERROR;
+  }
+
+  std::string_view name_;
+  Vokabeldokument dokument_;
+  XML_Parser parser_;
+  bool wurzel_gefunden_ = false;
+  std::vector<Offen> offen_;
+  std::vector<Attribut> attribute_;
+  std::string gesammelt_;
+  Element* zuletzt_geschlossen_ = nullptr;
+  std::string eigener_grund_;
+  XML_Size eigene_zeile_ = 0;
+  XML_Size eigene_spalte_ = 0;
+};
+
+}  // namespace
+
+Vokabeldokument Vokabeldokument_Lesen(std::string_view pfad) {
+  Leser leser(pfad);
+  Datei_Stueckweise_Lesen(pfad, 1 << 20,
+                          [&leser](std::string_view stueck, bool letztes) {
+                            leser.Stueck(stueck, letztes);
+                          });
+  return leser.Ergebnis();
+}
+
+Vokabeldokument Vokabeldokument_Aus_Text(std::string_view inhalt,
+                                         std::string_view name) {
+  Leser leser(name);
+  leser.Stueck(inhalt, true);
+  return leser.Ergebnis();
+}
+
+}  // namespace zv

@@ -1,0 +1,224 @@
+#include "vocab/lesen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "system/fehler.h"
+#include "tests/testhilfen.h"
+#include "vocab/speichern.h"
+
+namespace zv {
+namespace {
+
+// A readable rendering of a tree: every element with its attributes, text
+// and tail, so that two trees can be compared as texts.
+std::string Baum(const Element& e) {
+  std::string s = "(" + std::string(e.Name());
+  for (const Attribut& a : e.Attribute()) {
+    s += " " + std::string(a.name) + "=[" + std::string(a.wert) + "]";
+  }
+  if (auto t = e.Text()) s += " text=[" + std::string(*t) + "]";
+  for (Element* k = e.Erstes_Kind(); k != nullptr; k = k->Naechstes()) {
+    s += " " + Baum(*k);
+  }
+  s += ")";
+  if (auto t = e.Tail()) s += "tail=[" + std::string(*t) + "]";
+  return s;
+}
+
+std::string Gelesen(std::string_view xml) {
+  return Baum(Vokabeldokument_Aus_Text(xml, "t.vok2").Wurzel());
+}
+
+// The message of the Fehler that reading `xml` throws.
+std::string Lesefehler(std::string_view xml) {
+  try {
+    Vokabeldokument_Aus_Text(xml, "t.vok2");
+  } catch (const Fehler& f) {
+    return f.what();
+  }
+  return "(kein Fehler)";
+}
+
+TEST(Lesen, BautTexteTailsKinderUndAttribute) {
+  EXPECT_EQ(Gelesen("<?xml version=\"1.0\"?>\n"
+                    "<vok>\n  <vokabelsatz b=\"2\" a=\"1\">"
+                    "<sprzwei>dog</sprzwei><bemerkung/>"
+                    "</vokabelsatz>\n</vok>\n"),
+            "(vok text=[\n  ] (vokabelsatz a=[1] b=[2] (sprzwei text=[dog]) "
+            "(bemerkung))tail=[\n])");
+}
+
+TEST(Lesen, NormalisiertZeilenumbruecheUndAttributwerte) {
+  EXPECT_EQ(Gelesen("<a x=\"1\t2\r\n3\">eins\r\nzwei\rdrei</a>"),
+            "(a x=[1 2 3] text=[eins\nzwei\ndrei])");
+}
+
+TEST(Lesen, LaesstKommentareAnweisungenUndDoctypeWeg) {
+  EXPECT_EQ(Gelesen("<!DOCTYPE a [<!ELEMENT a ANY>]><!--vorn-->"
+                    "<a>x<!--mitte-->y<?pi z?>z<![CDATA[<&>]]></a><!--hinten-->"),
+            "(a text=[xyz<&>])");
+}
+
+TEST(Lesen, ErsetztEntitaetenUndZeichenverweise) {
+  EXPECT_EQ(Gelesen("<!DOCTYPE a [<!ENTITY gruss \"Gr&#252;&#xDF;e\">]>"
+                    "<a t=\"&lt;&gt;\">&amp;&lt;&gt;&apos;&quot;&#228;&#x1F600;"
+                    "&gruss;</a>"),
+            "(a t=[<>] text=[&<>'\"ä\xF0\x9F\x98\x80Grüße])");
+}
+
+struct Kodierungsfall {
+  const char* name;
+  std::string bytes;
+  const char* erwartet;
+  friend void PrintTo(const Kodierungsfall& f, std::ostream* o) { *o << f.name; }
+};
+
+class Kodierungen : public testing::TestWithParam<Kodierungsfall> {};
+
+TEST_P(Kodierungen, WerdenNachUtf8Gelesen) {
+  EXPECT_EQ(Gelesen(GetParam().bytes), GetParam().erwartet);
+}
+
+const std::string kUtf16LE("\xFF\xFE<\0a\0>\0\xE4\0<\0/\0a\0>\0", 18);
+const std::string kUtf16BE("\xFE\xFF\0<\0a\0>\0\xE4\0<\0/\0a\0>", 18);
+
+INSTANTIATE_TEST_SUITE_P(
+    Lesen, Kodierungen,
+    testing::Values(
+        Kodierungsfall{"utf8", "<a>K\xC3\xA4se</a>", "(a text=[Käse])"},
+        Kodierungsfall{"utf8_bom", "\xEF\xBB\xBF<a>K\xC3\xA4se</a>",
+                       "(a text=[Käse])"},
+        Kodierungsfall{"utf16le", kUtf16LE, "(a text=[ä])"},
+        Kodierungsfall{"utf16be", kUtf16BE, "(a text=[ä])"},
+        Kodierungsfall{"latin1",
+                       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                       "<a>K\xE4se</a>",
+                       "(a text=[Käse])"},
+        Kodierungsfall{"ascii",
+                       "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>"
+                       "<a>K&#228;se</a>",
+                       "(a text=[Käse])"},
+        Kodierungsfall{"windows1252",
+                       "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>"
+                       "<a>\x80 \x84\x93\xE4\x94</a>",
+                       "(a text=[€ „“ä”])"}),
+    [](const auto& info) { return info.param.name; });
+
+struct Fehlerfall {
+  const char* name;
+  const char* xml;
+  const char* meldungsteil;
+  friend void PrintTo(const Fehlerfall& f, std::ostream* o) { *o << f.name; }
+};
+
+class Lesefehler_ : public testing::TestWithParam<Fehlerfall> {};
+
+TEST_P(Lesefehler_, WerdenDeutschMitDateiZeileUndSpalteGemeldet) {
+  const std::string meldung = Lesefehler(GetParam().xml);
+  EXPECT_NE(meldung.find("Die Datei „t.vok2“ kann nicht gelesen werden"),
+            std::string::npos)
+      << meldung;
+  EXPECT_NE(meldung.find(GetParam().meldungsteil), std::string::npos)
+      << meldung;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lesen, Lesefehler_,
+    testing::Values(
+        Fehlerfall{"leer", "", "kein Element gefunden"},
+        Fehlerfall{"nur_leerraum", "  \n", "kein Element gefunden"},
+        Fehlerfall{"falsches_endtag", "<a>\n  <b></a>",
+                   "Zeile 2, Spalte 8: das End-Tag passt nicht"},
+        Fehlerfall{"abgeschnitten", "<a><b>text", "Zeile 1"},
+        Fehlerfall{"ungueltiges_utf8", "<a>K\xE4se</a>", "ungültiges Zeichen"},
+        Fehlerfall{"unbekannte_kodierung",
+                   "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><a/>",
+                   "die Zeichenkodierung „KOI8-R“ wird nicht unterstützt"},
+        Fehlerfall{"undefiniertes_1252_byte",
+                   "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x81</a>",
+                   "Zeile 1"},
+        Fehlerfall{"nicht_deklarierte_entitaet", "<a>&fehlt;</a>",
+                   "nicht deklarierte Entität"},
+        Fehlerfall{"nicht_deklariert_mit_externer_dtd",
+                   "<!DOCTYPE a SYSTEM \"vok.dtd\"><a>&fehlt;</a>",
+                   "nicht deklarierte Entität „&fehlt;“"},
+        Fehlerfall{"nicht_deklariert_nach_parameterentitaet",
+                   "<!DOCTYPE a [<!ENTITY % p SYSTEM \"p.ent\"> %p;]>"
+                   "<a>&fehlt;</a>",
+                   "nicht deklarierte Entität"},
+        Fehlerfall{"externe_entitaet",
+                   "<!DOCTYPE a [<!ENTITY x SYSTEM \"/etc/hostname\">]><a>&x;</a>",
+                   "externe Entitäten werden nicht geladen"},
+        Fehlerfall{"zwei_wurzeln", "<a/><b/>", "nach dem Ende des Wurzelelements"},
+        Fehlerfall{"doppeltes_attribut", "<a x=\"1\" x=\"2\"/>",
+                   "Attribut steht doppelt"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Lesen, WeistEntitaetenbombenAb) {
+  // Each level multiplies by ten: 10^9 copies when fully expanded.
+  std::string exponentiell = "<!DOCTYPE a [<!ENTITY e0 \"lol\">";
+  for (int i = 1; i <= 9; ++i) {
+    exponentiell += "<!ENTITY e" + std::to_string(i) + " \"";
+    for (int j = 0; j < 10; ++j) exponentiell += "&e" + std::to_string(i - 1) + ";";
+    exponentiell += "\">";
+  }
+  exponentiell += "]><a>&e9;</a>";
+  EXPECT_NE(Lesefehler(exponentiell).find("vervielfachen"), std::string::npos);
+
+  // One large entity referenced many times: quadratic growth.
+  std::string quadratisch =
+      "<!DOCTYPE a [<!ENTITY gross \"" + std::string(100000, 'x') + "\">]><a>";
+  for (int i = 0; i < 20000; ++i) quadratisch += "&gross;";
+  quadratisch += "</a>";
+  EXPECT_NE(Lesefehler(quadratisch).find("vervielfachen"), std::string::npos);
+}
+
+TEST(Lesen, SammeltZeichendatenUeberStueckgrenzenHinweg) {
+  test::Arbeitsordner ordner;
+  // Larger than one read piece, with multi-byte characters at every
+  // possible offset of a piece boundary.
+  std::string text, erwartet;
+  while (text.size() < 3u * (1 << 20)) {
+    text += "Grüße &amp; ";
+    erwartet += "Grüße & ";
+  }
+  test::Schreiben(ordner / "gross.vok2", "<a><b>" + text + "</b>tail</a>");
+  const Vokabeldokument d = Vokabeldokument_Lesen(ordner / "gross.vok2");
+  const Element* b = d.Wurzel().Erstes_Kind("b");
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(*b->Text() == erwartet);
+  EXPECT_EQ(*b->Tail(), "tail");
+}
+
+TEST(Lesen, TiefeVerschachtelungOhneAbsturz) {
+  constexpr int kTiefe = 100000;
+  std::string xml;
+  for (int i = 0; i < kTiefe; ++i) xml += "<e>";
+  xml += "x";
+  for (int i = 0; i < kTiefe; ++i) xml += "</e>";
+  const Vokabeldokument d = Vokabeldokument_Aus_Text(xml, "tief.vok2");
+  const std::string gespeichert = Vokabeldokument_Serialisieren(d);
+  EXPECT_EQ(gespeichert.size(),
+            std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n")
+                    .size() +
+                xml.size());
+}
+
+TEST(Lesen, FehlendeDateiWirdMitNamenGemeldet) {
+  test::Arbeitsordner ordner;
+  try {
+    Vokabeldokument_Lesen(ordner / "fehlt.vok2");
+    FAIL();
+  } catch (const Fehler& f) {
+    EXPECT_NE(std::string(f.what()).find("fehlt.vok2“ kann nicht gelesen "
+                                         "werden: Datei oder Ordner nicht "
+                                         "gefunden"),
+              std::string::npos)
+        << f.what();
+  }
+}
+
+}  // namespace
+}  // namespace zv

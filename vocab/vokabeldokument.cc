@@ -1,0 +1,136 @@
+#include "vocab/vokabeldokument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace zv {
+namespace {
+constexpr std::size_t kBlockgroesse = 1 << 20;
+}
+
+std::optional<std::string_view> Element::Attributwert(
+    std::string_view name) const {
+  for (const Attribut& a : Attribute()) {
+    if (a.name == name) return a.wert;
+  }
+  return std::nullopt;
+}
+
+Element* Element::Erstes_Kind(std::string_view name) const {
+  for (Element* k = erstes_kind_; k != nullptr; k = k->naechstes_) {
+    if (k->name_ == name) return k;
+  }
+  return nullptr;
+}
+
+std::vector<Element*> Element::Kinder(std::string_view name) const {
+  std::vector<Element*> kinder;
+  for (Element* k = erstes_kind_; k != nullptr; k = k->naechstes_) {
+    if (k->name_ == name) kinder.push_back(k);
+  }
+  return kinder;
+}
+
+Vokabeldokument::Vokabeldokument(std::string_view wurzelname) {
+  wurzel_ = &Neues_Element(wurzelname);
+}
+
+Vokabeldokument::Vokabeldokument(Vokabeldokument&&) noexcept = default;
+Vokabeldokument& Vokabeldokument::operator=(Vokabeldokument&&) noexcept =
+    default;
+Vokabeldokument::~Vokabeldokument() = default;
+
+void* Vokabeldokument::Platz(std::size_t groesse, std::size_t ausrichtung) {
+  std::size_t versatz =
+      (ausrichtung - reinterpret_cast<std::uintptr_t>(frei_) % ausrichtung) %
+      ausrichtung;
+  if (frei_ == nullptr || versatz + groesse > rest_) {
+    // Large pieces get a block of their own, so that the current block's
+    // free space is not wasted.
+    const std::size_t blockgroesse =
+        std::max(kBlockgroesse, groesse + alignof(std::max_align_t));
+    Block block{std::unique_ptr<char[]>(new char[blockgroesse]), blockgroesse};
+    char* anfang = block.daten.get();
+    belegt_ += blockgroesse;
+    if (blockgroesse > kBlockgroesse && frei_ != nullptr) {
+      bloecke_.push_back(std::move(block));
+      return anfang;  // new[] of char is aligned for any fundamental type
+    }
+    bloecke_.push_back(std::move(block));
+    frei_ = anfang;
+    rest_ = blockgroesse;
+    versatz = 0;
+  }
+  char* ergebnis = frei_ + versatz;
+  frei_ += versatz + groesse;
+  rest_ -= versatz + groesse;
+  return ergebnis;
+}
+
+std::string_view Vokabeldokument::Ablegen(std::string_view text) {
+  if (text.empty()) return {};
+  char* ziel = static_cast<char*>(Platz(text.size(), 1));
+  std::memcpy(ziel, text.data(), text.size());
+  return {ziel, text.size()};
+}
+
+Element& Vokabeldokument::Neues_Element(std::string_view name) {
+  static_assert(std::is_trivially_destructible_v<Element>);
+  Element* e = new (Platz(sizeof(Element), alignof(Element))) Element();
+  e->name_ = Ablegen(name);
+  return *e;
+}
+
+void Vokabeldokument::Text_Setzen(Element& element, std::string_view text) {
+  element.text_ = Ablegen(text);
+}
+
+void Vokabeldokument::Tail_Setzen(Element& element, std::string_view tail) {
+  element.tail_ = Ablegen(tail);
+}
+
+void Vokabeldokument::Attribute_Setzen(Element& element,
+                                       std::span<const Attribut> attribute) {
+  if (attribute.empty()) {
+    element.attribute_ = nullptr;
+    element.anzahl_attribute_ = 0;
+    return;
+  }
+  Attribut* ziel = static_cast<Attribut*>(
+      Platz(sizeof(Attribut) * attribute.size(), alignof(Attribut)));
+  for (std::size_t i = 0; i < attribute.size(); ++i) {
+    new (&ziel[i]) Attribut{Ablegen(attribute[i].name),
+                            Ablegen(attribute[i].wert)};
+  }
+  // Byte order of UTF-8 is code point order.
+  std::sort(ziel, ziel + attribute.size(),
+            [](const Attribut& a, const Attribut& b) { return a.name < b.name; });
+  element.attribute_ = ziel;
+  element.anzahl_attribute_ = attribute.size();
+}
+
+Element& Vokabeldokument::Kind_Anhaengen(Element& eltern,
+                                         std::string_view name) {
+  Element* letztes = eltern.erstes_kind_;
+  while (letztes != nullptr && letztes->naechstes_ != nullptr) {
+    letztes = letztes->naechstes_;
+  }
+  return Kind_Anhaengen_Nach(eltern, letztes, name);
+}
+
+Element& Vokabeldokument::Kind_Anhaengen_Nach(Element& eltern,
+                                              Element* letztes_kind,
+                                              std::string_view name) {
+  Element& kind = Neues_Element(name);
+  if (letztes_kind == nullptr) {
+    eltern.erstes_kind_ = &kind;
+  } else {
+    letztes_kind->naechstes_ = &kind;
+  }
+  return kind;
+}
+
+std::size_t Vokabeldokument::Speicherbedarf() const { return belegt_; }
+
+}  // namespace zv
