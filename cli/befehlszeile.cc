@@ -1,0 +1,50 @@
+#include "cli/befehlszeile.h"
+
+#include "system/dateien.h"
+#include "system/fehler.h"
+
+namespace zv {
+
+Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
+                               std::ostream& aus) {
+  Auftrag auftrag;
+  // `a` starts at the program's path; "-l" moves it on by two.
+  std::size_t a = 0;
+  std::size_t n = argumente.size();
+
+  if (n <= 1 || argumente[1] == "-h") return auftrag;
+
+  if (argumente[1] == "-r") {
+    if (n == 2) return auftrag;
+    aus << "Vertonungslinks werden entfernt aus: " << argumente[2] << '\n';
+    auftrag.art = Auftrag::Art::kLinksEntfernen;
+    auftrag.filename = argumente[2];
+    return auftrag;
+  }
+
+  if (argumente[1] == "-l") {
+    if (n == 2) {
+      throw Fehler(
+          "Nach „-l“ fehlt die Sprache, zum Beispiel: -l fr "
+          "\"Testfile.vok2\"");
+    }
+    aus << "Sprache wird: " << argumente[2] << '\n';
+    auftrag.sprache = argumente[2];
+    a = 2;
+    n -= 2;
+  }
+
+  if (n == 2) {
+    auftrag.filename = argumente[a + 1];
+  } else if (n == 4) {
+    auftrag.filename = argumente[a + 3];
+    if (argumente[a + 1] == "-s") auftrag.dienst = argumente[a + 2];
+  } else {
+    return auftrag;
+  }
+  if (!Ist_Datei(auftrag.filename)) return auftrag;
+  auftrag.art = Auftrag::Art::kVertonen;
+  return auftrag;
+}
+
+}  // namespace zv

@@ -1,0 +1,29 @@
+// The argument rules of the command line.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// What a run is to do, as the arguments decide it.
+struct Auftrag {
+  enum class Art { kHilfe, kVertonen, kLinksEntfernen };
+  Art art = Art::kHilfe;
+  std::string filename;
+  std::string sprache = "en";
+  std::string dienst = "online";  // the name after "-s"
+};
+
+// Applies the rules to `argumente` (the program's path first): "-h", "-r"
+// and "-l" are only recognised as the first argument; the file is the
+// last of one or three remaining arguments and must be an existing
+// regular file for voicing; "-s DIENST" in place of the two ignored
+// arguments chooses the speech service. Writes the "Sprache wird: " and
+// "Vertonungslinks werden entfernt aus: " lines to `aus` as the rules
+// reach them. Throws a Fehler when "-l" is the last argument.
+Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
+                               std::ostream& aus);
+
+}  // namespace zv

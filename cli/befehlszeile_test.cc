@@ -1,0 +1,107 @@
+#include "cli/befehlszeile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "system/fehler.h"
+#include "tests/testhilfen.h"
+
+namespace zv {
+namespace {
+
+using Art = Auftrag::Art;
+
+// The rules table: arguments after the program's path, with "F" standing
+// for an existing file, "D" for a folder and "M" for a missing file.
+struct Regelfall {
+  std::vector<std::string> argumente;
+  Art art;
+  const char* datei;  // expected Filename ("" for the help)
+  const char* sprache;
+  const char* dienst;
+  const char* zeilen;
+};
+
+TEST(Befehlszeile, FolgtDenRegelnDerTabelle) {
+  test::Arbeitsordner ordner;
+  const std::string F = ordner / "F.vok2", D = ordner / "D",
+                    M = ordner / "fehlt.vok2";
+  test::Schreiben(F, "<v/>");
+  std::filesystem::create_directory(D);
+
+  const Regelfall faelle[] = {
+      {{}, Art::kHilfe, "", "en", "online", ""},
+      {{"-h"}, Art::kHilfe, "", "en", "online", ""},
+      {{"-h", F}, Art::kHilfe, "", "en", "online", ""},
+      {{"-l", "fr"}, Art::kHilfe, "", "fr", "online", "Sprache wird: fr\n"},
+      {{"-l", "fr", F}, Art::kVertonen, "F", "fr", "online",
+       "Sprache wird: fr\n"},
+      {{"-l", "fr", "P", "Q", F}, Art::kVertonen, "F", "fr", "online",
+       "Sprache wird: fr\n"},
+      {{"-l", "fr", "P", F}, Art::kHilfe, "", "fr", "online",
+       "Sprache wird: fr\n"},
+      {{"-l", "fr", "P", "Q", "R", F}, Art::kHilfe, "", "fr", "online",
+       "Sprache wird: fr\n"},
+      {{F}, Art::kVertonen, "F", "en", "online", ""},
+      {{"P", "Q", F}, Art::kVertonen, "F", "en", "online", ""},
+      {{"P", "Q"}, Art::kHilfe, "", "en", "online", ""},
+      {{"P", "Q", "R", F}, Art::kHilfe, "", "en", "online", ""},
+      {{M}, Art::kHilfe, "", "en", "online", ""},
+      {{D}, Art::kHilfe, "", "en", "online", ""},
+      {{"-l", "fr", M}, Art::kHilfe, "", "fr", "online", "Sprache wird: fr\n"},
+      {{"-l", "de", "-r", F}, Art::kHilfe, "", "de", "online",
+       "Sprache wird: de\n"},
+      {{"-l", "-h", F}, Art::kVertonen, "F", "-h", "online",
+       "Sprache wird: -h\n"},
+      {{"-H", F}, Art::kHilfe, "", "en", "online", ""},
+      {{"-L", "fr", F}, Art::kVertonen, "F", "en", "online", ""},
+      {{"-x", F}, Art::kHilfe, "", "en", "online", ""},
+      // "-s DIENST" in place of the ignored pair.
+      {{"-s", "offline", F}, Art::kVertonen, "F", "en", "offline", ""},
+      {{"-l", "es", "-s", "http://127.0.0.1:1/tts", F}, Art::kVertonen, "F",
+       "es", "http://127.0.0.1:1/tts", "Sprache wird: es\n"},
+      {{"-s", "offline", M}, Art::kHilfe, "", "en", "offline", ""},
+      // "-r": the second argument, whatever follows; nothing checked here.
+      {{"-r"}, Art::kHilfe, "", "en", "online", ""},
+      {{"-r", M, "G"}, Art::kLinksEntfernen, "M", "en", "online",
+       "Vertonungslinks werden entfernt aus: M\n"},
+      {{"-l", "fr", "-r", F}, Art::kHilfe, "", "fr", "online",
+       "Sprache wird: fr\n"},
+  };
+  auto ersetzt = [&](std::string s) {
+    if (s == "F") return F;
+    if (s == "M") return M;
+    return s;
+  };
+  for (const Regelfall& f : faelle) {
+    std::vector<std::string> argumente = {"Zelvarin-Vertonung"};
+    argumente.insert(argumente.end(), f.argumente.begin(), f.argumente.end());
+    std::string beschreibung;
+    for (const auto& a : f.argumente) beschreibung += a + " ";
+    std::ostringstream aus;
+    const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus);
+    EXPECT_EQ(auftrag.art, f.art) << beschreibung;
+    if (f.art != Art::kHilfe) {
+      EXPECT_EQ(auftrag.filename, ersetzt(f.datei)) << beschreibung;
+      EXPECT_EQ(auftrag.sprache, f.sprache) << beschreibung;
+      EXPECT_EQ(auftrag.dienst, f.dienst) << beschreibung;
+    }
+    std::string zeilen = f.zeilen;
+    if (zeilen.find(": M\n") != std::string::npos) {
+      zeilen = "Vertonungslinks werden entfernt aus: " + M + "\n";
+    }
+    EXPECT_EQ(aus.str(), zeilen) << beschreibung;
+  }
+}
+
+TEST(Befehlszeile, MinusLAmEndeIstEinFehlerOhneAusgabe) {
+  std::ostringstream aus;
+  EXPECT_THROW(Befehlszeile_Auswerten({"Zelvarin-Vertonung", "-l"}, aus),
+               Fehler);
+  EXPECT_EQ(aus.str(), "");
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,46 @@
+#include "cli/programm.h"
+
+#include <new>
+
+#include "cli/befehlszeile.h"
+#include "cli/hilfe.h"
+#include "system/fehler.h"
+#include "voicing/entfernen.h"
+#include "voicing/erzeugen.h"
+
+namespace zv {
+
+int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
+             std::ostream& fehler, const Dienstfabrik& dienste) {
+  std::string meldung;
+  try {
+    aus << "Start0\n" << "Programmstart\n";
+    const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus);
+    switch (auftrag.art) {
+      case Auftrag::Art::kHilfe:
+        Hilfe(aus);
+        break;
+      case Auftrag::Art::kLinksEntfernen:
+        Vertonungen_Entfernen(auftrag.filename, aus);
+        break;
+      case Auftrag::Art::kVertonen: {
+        const std::unique_ptr<Sprachdienst> dienst = dienste(auftrag.dienst);
+        Vertonungen_Erzeugen(auftrag.filename, auftrag.sprache, *dienst, aus);
+        break;
+      }
+    }
+    aus << std::flush;
+    return 0;
+  } catch (const Fehler& f) {
+    meldung = f.what();
+  } catch (const std::bad_alloc&) {
+    meldung = "Nicht genug Arbeitsspeicher.";
+  } catch (const std::exception& e) {
+    meldung = std::string("Unerwarteter Fehler: ") + e.what();
+  }
+  aus << std::flush;
+  fehler << "Fehler: " << meldung << '\n' << std::flush;
+  return 1;
+}
+
+}  // namespace zv

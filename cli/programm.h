@@ -1,0 +1,26 @@
+// One run of the tool, from the argument list to the exit status.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "voicing/sprachdienst.h"
+
+namespace zv {
+
+// Chooses the speech service for the name given after "-s".
+using Dienstfabrik =
+    std::function<std::unique_ptr<Sprachdienst>(std::string_view name)>;
+
+// Runs the tool on `argumente` (the program's path first): prints the
+// start lines, follows the argument rules and shows the help or runs a
+// pass. Progress goes to `aus`, a failure's message to `fehler`. Returns
+// the exit status: 0 for the help and a completed pass, 1 for a failure.
+int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
+             std::ostream& fehler, const Dienstfabrik& dienste);
+
+}  // namespace zv

@@ -1,0 +1,19 @@
+// The console: standard output and the error stream.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// Prepares std::cout and std::cerr for the tool's UTF-8 lines. On Windows
+// they then write UTF-16 to a console and UTF-8 with CR LF line breaks
+// when redirected; elsewhere nothing changes.
+void Konsole_Einrichten();
+
+#ifdef _WIN32
+// The wide argument list of wmain as UTF-8 texts.
+std::vector<std::string> Argumente_Als_Utf8(int argc, wchar_t** argv);
+#endif
+
+}  // namespace zv

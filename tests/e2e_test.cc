@@ -1,0 +1,228 @@
+// End-to-end tests: the built program, run as a learner runs it, against
+// the stand-in speech service.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/ersatzdienst.h"
+#include "tests/prozess.h"
+#include "tests/testhilfen.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Ersatzdienst;
+using test::Lesen;
+using test::Schreiben;
+
+const std::string kStart = "Start0\nProgrammstart\n";
+
+std::string Hilfetext() {
+  const char* quellen = std::getenv("ZV_QUELLEN");
+  return Lesen(fs::path(quellen ? quellen : ".") / "tests/daten/hilfe.txt");
+}
+
+class Programm : public testing::Test {
+ protected:
+  test::Lauf Starten(const std::vector<std::string>& argumente) {
+    return test::Ausfuehren(argumente, ordner_.Pfad().string());
+  }
+  fs::path Im_Ordner(const std::string& name) { return ordner_.Pfad() / name; }
+
+  test::Arbeitsordner ordner_;
+  Ersatzdienst ersatz_;
+};
+
+TEST_F(Programm, ZeigtDieHilfeByteGenau) {
+  const test::Lauf lauf = Starten({});
+  EXPECT_EQ(lauf.status, 0);
+  EXPECT_EQ(lauf.aus, kStart + Hilfetext());
+  EXPECT_EQ(lauf.fehler, "");
+}
+
+TEST_F(Programm, AntwortetAufFehlgebrauchMitDerHilfe) {
+  Schreiben(Im_Ordner("T.vok2"), "<v/>");
+  struct Fall {
+    std::vector<std::string> argumente;
+    std::string vorher;  // lines before the help
+  };
+  const Fall faelle[] = {
+      {{"-h", "T.vok2"}, ""},
+      {{"-l", "fr", "fehlt.vok2"}, "Sprache wird: fr\n"},
+      {{"-l", "fr", "-r", "T.vok2"}, "Sprache wird: fr\n"},
+      {{"-r"}, ""},
+      {{"-H", "T.vok2"}, ""},
+      {{"."}, ""},
+  };
+  for (const Fall& f : faelle) {
+    const test::Lauf lauf = Starten(f.argumente);
+    EXPECT_EQ(lauf.status, 0) << f.argumente[0];
+    EXPECT_EQ(lauf.aus, kStart + f.vorher + Hilfetext()) << f.argumente[0];
+  }
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), "<v/>");
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
+}
+
+TEST_F(Programm, MinusLOhneSpracheIstEinFehler) {
+  const test::Lauf lauf = Starten({"-l"});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_EQ(lauf.aus, kStart);
+  EXPECT_NE(lauf.fehler.find("Fehler: Nach „-l“ fehlt die Sprache"),
+            std::string::npos)
+      << lauf.fehler;
+}
+
+const char* kVierSaetze =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+    "<!-- vom Trainer -->\n"
+    "<vokabeln>\n"
+    "  <vokabelsatz><sprzwei>dog</sprzwei><bemerkung/></vokabelsatz>\n"
+    "  <vokabelsatz><sprzwei>cat</sprzwei><bemerkung>Tier</bemerkung>"
+    "</vokabelsatz>\n"
+    "  <vokabelsatz><sprzwei/><bemerkung/></vokabelsatz>\n"
+    "  <vokabelsatz><sprzwei>K\xE4se</sprzwei><bemerkung>T-mp3/9.mp3"
+    "</bemerkung><stand fach=\"2\"/></vokabelsatz>\n"
+    "</vokabeln>\n";
+
+TEST_F(Programm, VertontEineDateiUeberEineVerbindung) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  const test::Lauf lauf = Starten({"-l", "fr", "-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(lauf.aus, kStart +
+                          "Sprache wird: fr\n"
+                          "Ausgabefile: T.vok2\n"
+                          "dog\nNone\nNone\nT-mp3/1.mp3\n\n"
+                          "cat\nTier\nTier\nTier###T-mp3/2.mp3\n\n"
+                          "None\nLeere Vokabel, kein Tonfile erzeugt.\n"
+                          "Käse\nT-mp3/9.mp3\n"
+                          "Vokabelsatz ausgelassen, weil Sprachdatei "
+                          "vorhanden.\n"
+                          "Ende\n");
+  EXPECT_EQ(lauf.fehler, "");
+  EXPECT_EQ(Lesen(Im_Ordner("T-mp3/1.mp3")), test::Test_Mp3());
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
+  EXPECT_EQ(Lesen(Im_Ordner("T ohne Audio.vok2")), kVierSaetze);
+  const std::string vertont = Lesen(Im_Ordner("T.vok2"));
+  EXPECT_EQ(Lesen(Im_Ordner("T mit Audio.vok2")), vertont);
+  EXPECT_NE(vertont.find("<bemerkung>Tier###T-mp3/2.mp3</bemerkung>"),
+            std::string::npos);
+  EXPECT_NE(vertont.find("<sprzwei>K&#228;se</sprzwei>"), std::string::npos);
+
+  const auto anfragen = ersatz_.Anfragen();
+  ASSERT_EQ(anfragen.size(), 2u);
+  EXPECT_EQ(anfragen[0].text, "dog");
+  EXPECT_EQ(anfragen[1].sprache, "fr");
+  EXPECT_EQ(ersatz_.Verbindungen(), 1u);
+}
+
+struct Dienstfehler {
+  const char* name;
+  Ersatzdienst::Verhalten verhalten;
+  const char* meldungsteil;
+  friend void PrintTo(const Dienstfehler& f, std::ostream* o) { *o << f.name; }
+};
+
+class Programm_Dienstfehler : public Programm,
+                              public testing::WithParamInterface<Dienstfehler> {
+};
+
+TEST_P(Programm_Dienstfehler, EndetMitStatusEinsUndUnberuehrterDatei) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  // The second request fails: the first recording stays, complete.
+  ersatz_.Verhalten_Setzen(GetParam().verhalten, 2);
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_NE(lauf.fehler.find("Fehler: „cat“ konnte nicht vertont werden. "),
+            std::string::npos)
+      << lauf.fehler;
+  EXPECT_NE(lauf.fehler.find(GetParam().meldungsteil), std::string::npos)
+      << lauf.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 T.vok2");
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3");
+  EXPECT_EQ(Lesen(Im_Ordner("T-mp3/1.mp3")), test::Test_Mp3());
+  // Lines printed before the failure stay printed.
+  EXPECT_NE(lauf.aus.find("cat\nTier\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programm, Programm_Dienstfehler,
+    testing::Values(
+        Dienstfehler{"status500", Ersatzdienst::Verhalten::kStatus500,
+                     "(HTTP 500)"},
+        Dienstfehler{"status429", Ersatzdienst::Verhalten::kStatus429,
+                     "(HTTP 429)"},
+        Dienstfehler{"status400", Ersatzdienst::Verhalten::kStatus400,
+                     "Wird die Sprache „en“ unterstützt?"},
+        Dienstfehler{"webseite", Ersatzdienst::Verhalten::kWebseite,
+                     "Webseite"},
+        Dienstfehler{"abgeschnitten", Ersatzdienst::Verhalten::kAbgeschnitten,
+                     "unvollständig"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Programm, UnbekannterDienstEndetVorDemDurchgang) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  const test::Lauf lauf = Starten({"-s", "irgendwas", "T.vok2"});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_EQ(lauf.aus, kStart);
+  EXPECT_NE(lauf.fehler.find("Unbekannter Sprachdienst „irgendwas“"),
+            std::string::npos);
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
+}
+
+TEST_F(Programm, KaputteDateiWirdMitNamenZeileUndSpalteGemeldet) {
+  Schreiben(Im_Ordner("T.vok2"), "<v>\n<vokabelsatz>\n</v>");
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_NE(lauf.fehler.find("Die Datei „T.vok2“ kann nicht gelesen werden: "
+                             "Zeile 3, Spalte 3"),
+            std::string::npos)
+      << lauf.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), "<v>\n<vokabelsatz>\n</v>");
+}
+
+TEST_F(Programm, LinksEntfernenUndNeuVertonen) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  ASSERT_EQ(Starten({"-s", ersatz_.Url(), "T.vok2"}).status, 0);
+
+  const test::Lauf entfernt = Starten({"-r", "T.vok2", "G"});
+  EXPECT_EQ(entfernt.status, 0) << entfernt.fehler;
+  EXPECT_EQ(entfernt.aus, kStart +
+                              "Vertonungslinks werden entfernt aus: T.vok2\n"
+                              "T-mp3/1.mp3\n"
+                              "Tier###T-mp3/2.mp3\n\n"
+                              "None\n"
+                              "T-mp3/9.mp3\n"
+                              "Ende\n");
+  // The remarks are as before voicing (the lone links become empty), the
+  // recordings stay.
+  const std::string nach_r = Lesen(Im_Ordner("T.vok2"));
+  EXPECT_NE(nach_r.find("<sprzwei>dog</sprzwei><bemerkung></bemerkung>"),
+            std::string::npos);
+  EXPECT_NE(nach_r.find("<bemerkung>Tier</bemerkung>"), std::string::npos);
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
+
+  // Voiced anew, the entries get the next free numbers.
+  const test::Lauf neu = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(neu.status, 0) << neu.fehler;
+  const std::string vertont = Lesen(Im_Ordner("T.vok2"));
+  EXPECT_NE(vertont.find("<bemerkung>T-mp3/3.mp3</bemerkung>"),
+            std::string::npos);
+  EXPECT_NE(vertont.find("<bemerkung>Tier###T-mp3/4.mp3</bemerkung>"),
+            std::string::npos);
+  EXPECT_NE(vertont.find("<sprzwei>K&#228;se</sprzwei><bemerkung>T-mp3/5.mp3"),
+            std::string::npos);
+}
+
+TEST_F(Programm, LinksEntfernenOhneDateiIstEinFehlerOhneHilfe) {
+  const test::Lauf lauf = Starten({"-r", "fehlt.vok2"});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_EQ(lauf.aus, kStart + "Vertonungslinks werden entfernt aus: fehlt.vok2\n");
+  EXPECT_NE(lauf.fehler.find("Die Datei „fehlt.vok2“ kann nicht gelesen werden"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace zv

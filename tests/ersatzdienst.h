@@ -1,0 +1,56 @@
+// A stand-in for the online speech service on 127.0.0.1: answers the
+// public endpoint's query with a small valid MP3, records every request,
+// and can be told to fail in the ways the real service does.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zv::test {
+
+// A few MPEG-1 Layer III frames of silence: a small but valid MP3.
+std::string Test_Mp3();
+
+class Ersatzdienst {
+ public:
+  enum class Verhalten {
+    kMp3,            // 200 with the MP3
+    kStatus500,      // 500
+    kStatus429,      // 429, too many requests
+    kStatus400,      // 400, as for an unsupported language
+    kWebseite,       // 200 with an HTML page (a captcha)
+    kAbgeschnitten,  // MP3 announced in full, connection closed midway
+    kStillstand,     // headers, then nothing until the stop
+  };
+
+  struct Anfrage {
+    std::string text;       // q
+    std::string sprache;    // tl
+    std::string total, idx, textlen;
+    std::string verbindung;  // the client's address and port
+  };
+
+  Ersatzdienst();
+  ~Ersatzdienst();
+  Ersatzdienst(const Ersatzdienst&) = delete;
+  Ersatzdienst& operator=(const Ersatzdienst&) = delete;
+
+  // The URL to give the client: http://127.0.0.1:PORT/translate_tts
+  std::string Url() const;
+
+  // How the next requests are answered; `ab_anfrage` counts from 1: the
+  // requests before it are still answered with the MP3.
+  void Verhalten_Setzen(Verhalten verhalten, int ab_anfrage = 1);
+
+  std::vector<Anfrage> Anfragen() const;
+  // The number of distinct client connections seen so far.
+  std::size_t Verbindungen() const;
+
+ private:
+  struct Innen;
+  std::unique_ptr<Innen> innen_;
+};
+
+}  // namespace zv::test

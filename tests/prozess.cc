@@ -1,0 +1,82 @@
+#include "tests/prozess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/testhilfen.h"
+
+namespace zv::test {
+namespace {
+
+std::string Ohne_Cr(std::string s) {
+  std::string ergebnis;
+  ergebnis.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+    ergebnis += s[i];
+  }
+  return ergebnis;
+}
+
+}  // namespace
+
+Lauf Ausfuehren(const std::vector<std::string>& argumente,
+                const std::string& arbeitsordner) {
+  std::vector<std::string> befehl;
+  if (const char* emulator = std::getenv("ZV_EMULATOR"); emulator && *emulator) {
+    befehl.push_back(emulator);
+  }
+  const char* programm = std::getenv("ZV_PROGRAMM");
+  befehl.push_back(programm && *programm ? programm : ZV_PROGRAMM_PFAD);
+  befehl.insert(befehl.end(), argumente.begin(), argumente.end());
+
+  Arbeitsordner ausgaben;
+  const std::string aus_datei = ausgaben / "aus", fehler_datei = ausgaben / "fehler";
+
+  const pid_t kind = ::fork();
+  if (kind < 0) throw std::runtime_error("fork failed");
+  if (kind == 0) {
+    const int aus = ::open(aus_datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fehler =
+        ::open(fehler_datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null = ::open("/dev/null", O_RDONLY);
+    if (aus < 0 || fehler < 0 || null < 0 || ::chdir(arbeitsordner.c_str()) != 0) {
+      ::_exit(126);
+    }
+    ::dup2(null, 0);
+    ::dup2(aus, 1);
+    ::dup2(fehler, 2);
+    std::vector<char*> argv;
+    for (auto& a : befehl) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+
+  int status = 0;
+  const auto ende = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  for (;;) {
+    const pid_t r = ::waitpid(kind, &status, WNOHANG);
+    if (r == kind) break;
+    if (std::chrono::steady_clock::now() > ende) {
+      ::kill(kind, SIGKILL);
+      ::waitpid(kind, &status, 0);
+      throw std::runtime_error("program did not end within two minutes");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  Lauf lauf;
+  lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  lauf.aus = Ohne_Cr(Lesen(aus_datei));
+  lauf.fehler = Ohne_Cr(Lesen(fehler_datei));
+  return lauf;
+}
+
+}  // namespace zv::test

@@ -1,0 +1,17 @@
+// Choosing the speech service by the name the user gives after "-s".
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "voicing/sprachdienst.h"
+
+namespace zv {
+
+// "online": the public web service; "offline": the built-in voice (where
+// this build has it); an http:// or https:// URL: a service at that
+// address answering the public service's query. Throws a Fehler for
+// anything else.
+std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(std::string_view name);
+
+}  // namespace zv

@@ -1,0 +1,229 @@
+#include "voicing/erzeugen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "system/fehler.h"
+#include "tests/testhilfen.h"
+#include "voicing/test_sprachdienst.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kKopf = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+
+// The voicing pass in a scratch folder that is the working folder, so that
+// relative names behave as on the learner's command line.
+class Vertonen : public testing::Test {
+ protected:
+  void SetUp() override {
+    vorher_ = fs::current_path();
+    fs::current_path(ordner_.Pfad());
+  }
+  void TearDown() override { fs::current_path(vorher_); }
+
+  // Runs the pass and returns its console lines.
+  std::string Erzeugen(const std::string& filename, const char* sprache = "en") {
+    std::ostringstream aus;
+    Vertonungen_Erzeugen(filename, sprache, dienst_, aus);
+    return aus.str();
+  }
+
+  test::Arbeitsordner ordner_;
+  test::Test_Sprachdienst dienst_;
+  fs::path vorher_;
+};
+
+const char* kVierSaetze =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<vokabeln>\n"
+    "<vokabelsatz><sprzwei>dog</sprzwei><bemerkung/><stand f=\"1\"/>"
+    "</vokabelsatz>\n"
+    "<vokabelsatz><sprzwei>cat</sprzwei><bemerkung>Tier</bemerkung>"
+    "</vokabelsatz>\n"
+    "<vokabelsatz><sprzwei></sprzwei></vokabelsatz>\n"
+    "<vokabelsatz><sprzwei>bird</sprzwei><bemerkung>T-mp3/9.mp3</bemerkung>"
+    "</vokabelsatz>\n"
+    "</vokabeln>\n";
+
+TEST_F(Vertonen, VertontNurSaetzeMitTextOhneLink) {
+  test::Schreiben("T.vok2", kVierSaetze);
+
+  EXPECT_EQ(Erzeugen("T.vok2", "fr"),
+            "Ausgabefile: T.vok2\n"
+            "dog\nNone\nNone\nT-mp3/1.mp3\n\n"
+            "cat\nTier\nTier\nTier###T-mp3/2.mp3\n\n"
+            "None\nLeere Vokabel, kein Tonfile erzeugt.\n"
+            "bird\nT-mp3/9.mp3\n"
+            "Vokabelsatz ausgelassen, weil Sprachdatei vorhanden.\n"
+            "Ende\n");
+
+  ASSERT_EQ(dienst_.aufrufe.size(), 2u);
+  EXPECT_EQ(dienst_.aufrufe[0].sprache, "fr");
+  EXPECT_EQ(test::Lesen("T-mp3/1.mp3"), "MP3 dog");
+  EXPECT_EQ(test::Lesen("T-mp3/2.mp3"), "MP3 cat");
+  EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "1.mp3 2.mp3");
+
+  const std::string neu =
+      kKopf +
+      "<vokabeln>\n"
+      "<vokabelsatz><sprzwei>dog</sprzwei><bemerkung>T-mp3/1.mp3</bemerkung>"
+      "<stand f=\"1\"></stand></vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>cat</sprzwei>"
+      "<bemerkung>Tier###T-mp3/2.mp3</bemerkung></vokabelsatz>\n"
+      "<vokabelsatz><sprzwei></sprzwei></vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>bird</sprzwei><bemerkung>T-mp3/9.mp3</bemerkung>"
+      "</vokabelsatz>\n"
+      "</vokabeln>";
+  EXPECT_EQ(test::Lesen("T mit Audio.vok2"), neu);
+  EXPECT_EQ(test::Lesen("T.vok2"), neu);
+  EXPECT_EQ(test::Lesen("T ohne Audio.vok2"), kVierSaetze);
+  EXPECT_EQ(test::Ordnerinhalt("."),
+            "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2");
+}
+
+TEST_F(Vertonen, ZweiterLaufVertontNichtsUndErsetztOhneAudio) {
+  test::Schreiben("T.vok2", kVierSaetze);
+  Erzeugen("T.vok2");
+  const std::string vertont = test::Lesen("T.vok2");
+
+  EXPECT_EQ(Erzeugen("T.vok2"),
+            "Ausgabefile: T.vok2\n"
+            "dog\nT-mp3/1.mp3\n"
+            "Vokabelsatz ausgelassen, weil Sprachdatei vorhanden.\n"
+            "cat\nTier###T-mp3/2.mp3\n"
+            "Vokabelsatz ausgelassen, weil Sprachdatei vorhanden.\n"
+            "None\nLeere Vokabel, kein Tonfile erzeugt.\n"
+            "bird\nT-mp3/9.mp3\n"
+            "Vokabelsatz ausgelassen, weil Sprachdatei vorhanden.\n"
+            "Ende\n");
+  EXPECT_EQ(dienst_.aufrufe.size(), 2u);  // only those of the first run
+  EXPECT_EQ(test::Lesen("T.vok2"), vertont);
+  EXPECT_EQ(test::Lesen("T ohne Audio.vok2"), vertont);
+}
+
+TEST_F(Vertonen, NimmtDieNaechstenFreienNummern) {
+  fs::create_directory("T-mp3");
+  test::Schreiben("T-mp3/1.mp3", "alt1");
+  test::Schreiben("T-mp3/3.mp3", "alt3");
+  test::Schreiben("T.vok2",
+                  "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz>"
+                  "<vokabelsatz><sprzwei>b</sprzwei><bemerkung/></vokabelsatz>"
+                  "<vokabelsatz><sprzwei>c</sprzwei><bemerkung/></vokabelsatz>"
+                  "</v>");
+  Erzeugen("T.vok2");
+  ASSERT_EQ(dienst_.aufrufe.size(), 3u);
+  EXPECT_EQ(dienst_.aufrufe[0].zielpfad, "T-mp3/2.mp3");
+  EXPECT_EQ(dienst_.aufrufe[1].zielpfad, "T-mp3/4.mp3");
+  EXPECT_EQ(dienst_.aufrufe[2].zielpfad, "T-mp3/5.mp3");
+  EXPECT_EQ(test::Lesen("T-mp3/1.mp3"), "alt1");
+  EXPECT_EQ(test::Lesen("T-mp3/3.mp3"), "alt3");
+}
+
+TEST_F(Vertonen, LeerzeichenTextUndErwaehnteMp3) {
+  test::Schreiben(
+      "T.vok2",
+      "<v><vokabelsatz><sprzwei>  </sprzwei><bemerkung/></vokabelsatz>"
+      "<vokabelsatz><sprzwei>x</sprzwei><bemerkung>siehe lied.mp3</bemerkung>"
+      "</vokabelsatz></v>");
+  Erzeugen("T.vok2");
+  ASSERT_EQ(dienst_.aufrufe.size(), 1u);
+  EXPECT_EQ(dienst_.aufrufe[0].text, "  ");
+}
+
+TEST_F(Vertonen, KurzerDateinameGibtLeerenBasisnamen) {
+  test::Schreiben("abc",
+                  "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/>"
+                  "</vokabelsatz></v>");
+  Erzeugen("abc");
+  EXPECT_EQ(test::Lesen("-mp3/1.mp3"), "MP3 a");
+  EXPECT_EQ(test::Lesen("abc"), test::Lesen(" mit Audio.vok2"));
+  EXPECT_NE(test::Lesen("abc").find("<bemerkung>-mp3/1.mp3</bemerkung>"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(" ohne Audio.vok2"));
+}
+
+TEST_F(Vertonen, AbsoluterPfadGibtAbsoluteLinks) {
+  const std::string datei = ordner_ / "T.vok2";
+  test::Schreiben(datei,
+                  "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/>"
+                  "</vokabelsatz></v>");
+  Erzeugen(datei);
+  EXPECT_NE(test::Lesen(datei).find("<bemerkung>" + (ordner_ / "T-mp3/1.mp3") +
+                                    "</bemerkung>"),
+            std::string::npos);
+}
+
+// Each failure ends the pass with a Fehler and leaves the vocabulary file
+// as it was, with no sibling files.
+struct Fehlerfall {
+  const char* name;
+  const char* inhalt;
+  int dienst_scheitert_ab;
+  void (*vorbereiten)();
+  const char* meldungsteil;
+  friend void PrintTo(const Fehlerfall& f, std::ostream* o) { *o << f.name; }
+};
+
+class Vertonen_Scheitert : public Vertonen,
+                           public testing::WithParamInterface<Fehlerfall> {};
+
+TEST_P(Vertonen_Scheitert, LaesstDieVokabeldateiUnberuehrt) {
+  const Fehlerfall& fall = GetParam();
+  test::Schreiben("T.vok2", fall.inhalt);
+  if (fall.vorbereiten) fall.vorbereiten();
+  test::Test_Sprachdienst dienst(fall.dienst_scheitert_ab);
+  std::ostringstream aus;
+  try {
+    Vertonungen_Erzeugen("T.vok2", "en", dienst, aus);
+    FAIL() << "kein Fehler";
+  } catch (const Fehler& f) {
+    EXPECT_NE(std::string(f.what()).find(fall.meldungsteil), std::string::npos)
+        << f.what();
+  }
+  EXPECT_EQ(test::Lesen("T.vok2"), fall.inhalt);
+  EXPECT_FALSE(fs::exists("T mit Audio.vok2"));
+  EXPECT_FALSE(fs::exists("T ohne Audio.vok2"));
+}
+
+const char* kZweiSaetze =
+    "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz>"
+    "<vokabelsatz><sprzwei>b</sprzwei><bemerkung/></vokabelsatz></v>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Vertonen, Vertonen_Scheitert,
+    testing::Values(
+        Fehlerfall{"dienst", kZweiSaetze, 2, nullptr,
+                   "„b“ konnte nicht vertont werden. Der Sprachdienst ist "
+                   "nicht erreichbar."},
+        Fehlerfall{"ohne_sprzwei",
+                   "<v><vokabelsatz><bemerkung/></vokabelsatz></v>", 0, nullptr,
+                   "Der 1. Vokabelsatz hat kein Element „sprzwei“"},
+        Fehlerfall{"ohne_bemerkung",
+                   "<v><vokabelsatz><sprzwei>a</sprzwei></vokabelsatz></v>", 0,
+                   nullptr, "Der 1. Vokabelsatz hat kein Element „bemerkung“"},
+        Fehlerfall{"kaputtes_xml", "<v><vokabelsatz></v>", 0, nullptr,
+                   "„T.vok2“ kann nicht gelesen werden: Zeile 1"},
+        Fehlerfall{"ordner_ist_datei", kZweiSaetze, 0,
+                   [] { test::Schreiben("T-mp3", ""); },
+                   "Der Ordner „T-mp3“ kann nicht angelegt werden"},
+        Fehlerfall{"audiodatei_ist_ordner", kZweiSaetze, 0,
+                   [] { fs::create_directories("T-mp3/1.mp3"); },
+                   "„T-mp3/1.mp3“ kann nicht geschrieben werden"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Vertonen, FehlschlagBehaeltFertigeAufnahmen) {
+  test::Schreiben("T.vok2", kZweiSaetze);
+  test::Test_Sprachdienst dienst(2);
+  std::ostringstream aus;
+  EXPECT_THROW(Vertonungen_Erzeugen("T.vok2", "en", dienst, aus), Fehler);
+  EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "1.mp3");
+  EXPECT_EQ(aus.str(), "Ausgabefile: T.vok2\na\nNone\nNone\nT-mp3/1.mp3\n\nb\nNone\n");
+}
+
+}  // namespace
+}  // namespace zv
