@@ -2,9 +2,29 @@
 
 #include <iostream>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace zv {
 
 #ifndef _WIN32
+Fehlerausgabe_Stumm::Fehlerausgabe_Stumm() {
+  std::cerr.flush();
+  gesichert_ = ::dup(2);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (gesichert_ >= 0 && null >= 0) ::dup2(null, 2);
+  if (null >= 0) ::close(null);
+}
+
+Fehlerausgabe_Stumm::~Fehlerausgabe_Stumm() {
+  if (gesichert_ >= 0) {
+    ::dup2(gesichert_, 2);
+    ::close(gesichert_);
+  }
+}
+
 void Konsole_Einrichten() {
   // Lines are flushed where the tool decides; no sync with C stdio needed.
   std::ios::sync_with_stdio(false);

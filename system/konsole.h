@@ -11,6 +11,19 @@ namespace zv {
 // when redirected; elsewhere nothing changes.
 void Konsole_Einrichten();
 
+// While it lives, whatever is written to the error stream's file
+// descriptor (by a library, say) goes nowhere.
+class Fehlerausgabe_Stumm {
+ public:
+  Fehlerausgabe_Stumm();
+  ~Fehlerausgabe_Stumm();
+  Fehlerausgabe_Stumm(const Fehlerausgabe_Stumm&) = delete;
+  Fehlerausgabe_Stumm& operator=(const Fehlerausgabe_Stumm&) = delete;
+
+ private:
+  int gesichert_ = -1;
+};
+
 #ifdef _WIN32
 // The wide argument list of wmain as UTF-8 texts.
 std::vector<std::string> Argumente_Als_Utf8(int argc, wchar_t** argv);

@@ -224,5 +224,60 @@ TEST_F(Programm, LinksEntfernenOhneDateiIstEinFehlerOhneHilfe) {
             std::string::npos);
 }
 
+#ifdef ZV_OFFLINE_STIMME
+TEST_F(Programm, VertontDasBeispielOffline) {
+  const char* quellen = std::getenv("ZV_QUELLEN");
+  fs::copy_file(fs::path(quellen ? quellen : ".") / "examples/Testfile.vok2",
+                Im_Ordner("Testfile.vok2"));
+  const std::string vorher = Lesen(Im_Ordner("Testfile.vok2"));
+  const test::Lauf lauf = Starten({"-s", "offline", "Testfile.vok2"});
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(lauf.fehler, "");
+  EXPECT_EQ(Lesen(Im_Ordner("Testfile ohne Audio.vok2")), vorher);
+  const std::string vertont = Lesen(Im_Ordner("Testfile.vok2"));
+  // Six of the eight entries need a voice: one has no text, one a link.
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("Testfile-mp3")),
+            "1.mp3 2.mp3 3.mp3 4.mp3 5.mp3 6.mp3");
+  for (int i = 1; i <= 6; ++i) {
+    const std::string mp3 =
+        Lesen(Im_Ordner("Testfile-mp3/" + std::to_string(i) + ".mp3"));
+    EXPECT_GT(mp3.size(), 1000u);
+    EXPECT_EQ(static_cast<unsigned char>(mp3[0]), 0xFF);
+  }
+  EXPECT_NE(vertont.find("<bemerkung>Haustier###Testfile-mp3/2.mp3</bemerkung>"),
+            std::string::npos);
+  EXPECT_NE(vertont.find("<bemerkung>Testfile-mp3/9.mp3</bemerkung>"),
+            std::string::npos);
+  EXPECT_NE(vertont.find("<spreins>der K&#228;se</spreins>"), std::string::npos);
+  EXPECT_NE(vertont.find("<lernstand fach=\"1\" falsch=\"3\" richtig=\"1\" "
+                         "zuletzt=\"2026-12-10\"></lernstand>"),
+            std::string::npos);
+}
+
+TEST_F(Programm, UnbekannteSpracheOfflineScheitertBeimErstenSatz) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  const test::Lauf lauf = Starten({"-l", "xx", "-s", "offline", "T.vok2"});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_NE(lauf.fehler.find("Fehler: „dog“ konnte nicht vertont werden. Die "
+                             "Offline-Stimme kennt keine Stimme für die "
+                             "Sprache „xx“"),
+            std::string::npos)
+      << lauf.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "");
+}
+#else
+TEST_F(Programm, OfflineOhneEingebauteStimmeIstEinFehler) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  const test::Lauf lauf = Starten({"-s", "offline", "T.vok2"});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_NE(lauf.fehler.find("Offline-Stimme ist in diesem Programm nicht "
+                             "enthalten"),
+            std::string::npos)
+      << lauf.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
+}
+#endif
+
 }  // namespace
 }  // namespace zv

@@ -1,0 +1,191 @@
+#include "voicing/offline_dienst.h"
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+#include <lame/lame.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "system/dateien.h"
+#include "system/fehler.h"
+#include "system/konsole.h"
+
+namespace zv {
+namespace {
+
+// The engine is process-wide state: started once, used under this lock.
+std::mutex& Motorsperre() {
+  static std::mutex sperre;
+  return sperre;
+}
+
+std::string Statustext(espeak_ng_STATUS status) {
+  char puffer[512] = {};
+  espeak_ng_GetStatusCodeMessage(status, puffer, sizeof puffer);
+  return puffer;
+}
+
+// Starts the engine once; returns an empty text or why it failed.
+const std::string& Motor_Starten() {
+  static const std::string fehler = [] {
+    // The engine sets the process locale and writes to stderr; neither
+    // may leak into the tool.
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    Fehlerausgabe_Stumm stumm;
+    std::string grund;
+    espeak_ng_InitializePath(nullptr);
+    espeak_ng_ERROR_CONTEXT kontext = nullptr;
+    espeak_ng_STATUS status = espeak_ng_Initialize(&kontext);
+    if (status == ENS_OK) {
+      status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    }
+    if (status != ENS_OK) grund = Statustext(status);
+    espeak_ng_ClearErrorContext(&kontext);
+    std::setlocale(LC_ALL, locale.c_str());
+    if (status == ENS_OK && espeak_ng_GetSampleRate() != kAbtastrate) {
+      grund = "unerwartete Abtastrate";
+    }
+    return grund;
+  }();
+  return fehler;
+}
+
+int Sammeln(short* samples, int anzahl, espeak_EVENT* ereignisse) {
+  if (samples != nullptr && anzahl > 0) {
+    auto* pcm = static_cast<std::vector<std::int16_t>*>(ereignisse->user_data);
+    pcm->insert(pcm->end(), samples, samples + anzahl);
+  }
+  return 0;
+}
+
+void Stimme_Waehlen(std::string_view sprache) {
+  std::string code(sprache);
+  for (char& c : code) {
+    if (c == '_') c = '-';
+  }
+  espeak_ng_STATUS status =
+      code.empty() ? ENS_VOICE_NOT_FOUND : espeak_ng_SetVoiceByName(code.c_str());
+  if (status != ENS_OK && !code.empty()) {
+    espeak_VOICE merkmale{};
+    merkmale.languages = code.c_str();
+    status = espeak_ng_SetVoiceByProperties(&merkmale);
+  }
+  const espeak_VOICE* stimme = espeak_GetCurrentVoice();
+  // A failed change leaves the previous voice active: never speak with it.
+  if (status != ENS_OK || stimme == nullptr ||
+      (stimme->identifier != nullptr &&
+       std::string_view(stimme->identifier).starts_with("mb/"))) {
+    throw Fehler("Die Offline-Stimme kennt keine Stimme für die Sprache „" +
+                 std::string(sprache) +
+                 "“. Möglich sind zum Beispiel en, de, fr, es, en-GB, en-US "
+                 "oder de-DE.");
+  }
+}
+
+bool Hoerbar(const std::vector<std::int16_t>& pcm) {
+  // At least a few milliseconds clearly above the noise floor.
+  int laut = 0;
+  for (std::int16_t s : pcm) {
+    if (s > 1000 || s < -1000) {
+      if (++laut >= 100) return true;
+    }
+  }
+  return false;
+}
+
+struct Lame_Loeschen {
+  void operator()(lame_global_flags* g) const { lame_close(g); }
+};
+
+}  // namespace
+
+Offline_Sprachdienst::Offline_Sprachdienst() {
+  const std::string& fehler = Motor_Starten();
+  if (!fehler.empty()) {
+    throw Fehler("Die Offline-Stimme kann nicht gestartet werden: " + fehler +
+                 ".");
+  }
+}
+
+std::vector<std::int16_t> Offline_Sprechen(std::string_view text,
+                                           std::string_view sprache) {
+  const std::string& startfehler = Motor_Starten();
+  if (!startfehler.empty()) {
+    throw Fehler("Die Offline-Stimme kann nicht gestartet werden: " +
+                 startfehler + ".");
+  }
+  std::vector<std::int16_t> pcm;
+  {
+    std::lock_guard<std::mutex> sperre(Motorsperre());
+    Fehlerausgabe_Stumm stumm;
+    Stimme_Waehlen(sprache);
+    espeak_SetSynthCallback(&Sammeln);
+    const std::string eingabe(text);  // NUL-terminated
+    // Plain UTF-8 text: no SSML, no phoneme input.
+    espeak_ng_STATUS status = espeak_ng_Synthesize(
+        eingabe.c_str(), eingabe.size() + 1, 0, POS_CHARACTER, 0,
+        espeakCHARS_UTF8, nullptr, &pcm);
+    if (status == ENS_OK) status = espeak_ng_Synchronize();
+    if (status != ENS_OK) {
+      throw Fehler("Die Offline-Stimme kann „" + std::string(text) +
+                   "“ nicht sprechen: " + Statustext(status) + ".");
+    }
+  }
+  if (!Hoerbar(pcm)) {
+    throw Fehler("Die Offline-Stimme erzeugt für „" + std::string(text) +
+                 "“ keine hörbare Sprache (nur Satzzeichen oder Leerraum?).");
+  }
+  return pcm;
+}
+
+std::string Mp3_Kodieren(const std::vector<std::int16_t>& pcm) {
+  std::unique_ptr<lame_global_flags, Lame_Loeschen> lame(lame_init());
+  if (!lame) throw Fehler("Der MP3-Kodierer kann nicht gestartet werden.");
+  lame_global_flags* g = lame.get();
+  lame_set_num_channels(g, 1);
+  lame_set_in_samplerate(g, kAbtastrate);
+  lame_set_out_samplerate(g, kAbtastrate);
+  lame_set_mode(g, MONO);
+  lame_set_VBR(g, vbr_off);
+  lame_set_brate(g, 64);
+  lame_set_quality(g, 5);
+  lame_set_bWriteVbrTag(g, 1);
+  lame_set_write_id3tag_automatic(g, 0);
+  // LAME adjusts settings it can't meet without a word: check them.
+  if (lame_init_params(g) < 0 || lame_get_brate(g) != 64 ||
+      lame_get_out_samplerate(g) != kAbtastrate) {
+    throw Fehler("Der MP3-Kodierer lässt sich nicht wie nötig einstellen.");
+  }
+
+  std::string mp3(pcm.size() * 5 / 4 + 7200 + 2 * 7200, '\0');
+  auto* ziel = reinterpret_cast<unsigned char*>(mp3.data());
+  const int kodiert = lame_encode_buffer(
+      g, pcm.data(), pcm.data(), static_cast<int>(pcm.size()), ziel,
+      static_cast<int>(mp3.size()));
+  if (kodiert < 0) throw Fehler("Das MP3-Kodieren ist fehlgeschlagen.");
+  const int rest = lame_encode_flush(g, ziel + kodiert,
+                                     static_cast<int>(mp3.size()) - kodiert);
+  if (rest < 0) throw Fehler("Das MP3-Kodieren ist fehlgeschlagen.");
+  mp3.resize(static_cast<std::size_t>(kodiert + rest));
+
+  // The first frame is a placeholder for the info frame, which only now
+  // knows the length and the encoder delay.
+  unsigned char tag[2880];
+  const std::size_t laenge = lame_get_lametag_frame(g, tag, sizeof tag);
+  if (laenge == 0 || laenge > mp3.size()) {
+    throw Fehler("Das MP3-Kodieren ist fehlgeschlagen (Info-Rahmen).");
+  }
+  mp3.replace(0, laenge, reinterpret_cast<const char*>(tag), laenge);
+  return mp3;
+}
+
+void Offline_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
+                                                std::string_view sprache,
+                                                std::string_view zielpfad) {
+  Datei_Ersetzen(zielpfad, Mp3_Kodieren(Offline_Sprechen(text, sprache)));
+}
+
+}  // namespace zv

@@ -1,0 +1,132 @@
+#include "voicing/offline_dienst.h"
+
+#include <gtest/gtest.h>
+#include <mpg123.h>
+
+#include <cmath>
+
+#include "system/fehler.h"
+#include "tests/testhilfen.h"
+
+namespace zv {
+namespace {
+
+struct Dekodiert {
+  long rate = 0;
+  int kanaele = 0;
+  std::vector<std::int16_t> pcm;
+};
+
+// Decodes an MP3 file completely with libmpg123, the way players do
+// (gapless: the info frame's encoder delay and padding are removed).
+Dekodiert Dekodieren(const std::string& mp3) {
+  mpg123_init();
+  int fehler = 0;
+  mpg123_handle* h = mpg123_new(nullptr, &fehler);
+  EXPECT_NE(h, nullptr);
+  Dekodiert d;
+  mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
+  mpg123_open_feed(h);
+  mpg123_feed(h, reinterpret_cast<const unsigned char*>(mp3.data()), mp3.size());
+  unsigned char puffer[16384];
+  for (;;) {
+    size_t fertig = 0;
+    const int r = mpg123_read(h, puffer, sizeof puffer, &fertig);
+    if (r == MPG123_NEW_FORMAT) {
+      int kodierung = 0;
+      mpg123_getformat(h, &d.rate, &d.kanaele, &kodierung);
+      EXPECT_EQ(kodierung, MPG123_ENC_SIGNED_16);
+    }
+    const auto* s = reinterpret_cast<const std::int16_t*>(puffer);
+    d.pcm.insert(d.pcm.end(), s, s + fertig / 2);
+    if (r == MPG123_NEED_MORE || r == MPG123_DONE) break;
+    if (r != MPG123_OK && r != MPG123_NEW_FORMAT) {
+      ADD_FAILURE() << "mpg123: " << mpg123_strerror(h);
+      break;
+    }
+  }
+  mpg123_delete(h);
+  return d;
+}
+
+double Effektivwert(const std::vector<std::int16_t>& pcm) {
+  double summe = 0;
+  for (std::int16_t s : pcm) summe += static_cast<double>(s) * s;
+  return pcm.empty() ? 0 : std::sqrt(summe / pcm.size());
+}
+
+TEST(Offline_Stimme, SprichtDieVierSprachenDerHilfeAlsGueltigesMp3) {
+  test::Arbeitsordner ordner;
+  Offline_Sprachdienst dienst;
+  const std::pair<const char*, const char*> faelle[] = {
+      {"en", "Good morning"},
+      {"de", "Guten Morgen"},
+      {"fr", "Bonjour"},
+      {"es", "Buenos días"},
+  };
+  for (const auto& [sprache, text] : faelle) {
+    const std::string pfad = ordner / (std::string(sprache) + ".mp3");
+    dienst.Sprachdatei_Erzeugen(text, sprache, pfad);
+    const std::string mp3 = test::Lesen(pfad);
+    const Dekodiert d = Dekodieren(mp3);
+    EXPECT_EQ(d.rate, kAbtastrate) << sprache;
+    EXPECT_EQ(d.kanaele, 1) << sprache;
+    const double sekunden = static_cast<double>(d.pcm.size()) / kAbtastrate;
+    EXPECT_GT(sekunden, 0.3) << sprache;
+    EXPECT_LT(sekunden, 3.0) << sprache;
+    EXPECT_GT(Effektivwert(d.pcm), 300.0) << sprache;
+    EXPECT_NE(mp3.substr(0, 200).find("Info"), std::string::npos) << sprache;
+  }
+}
+
+TEST(Offline_Stimme, InfoRahmenGibtDieGenaueLaenge) {
+  // Gapless decoding removes the encoder delay and padding that the info
+  // frame states: exactly the encoded samples come back.
+  const std::vector<std::int16_t> pcm = Offline_Sprechen("Good morning", "en");
+  EXPECT_EQ(Dekodieren(Mp3_Kodieren(pcm)).pcm.size(), pcm.size());
+}
+
+TEST(Offline_Stimme, NimmtRegionalformenAn) {
+  for (const char* code : {"de-DE", "en-GB", "en_US", "en-us", "es-419"}) {
+    EXPECT_FALSE(Offline_Sprechen("eins", code).empty()) << code;
+  }
+}
+
+TEST(Offline_Stimme, UnbekannteSpracheScheitertStattStillZuWechseln) {
+  Offline_Sprechen("eins", "de");
+  for (const char* code : {"xx", "-h", "", "zz-DE"}) {
+    try {
+      Offline_Sprechen("eins", code);
+      ADD_FAILURE() << "kein Fehler für " << code;
+    } catch (const Fehler& f) {
+      EXPECT_NE(std::string(f.what()).find("keine Stimme für die Sprache „" +
+                                           std::string(code) + "“"),
+                std::string::npos)
+          << f.what();
+    }
+  }
+}
+
+TEST(Offline_Stimme, StilleIstEinFehler) {
+  for (const char* text : {"...", " ", ""}) {
+    EXPECT_THROW(Offline_Sprechen(text, "en"), Fehler) << text;
+  }
+}
+
+TEST(Offline_Stimme, TextIstKeinMarkup) {
+  // As markup, "<b>" and "<i>" would vanish; as text they are spoken.
+  const auto klar = Offline_Sprechen("b i", "en");
+  const auto zeichen = Offline_Sprechen("<b> & <i>", "en");
+  EXPECT_GT(zeichen.size(), klar.size() * 2);
+}
+
+TEST(Offline_Stimme, SchreibtKeineDateiWennEsScheitert) {
+  test::Arbeitsordner ordner;
+  Offline_Sprachdienst dienst;
+  EXPECT_THROW(dienst.Sprachdatei_Erzeugen("...", "en", ordner / "1.mp3"),
+               Fehler);
+  EXPECT_EQ(test::Ordnerinhalt(ordner.Pfad()), "");
+}
+
+}  // namespace
+}  // namespace zv
