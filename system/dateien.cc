@@ -53,6 +53,13 @@ std::string Datei_Lesen(std::string_view pfad) {
   return inhalt;
 }
 
+void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
+                    Sicherung sicherung) {
+  Datei_Ersetzen_Stueckweise(
+      pfad, [inhalt](const Schreibfunktion& schreibe) { schreibe(inhalt); },
+      sicherung);
+}
+
 void Datei_Kopieren(std::string_view von, std::string_view nach) {
   Datei_Ersetzen(nach, Datei_Lesen(von));
 }

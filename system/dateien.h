@@ -34,11 +34,32 @@ void Datei_Stueckweise_Lesen(
     std::string_view pfad, std::size_t stueckgroesse,
     const std::function<void(std::string_view stueck, bool letztes)>& verarbeite);
 
+// Whether a written file goes to disk before it replaces its target, or
+// later with Auf_Platte_Bringen (cheaper for many small files).
+enum class Sicherung { kSofort, kSpaeter };
+
 // Creates or replaces the file at `pfad` with `inhalt`, atomically: the
 // content is written to a temporary file in the same folder, flushed to
-// disk and renamed over `pfad`. A replaced file keeps its permissions.
-// On failure the temporary file is removed and `pfad` is untouched.
-void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt);
+// disk (with Sicherung::kSofort) and renamed over `pfad`; a link at `pfad`
+// is followed. A replaced file keeps its permissions. On failure the
+// temporary file is removed and `pfad` is untouched.
+void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
+                    Sicherung sicherung = Sicherung::kSofort);
+
+// Receives a file's content piece by piece.
+using Schreibfunktion = std::function<void(std::string_view stueck)>;
+
+// Like Datei_Ersetzen, with the content produced by `erzeuge`, which hands
+// it to the function it is given in pieces. When `erzeuge` throws, the
+// target is untouched and the exception passes on.
+void Datei_Ersetzen_Stueckweise(
+    std::string_view pfad,
+    const std::function<void(const Schreibfunktion&)>& erzeuge,
+    Sicherung sicherung = Sicherung::kSofort);
+
+// Returns when everything written so far to the file system that holds
+// `pfad` is on disk.
+void Auf_Platte_Bringen(std::string_view pfad);
 
 // Copies the content of `von` to `nach` with the guarantees of
 // Datei_Ersetzen.

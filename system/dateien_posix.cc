@@ -88,9 +88,18 @@ void Datei_Stueckweise_Lesen(
   }
 }
 
-void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt) {
+void Datei_Ersetzen_Stueckweise(
+    std::string_view pfad,
+    const std::function<void(const Schreibfunktion&)>& erzeuge,
+    Sicherung sicherung) {
   static std::atomic<unsigned> zaehler{0};
-  const std::filesystem::path ziel = Pfad(pfad);
+  std::filesystem::path ziel = Pfad(pfad);
+  std::error_code ec;
+  if (std::filesystem::is_symlink(ziel, ec)) {
+    // Replace the file the link points to, not the link.
+    const std::filesystem::path aufgeloest = std::filesystem::canonical(ziel, ec);
+    if (!ec) ziel = aufgeloest;
+  }
   std::filesystem::path ordner = ziel.parent_path();
   if (ordner.empty()) ordner = ".";
   const std::filesystem::path temporaer =
@@ -109,8 +118,22 @@ void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt) {
       fehler = Letzter_Fehler();
     }
   }
-  if (!fehler && !Alles_Schreiben(fd.get(), inhalt)) fehler = Letzter_Fehler();
-  if (!fehler && ::fsync(fd.get()) != 0) fehler = Letzter_Fehler();
+  try {
+    if (!fehler) {
+      erzeuge([&](std::string_view stueck) {
+        if (!fehler && !Alles_Schreiben(fd.get(), stueck)) {
+          fehler = Letzter_Fehler();
+        }
+      });
+    }
+  } catch (...) {
+    fd.Schliessen();
+    ::unlink(temporaer.c_str());
+    throw;
+  }
+  if (!fehler && sicherung == Sicherung::kSofort && ::fsync(fd.get()) != 0) {
+    fehler = Letzter_Fehler();
+  }
   if (!fd.Schliessen() && !fehler) fehler = Letzter_Fehler();
   if (!fehler && ::rename(temporaer.c_str(), ziel.c_str()) != 0) {
     fehler = Letzter_Fehler();
@@ -119,6 +142,11 @@ void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt) {
     ::unlink(temporaer.c_str());
     Schreibfehler(pfad, fehler);
   }
+}
+
+void Auf_Platte_Bringen(std::string_view pfad) {
+  Deskriptor fd(::open(std::string(pfad).c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0 || ::syncfs(fd.get()) != 0) ::sync();
 }
 
 }  // namespace zv

@@ -11,11 +11,6 @@ namespace {
 
 enum class Art { kText, kAttributwert };
 
-[[noreturn]] void Nicht_Speicherbar(std::string_view was) {
-  throw Fehler("Das Dokument kann nicht gespeichert werden: " +
-               std::string(was) + ".");
-}
-
 // Decodes the UTF-8 sequence at the start of `s` into `zeichen` and
 // returns its length, or 0 when it is not valid UTF-8.
 std::size_t Utf8_Zeichen(std::string_view s, char32_t& zeichen) {
@@ -57,12 +52,23 @@ bool Xml_Zeichen(char32_t z) {
          (z >= 0xE000 && z < 0xFFFE) || (z >= 0x10000 && z <= 0x10FFFF);
 }
 
+// Writes the saved form into a buffer, which it hands to `senke` in pieces
+// of about a megabyte when one is given.
 class Schreiber {
  public:
-  explicit Schreiber(std::string_view zeilenumbruch)
-      : zeilenumbruch_(zeilenumbruch) {}
+  // `ziel` names the file being written, for messages; may be empty.
+  Schreiber(std::string_view zeilenumbruch, const Schreibfunktion* senke,
+            std::string_view ziel)
+      : zeilenumbruch_(zeilenumbruch), senke_(senke), ziel_(ziel) {}
 
   std::string& Puffer() { return aus_; }
+
+  void Weitergeben(bool alles) {
+    if (senke_ != nullptr && (alles || aus_.size() >= (1u << 20))) {
+      (*senke_)(aus_);
+      aus_.clear();
+    }
+  }
 
   // Appends `s` escaped for a text, a tail or an attribute value.
   void Maskiert(std::string_view s, Art art) {
@@ -143,9 +149,17 @@ class Schreiber {
     if (mit_tail) {
       if (auto tail = e.Tail()) Maskiert(*tail, Art::kText);
     }
+    Weitergeben(false);
   }
 
  private:
+  [[noreturn]] void Nicht_Speicherbar(std::string_view was) const {
+    const std::string wer =
+        ziel_.empty() ? std::string("Das Dokument kann")
+                      : "Die Datei „" + std::string(ziel_) + "“ kann";
+    throw Fehler(wer + " nicht gespeichert werden: " + std::string(was) + ".");
+  }
+
   static bool Unveraendert(unsigned char c, Art art) {
     if (c >= 0x80) return false;
     if (c == '&' || c == '<' || c == '>' || c == '\r' || c == '\n') {
@@ -162,16 +176,17 @@ class Schreiber {
   }
 
   std::string_view zeilenumbruch_;
+  const Schreibfunktion* senke_;
+  std::string_view ziel_;
   std::string aus_;
 };
 
-}  // namespace
 
-std::string Vokabeldokument_Serialisieren(const Vokabeldokument& dokument,
-                                          std::string_view zeilenumbruch) {
-  Schreiber s(zeilenumbruch);
+// Writes the saved form of `dokument` into `s`.
+void Serialisieren(const Vokabeldokument& dokument, std::string_view umbruch,
+                   Schreiber& s) {
   s.Puffer() += "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
-  s.Puffer() += zeilenumbruch;
+  s.Puffer() += umbruch;
 
   // Depth-first without recursion: `eltern` holds the open ancestors.
   const Element* wurzel = &dokument.Wurzel();
@@ -186,7 +201,10 @@ std::string Vokabeldokument_Serialisieren(const Vokabeldokument& dokument,
     }
     s.Endtag(*e, e != wurzel);
     while (e->Naechstes() == nullptr) {
-      if (eltern.empty()) return std::move(s.Puffer());
+      if (eltern.empty()) {
+        s.Weitergeben(true);
+        return;
+      }
       e = eltern.back();
       eltern.pop_back();
       s.Endtag(*e, e != wurzel);
@@ -195,16 +213,21 @@ std::string Vokabeldokument_Serialisieren(const Vokabeldokument& dokument,
   }
 }
 
+}  // namespace
+
+std::string Vokabeldokument_Serialisieren(const Vokabeldokument& dokument,
+                                          std::string_view zeilenumbruch) {
+  Schreiber s(zeilenumbruch, nullptr, {});
+  Serialisieren(dokument, zeilenumbruch, s);
+  return std::move(s.Puffer());
+}
+
 void Vokabeldokument_Speichern(const Vokabeldokument& dokument,
                                std::string_view pfad) {
-  std::string inhalt;
-  try {
-    inhalt = Vokabeldokument_Serialisieren(dokument);
-  } catch (const Fehler& f) {
-    throw Fehler("Die Datei „" + std::string(pfad) +
-                 "“ wird nicht geschrieben. " + f.what());
-  }
-  Datei_Ersetzen(pfad, inhalt);
+  Datei_Ersetzen_Stueckweise(pfad, [&](const Schreibfunktion& senke) {
+    Schreiber s(kZeilenumbruch, &senke, pfad);
+    Serialisieren(dokument, kZeilenumbruch, s);
+  });
 }
 
 }  // namespace zv

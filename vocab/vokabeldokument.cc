@@ -52,7 +52,6 @@ void* Vokabeldokument::Platz(std::size_t groesse, std::size_t ausrichtung) {
         std::max(kBlockgroesse, groesse + alignof(std::max_align_t));
     Block block{std::unique_ptr<char[]>(new char[blockgroesse]), blockgroesse};
     char* anfang = block.daten.get();
-    belegt_ += blockgroesse;
     if (blockgroesse > kBlockgroesse && frei_ != nullptr) {
       bloecke_.push_back(std::move(block));
       return anfang;  // new[] of char is aligned for any fundamental type
@@ -75,19 +74,37 @@ std::string_view Vokabeldokument::Ablegen(std::string_view text) {
   return {ziel, text.size()};
 }
 
+std::string_view Vokabeldokument::Geteilt_Ablegen(std::string_view text) {
+  if (text.empty()) return {};
+  auto gefunden = geteilt_.find(text);
+  if (gefunden != geteilt_.end()) return *gefunden;
+  const std::string_view abgelegt = Ablegen(text);
+  geteilt_.insert(abgelegt);
+  return abgelegt;
+}
+
+std::string_view Vokabeldokument::Text_Ablegen(std::string_view text) {
+  // Indentation between elements repeats all over a file: keep it once.
+  if (text.size() <= 32 &&
+      text.find_first_not_of(" \t\n") == std::string_view::npos) {
+    return Geteilt_Ablegen(text);
+  }
+  return Ablegen(text);
+}
+
 Element& Vokabeldokument::Neues_Element(std::string_view name) {
   static_assert(std::is_trivially_destructible_v<Element>);
   Element* e = new (Platz(sizeof(Element), alignof(Element))) Element();
-  e->name_ = Ablegen(name);
+  e->name_ = Geteilt_Ablegen(name);
   return *e;
 }
 
 void Vokabeldokument::Text_Setzen(Element& element, std::string_view text) {
-  element.text_ = Ablegen(text);
+  element.text_ = Text_Ablegen(text);
 }
 
 void Vokabeldokument::Tail_Setzen(Element& element, std::string_view tail) {
-  element.tail_ = Ablegen(tail);
+  element.tail_ = Text_Ablegen(tail);
 }
 
 void Vokabeldokument::Attribute_Setzen(Element& element,
@@ -100,7 +117,7 @@ void Vokabeldokument::Attribute_Setzen(Element& element,
   Attribut* ziel = static_cast<Attribut*>(
       Platz(sizeof(Attribut) * attribute.size(), alignof(Attribut)));
   for (std::size_t i = 0; i < attribute.size(); ++i) {
-    new (&ziel[i]) Attribut{Ablegen(attribute[i].name),
+    new (&ziel[i]) Attribut{Geteilt_Ablegen(attribute[i].name),
                             Ablegen(attribute[i].wert)};
   }
   // Byte order of UTF-8 is code point order.
@@ -130,7 +147,5 @@ Element& Vokabeldokument::Kind_Anhaengen_Nach(Element& eltern,
   }
   return kind;
 }
-
-std::size_t Vokabeldokument::Speicherbedarf() const { return belegt_; }
 
 }  // namespace zv

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -106,11 +107,14 @@ class Vokabeldokument {
   Element& Kind_Anhaengen_Nach(Element& eltern, Element* letztes_kind,
                                std::string_view name);
 
-  // Bytes held by the document's store, for measurements.
-  std::size_t Speicherbedarf() const;
-
  private:
+  // Copies `text` into the store.
   std::string_view Ablegen(std::string_view text);
+  // Like Ablegen, but equal texts share one copy (for names, which repeat
+  // throughout a file).
+  std::string_view Geteilt_Ablegen(std::string_view text);
+  // Ablegen for texts and tails: short whitespace is shared.
+  std::string_view Text_Ablegen(std::string_view text);
   void* Platz(std::size_t groesse, std::size_t ausrichtung);
   Element& Neues_Element(std::string_view name);
 
@@ -119,9 +123,9 @@ class Vokabeldokument {
     std::size_t groesse;
   };
   std::vector<Block> bloecke_;
+  std::unordered_set<std::string_view> geteilt_;
   char* frei_ = nullptr;
   std::size_t rest_ = 0;
-  std::size_t belegt_ = 0;
   Element* wurzel_ = nullptr;
 };
 

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fehlerfall{"nicht_speicherbar",
                    "<v><\xCE\xB1/><vokabelsatz><bemerkung>a###b.mp3"
                    "</bemerkung></vokabelsatz></v>",
-                   "wird nicht geschrieben"}),
+                   "T.vok2“ kann nicht gespeichert werden: der Name"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Links_Entfernen, FehlendeDateiIstEinFehler) {

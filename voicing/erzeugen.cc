@@ -21,7 +21,7 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
   Vokabeldokument dokument = Vokabeldokument_Lesen(filename);
 
   unsigned long audiozaehler = 1;
-  std::size_t nummer = 0;
+  std::size_t nummer = 0, vertont = 0;
   for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
        satz = satz->Naechstes()) {
     if (satz->Name() != "vokabelsatz") continue;
@@ -54,12 +54,15 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
     aus << Oder_None(alt) << '\n';
     const std::string neu = Mit_Vertonungslink(alt.value_or(""), link);
     ++audiozaehler;
+    ++vertont;
     aus << neu << '\n';
     dokument.Text_Setzen(bemerkung, neu);
     aus << '\n';
   }
   aus << std::flush;
 
+  // The recordings reach the disk before any file links to them.
+  if (vertont > 0) Auf_Platte_Bringen(ordner);
   const std::string mit_audio = Mit_Audio_Datei(filename);
   Vokabeldokument_Speichern(dokument, mit_audio);
   Datei_Kopieren(filename, Ohne_Audio_Datei(filename));

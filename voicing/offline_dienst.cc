@@ -185,7 +185,8 @@ std::string Mp3_Kodieren(const std::vector<std::int16_t>& pcm) {
 void Offline_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
                                                 std::string_view sprache,
                                                 std::string_view zielpfad) {
-  Datei_Ersetzen(zielpfad, Mp3_Kodieren(Offline_Sprechen(text, sprache)));
+  Datei_Ersetzen(zielpfad, Mp3_Kodieren(Offline_Sprechen(text, sprache)),
+                 Sicherung::kSpaeter);
 }
 
 }  // namespace zv

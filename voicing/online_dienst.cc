@@ -159,7 +159,7 @@ void Online_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
     }
     mp3 += antwort.koerper;
   }
-  Datei_Ersetzen(zielpfad, mp3);
+  Datei_Ersetzen(zielpfad, mp3, Sicherung::kSpaeter);
 }
 
 }  // namespace zv

@@ -1,0 +1,192 @@
+// Benchmarks of Zelvarin-Vertonung: reading and saving, the voicing pass
+// apart from synthesis, the online client against the stand-in service,
+// and the offline voice. Prints Markdown tables.
+//
+//   bench/run.sh            builds an optimised release and runs all
+//   zv_bench [teil...]      teile: datei durchgang online offline
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "bench/vokabeldatei.h"
+#include "system/dateien.h"
+#include "tests/ersatzdienst.h"
+#include "tests/testhilfen.h"
+#include "vocab/lesen.h"
+#include "vocab/speichern.h"
+#include "voicing/erzeugen.h"
+#include "voicing/online_dienst.h"
+#ifdef ZV_OFFLINE_STIMME
+#include "voicing/offline_dienst.h"
+#endif
+
+namespace zv::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Uhr = std::chrono::steady_clock;
+
+double Sekunden(const std::function<void()>& arbeit) {
+  const auto start = Uhr::now();
+  arbeit();
+  return std::chrono::duration<double>(Uhr::now() - start).count();
+}
+
+// The median of `mal` runs.
+double Median(int mal, const std::function<void()>& arbeit) {
+  std::vector<double> zeiten;
+  for (int i = 0; i < mal; ++i) zeiten.push_back(Sekunden(arbeit));
+  std::sort(zeiten.begin(), zeiten.end());
+  return zeiten[zeiten.size() / 2];
+}
+
+// Peak resident memory (bytes) that `arbeit` adds, measured in a child
+// process so that earlier work doesn't count.
+long Spitzenspeicher(const std::function<void()>& arbeit) {
+  int rohr[2];
+  if (::pipe(rohr) != 0) return -1;
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    struct rusage vorher, nachher;
+    ::getrusage(RUSAGE_SELF, &vorher);
+    arbeit();
+    ::getrusage(RUSAGE_SELF, &nachher);
+    const long zuwachs = (nachher.ru_maxrss - vorher.ru_maxrss) * 1024L;
+    if (::write(rohr[1], &zuwachs, sizeof zuwachs) != sizeof zuwachs) _exit(1);
+    _exit(0);
+  }
+  long zuwachs = -1;
+  ::close(rohr[1]);
+  if (::read(rohr[0], &zuwachs, sizeof zuwachs) != sizeof zuwachs) zuwachs = -1;
+  ::close(rohr[0]);
+  ::waitpid(kind, nullptr, 0);
+  return zuwachs;
+}
+
+// Stores a fixed small MP3 at once, as a service that answers instantly.
+class Sofortdienst : public Sprachdienst {
+ public:
+  void Sprachdatei_Erzeugen(std::string_view, std::string_view,
+                            std::string_view zielpfad) override {
+    Datei_Ersetzen(zielpfad, mp3_, Sicherung::kSpaeter);
+  }
+
+ private:
+  std::string mp3_ = test::Test_Mp3();
+};
+
+void Datei_Teil() {
+  std::cout << "\n### Reading and saving\n\n"
+               "| entries | file MB | read s | read MB/s | save s | save MB/s "
+               "| read+save s | peak memory / file size |\n"
+               "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+  for (std::size_t n : {1000u, 10000u, 100000u}) {
+    test::Arbeitsordner ordner;
+    const std::string datei = ordner / "T.vok2", ziel = ordner / "S.vok2";
+    const std::string inhalt = Vokabeldatei(n);
+    test::Schreiben(datei, inhalt);
+    const double mb = inhalt.size() / 1e6;
+    const double lesen = Median(5, [&] { Vokabeldokument_Lesen(datei); });
+    const Vokabeldokument d = Vokabeldokument_Lesen(datei);
+    const double speichern = Median(5, [&] { Vokabeldokument_Speichern(d, ziel); });
+    const long spitze = Spitzenspeicher([&] {
+      const Vokabeldokument e = Vokabeldokument_Lesen(datei);
+      Vokabeldokument_Speichern(e, ziel);
+    });
+    std::printf("| %zu | %.1f | %.3f | %.0f | %.3f | %.0f | %.3f | %.2f |\n", n,
+                mb, lesen, mb / lesen, speichern, mb / speichern,
+                lesen + speichern, static_cast<double>(spitze) / inhalt.size());
+  }
+}
+
+void Durchgang_Teil() {
+  std::cout << "\n### Voicing pass with an instant service (no synthesis)\n\n"
+               "| entries | voiced | total s | ms per entry |\n"
+               "|---:|---:|---:|---:|\n";
+  for (std::size_t n : {1000u, 10000u, 100000u}) {
+    test::Arbeitsordner ordner;
+    const std::string datei = ordner / "T.vok2";
+    test::Schreiben(datei, Vokabeldatei(n));
+    Sofortdienst dienst;
+    std::ofstream null("/dev/null");
+    const double s =
+        Sekunden([&] { Vertonungen_Erzeugen(datei, "en", dienst, null); });
+    std::printf("| %zu | %zu | %.3f | %.4f |\n", n, n, s, s * 1000 / n);
+  }
+}
+
+void Online_Teil() {
+  std::cout << "\n### Online client against the stand-in service on loopback\n\n"
+               "| requests | total s | requests/s | ms per request | TCP "
+               "connections |\n|---:|---:|---:|---:|---:|\n";
+  test::Ersatzdienst ersatz;
+  test::Arbeitsordner ordner;
+  Online_Sprachdienst dienst(ersatz.Url());
+  const std::size_t n = 1000;
+  const double s = Sekunden([&] {
+    for (std::size_t i = 1; i <= n; ++i) {
+      dienst.Sprachdatei_Erzeugen("Where is the station?", "en",
+                                  ordner / (std::to_string(i) + ".mp3"));
+    }
+  });
+  std::printf("| %zu | %.3f | %.0f | %.3f | %zu |\n", n, s, n / s, s * 1000 / n,
+              ersatz.Verbindungen());
+}
+
+#ifdef ZV_OFFLINE_STIMME
+void Offline_Teil() {
+  std::cout << "\n### Offline voice (synthesis + MP3 encoding)\n\n"
+               "| language | words | median ms/word | p90 ms/word |\n"
+               "|---|---:|---:|---:|\n";
+  for (const char* sprache : {"en", "de", "fr", "es"}) {
+    std::vector<double> ms;
+    Offline_Sprechen("warm up", sprache);
+    for (const std::string& wort : Woerter(sprache, 300)) {
+      ms.push_back(1000 * Sekunden([&] {
+        const std::string mp3 = Mp3_Kodieren(Offline_Sprechen(wort, sprache));
+      }));
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("| %s | %zu | %.2f | %.2f |\n", sprache, ms.size(),
+                ms[ms.size() / 2], ms[ms.size() * 9 / 10]);
+  }
+  test::Arbeitsordner ordner;
+  const std::string datei = ordner / "T.vok2";
+  test::Schreiben(datei, Vokabeldatei(1000));
+  Offline_Sprachdienst dienst;
+  std::ofstream null("/dev/null");
+  const double s =
+      Sekunden([&] { Vertonungen_Erzeugen(datei, "en", dienst, null); });
+  std::printf("\n1,000-entry file voiced offline end to end: %.2f s "
+              "(%.2f ms per entry)\n", s, s);
+}
+#endif
+
+}  // namespace
+}  // namespace zv::bench
+
+int main(int argc, char** argv) {
+  std::vector<std::string> teile(argv + 1, argv + argc);
+  if (teile.empty()) teile = {"datei", "durchgang", "online", "offline"};
+  for (const std::string& teil : teile) {
+    std::cout << std::flush;
+    if (teil == "datei") zv::bench::Datei_Teil();
+    if (teil == "durchgang") zv::bench::Durchgang_Teil();
+    if (teil == "online") zv::bench::Online_Teil();
+#ifdef ZV_OFFLINE_STIMME
+    if (teil == "offline") zv::bench::Offline_Teil();
+#endif
+    std::cout << std::flush;
+  }
+  return 0;
+}
