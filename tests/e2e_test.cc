@@ -224,8 +224,64 @@ TEST_F(Programm, LinksEntfernenOhneDateiIstEinFehlerOhneHilfe) {
             std::string::npos);
 }
 
+TEST_F(Programm, SchreibtZeilenumbruecheDerPlattform) {
+  Schreiben(Im_Ordner("T.vok2"), "<v>\n<vokabelsatz><sprzwei>a</sprzwei>"
+                                 "<bemerkung/></vokabelsatz>\n</v>\n");
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")),
+            test::Mit_Zeilenumbruch(
+                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<v>\n"
+                "<vokabelsatz><sprzwei>a</sprzwei><bemerkung>T-mp3/1.mp3"
+                "</bemerkung></vokabelsatz>\n</v>"));
+  EXPECT_EQ(lauf.aus_roh,
+            test::Mit_Zeilenumbruch(kStart +
+                                    "Ausgabefile: T.vok2\na\nNone\nNone\n"
+                                    "T-mp3/1.mp3\n\nEnde\n"));
+}
+
+TEST_F(Programm, UmlauteInOrdnerUndDateinamen) {
+  fs::create_directory(Im_Ordner("Übungen"));
+  Schreiben(Im_Ordner("Übungen/Wörter.vok2"),
+            "<v><vokabelsatz><sprzwei>Grüße</sprzwei><bemerkung>Gruß"
+            "</bemerkung></vokabelsatz></v>");
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "Übungen/Wörter.vok2"});
+  ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(lauf.aus, kStart +
+                          "Ausgabefile: Übungen/Wörter.vok2\n"
+                          "Grüße\nGruß\nGruß\n"
+                          "Gruß###Übungen/Wörter-mp3/1.mp3\n\nEnde\n");
+  EXPECT_EQ(Lesen(Im_Ordner("Übungen/Wörter-mp3/1.mp3")), test::Test_Mp3());
+  EXPECT_TRUE(fs::exists(Im_Ordner("Übungen/Wörter ohne Audio.vok2")));
+  EXPECT_NE(Lesen(Im_Ordner("Übungen/Wörter.vok2"))
+                .find("<bemerkung>Gru&#223;###&#220;bungen/W&#246;rter-mp3/"
+                      "1.mp3</bemerkung>"),
+            std::string::npos);
+  EXPECT_EQ(ersatz_.Anfragen().at(0).text, "Grüße");
+}
+
+TEST_F(Programm, WindowsPfadMitGegenschraegstrichen) {
+  if (!test::Windows_Programm()) GTEST_SKIP() << "nur für das Windows-Programm";
+  // Wine shows the Linux root as drive Z:.
+  std::string pfad = "Z:" + Im_Ordner("Kurs").string();
+  for (char& c : pfad) {
+    if (c == '/') c = '\\';
+  }
+  fs::create_directory(Im_Ordner("Kurs"));
+  Schreiben(Im_Ordner("Kurs/T.vok2"),
+            "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz></v>");
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), pfad + "\\T.vok2"});
+  ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_NE(Lesen(Im_Ordner("Kurs/T.vok2"))
+                .find("<bemerkung>" + pfad + "\\T-mp3/1.mp3</bemerkung>"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(Im_Ordner("Kurs/T-mp3/1.mp3")));
+  EXPECT_TRUE(fs::exists(Im_Ordner("Kurs/T mit Audio.vok2")));
+}
+
 #ifdef ZV_OFFLINE_STIMME
 TEST_F(Programm, VertontDasBeispielOffline) {
+  if (test::Windows_Programm()) GTEST_SKIP() << "ohne Offline-Stimme gebaut";
   const char* quellen = std::getenv("ZV_QUELLEN");
   fs::copy_file(fs::path(quellen ? quellen : ".") / "examples/Testfile.vok2",
                 Im_Ordner("Testfile.vok2"));
@@ -255,6 +311,7 @@ TEST_F(Programm, VertontDasBeispielOffline) {
 }
 
 TEST_F(Programm, UnbekannteSpracheOfflineScheitertBeimErstenSatz) {
+  if (test::Windows_Programm()) GTEST_SKIP() << "ohne Offline-Stimme gebaut";
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   const test::Lauf lauf = Starten({"-l", "xx", "-s", "offline", "T.vok2"});
   EXPECT_EQ(lauf.status, 1);
@@ -266,8 +323,12 @@ TEST_F(Programm, UnbekannteSpracheOfflineScheitertBeimErstenSatz) {
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
   EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "");
 }
-#else
+#endif
+
 TEST_F(Programm, OfflineOhneEingebauteStimmeIstEinFehler) {
+#ifdef ZV_OFFLINE_STIMME
+  if (!test::Windows_Programm()) GTEST_SKIP() << "mit Offline-Stimme gebaut";
+#endif
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   const test::Lauf lauf = Starten({"-s", "offline", "T.vok2"});
   EXPECT_EQ(lauf.status, 1);
@@ -277,7 +338,6 @@ TEST_F(Programm, OfflineOhneEingebauteStimmeIstEinFehler) {
       << lauf.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
 }
-#endif
 
 }  // namespace
 }  // namespace zv

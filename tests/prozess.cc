@@ -74,9 +74,25 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
   }
   Lauf lauf;
   lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  lauf.aus = Ohne_Cr(Lesen(aus_datei));
+  lauf.aus_roh = Lesen(aus_datei);
+  lauf.aus = Ohne_Cr(lauf.aus_roh);
   lauf.fehler = Ohne_Cr(Lesen(fehler_datei));
   return lauf;
+}
+
+bool Windows_Programm() {
+  const char* w = std::getenv("ZV_WINDOWS");
+  return w != nullptr && *w != '\0';
+}
+
+std::string Mit_Zeilenumbruch(std::string_view text) {
+  if (!Windows_Programm()) return std::string(text);
+  std::string s;
+  for (char c : text) {
+    if (c == '\n') s += '\r';
+    s += c;
+  }
+  return s;
 }
 
 }  // namespace zv::test

@@ -8,8 +8,9 @@ namespace zv::test {
 
 struct Lauf {
   int status = -1;    // the exit status
-  std::string aus;    // standard output, CR LF turned into LF
-  std::string fehler; // the error stream
+  std::string aus;     // standard output, CR LF turned into LF
+  std::string fehler;  // the error stream, CR LF turned into LF
+  std::string aus_roh; // standard output as written
 };
 
 // Runs Zelvarin-Vertonung with `argumente` in the folder `arbeitsordner`
@@ -19,5 +20,13 @@ struct Lauf {
 // under Wine).
 Lauf Ausfuehren(const std::vector<std::string>& argumente,
                 const std::string& arbeitsordner);
+
+// True when the program under test is the Windows build (the environment
+// variable ZV_WINDOWS is set): saved files and console lines end in CR LF
+// and the offline voice is not built in.
+bool Windows_Programm();
+
+// `text` with LF line breaks as the program under test writes them.
+std::string Mit_Zeilenumbruch(std::string_view text);
 
 }  // namespace zv::test

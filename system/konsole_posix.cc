@@ -1,15 +1,13 @@
+// The console on POSIX systems.
 #include "system/konsole.h"
 
 #include <iostream>
 
-#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace zv {
 
-#ifndef _WIN32
 Fehlerausgabe_Stumm::Fehlerausgabe_Stumm() {
   std::cerr.flush();
   gesichert_ = ::dup(2);
@@ -29,6 +27,5 @@ void Konsole_Einrichten() {
   // Lines are flushed where the tool decides; no sync with C stdio needed.
   std::ios::sync_with_stdio(false);
 }
-#endif
 
 }  // namespace zv

@@ -1,0 +1,85 @@
+#!/bin/sh
+# Builds the Windows program Zelvarin-Vertonung.exe by cross-compiling with
+# MinGW-w64 and runs the end-to-end tests on it under Wine.
+#   scripts/windows.sh          build and test
+#   scripts/windows.sh --bauen  build only
+# The program lands in build-win/zv/cli/Zelvarin-Vertonung.exe.
+set -eu
+cd "$(dirname "$0")/.."
+wurzel=$(pwd)
+win="$wurzel/build-win"
+
+# --- Packages ---------------------------------------------------------------
+pakete="g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev cmake ninja-build"
+fehlend=""
+for p in $pakete; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+        fehlend="$fehlend $p"
+done
+if [ -n "$fehlend" ]; then
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    echo "Installiere:$fehlend"
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    # shellcheck disable=SC2086
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $fehlend
+fi
+
+# --- expat for MinGW, from Debian's source package --------------------------
+# Debian has no MinGW expat. The source package is fetched with apt
+# directories of the build's own, so the machine's apt setup stays as it is.
+praefix="$win/expat"
+if [ ! -f "$praefix/lib/libexpat.a" ]; then
+    apt_dir="$win/apt"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/quelle"
+    echo "deb-src http://deb.debian.org/debian bookworm main" > "$apt_dir/sources.list"
+    apt_opt="-o Dir::Etc::SourceList=$apt_dir/sources.list -o Dir::Etc::SourceParts=/dev/null \
+-o Dir::State::Lists=$apt_dir/lists -o Dir::Cache=$apt_dir -o Dir::Cache::archives=$apt_dir/archives \
+-o APT::Sandbox::User=root"
+    # shellcheck disable=SC2086
+    apt-get $apt_opt update -qq
+    rm -rf "$apt_dir/quelle"/*
+    # shellcheck disable=SC2086
+    (cd "$apt_dir/quelle" && apt-get $apt_opt source -qq expat >/dev/null)
+    quelle=$(find "$apt_dir/quelle" -maxdepth 1 -type d -name 'expat-*' | head -1)
+    konfig="$quelle/expat/expat_config.h.cmake"
+    # Debian's 2.5.0 sources lack these two switches; without them the DTD
+    # support (internal entities, the entity-amplification guard) is off.
+    sed -i -e 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' \
+        -e 's/^#cmakedefine XML_NS$/#cmakedefine XML_NS 1/' "$konfig"
+    rm -rf "$win/expat-bau"
+    cmake -S "$quelle/expat" -B "$win/expat-bau" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$praefix" \
+        -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
+        -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF >/dev/null
+    cmake --build "$win/expat-bau" --target install >/dev/null
+fi
+
+# --- The program --------------------------------------------------------------
+cmake -S . -B "$win/zv" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64.cmake" \
+    -DCMAKE_PREFIX_PATH="$praefix" -DCMAKE_BUILD_TYPE=Release \
+    -DZV_TESTS=OFF -DZV_WERROR=ON >/dev/null
+cmake --build "$win/zv"
+exe="$win/zv/cli/Zelvarin-Vertonung.exe"
+echo "Gebaut: $exe"
+[ "${1:-}" = "--bauen" ] && exit 0
+
+# --- End-to-end tests under Wine -------------------------------------------------
+# The Linux test program runs the .exe through Wine, against the stand-in
+# speech service on 127.0.0.1.
+cmake -S . -B build -G Ninja -DZV_WERROR=ON >/dev/null
+cmake --build build --target e2e_test >/dev/null
+
+export WINEPREFIX="$win/wineprefix" WINEDEBUG=-all LANG=C.UTF-8
+wine64=/usr/lib/wine/wine64
+[ -x "$wine64" ] || wine64=$(command -v wine64 || command -v wine)
+mkdir -p "$WINEPREFIX"
+"$wine64" wineboot -i </dev/null >/dev/null 2>&1 || true
+# Keep the server running between the tests' program starts.
+wineserver -p </dev/null >/dev/null 2>&1 || true
+status=0
+ZV_QUELLEN="$wurzel" ZV_PROGRAMM="$exe" ZV_EMULATOR="$wine64" ZV_WINDOWS=1 \
+    build/tests/e2e_test --gtest_brief=1 || status=$?
+wineserver -k </dev/null >/dev/null 2>&1 || true
+exit $status

@@ -1,0 +1,170 @@
+// File reading and atomic replacement on Windows.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <system_error>
+
+#include "system/dateien.h"
+#include "system/fehler.h"
+
+namespace zv {
+namespace {
+
+// The portable error for the last Win32 error, so that messages can name
+// the common causes.
+std::error_code Letzter_Fehler() {
+  const DWORD code = ::GetLastError();
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+      return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return std::make_error_code(std::errc::permission_denied);
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return std::make_error_code(std::errc::device_or_resource_busy);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return std::make_error_code(std::errc::file_exists);
+    case ERROR_FILENAME_EXCED_RANGE:
+      return std::make_error_code(std::errc::filename_too_long);
+    case ERROR_INVALID_NAME:
+      return std::make_error_code(std::errc::invalid_argument);
+    case ERROR_DIRECTORY:
+      return std::make_error_code(std::errc::is_a_directory);
+    default:
+      return std::error_code(static_cast<int>(code), std::system_category());
+  }
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return h_; }
+  bool Schliessen() {
+    const HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return ::CloseHandle(h) != 0;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+[[noreturn]] void Lesefehler(std::string_view pfad, std::error_code ec) {
+  throw Fehler("Die Datei „" + std::string(pfad) +
+               "“ kann nicht gelesen werden: " + Fehlerbeschreibung(ec) + ".");
+}
+
+[[noreturn]] void Schreibfehler(std::string_view pfad, std::error_code ec) {
+  throw Fehler("Die Datei „" + std::string(pfad) +
+               "“ kann nicht geschrieben werden: " + Fehlerbeschreibung(ec) +
+               ".");
+}
+
+bool Alles_Schreiben(HANDLE h, std::string_view inhalt) {
+  while (!inhalt.empty()) {
+    const DWORD stueck = static_cast<DWORD>(
+        std::min<std::size_t>(inhalt.size(), 1u << 30));
+    DWORD geschrieben = 0;
+    if (!::WriteFile(h, inhalt.data(), stueck, &geschrieben, nullptr)) {
+      return false;
+    }
+    inhalt.remove_prefix(geschrieben);
+  }
+  return true;
+}
+
+}  // namespace
+
+void Datei_Stueckweise_Lesen(
+    std::string_view pfad, std::size_t stueckgroesse,
+    const std::function<void(std::string_view, bool)>& verarbeite) {
+  if (Ist_Ordner(pfad)) {
+    Lesefehler(pfad, std::make_error_code(std::errc::is_a_directory));
+  }
+  Handle h(::CreateFileW(Pfad(pfad).c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (h.get() == INVALID_HANDLE_VALUE) Lesefehler(pfad, Letzter_Fehler());
+  std::unique_ptr<char[]> puffer(new char[stueckgroesse]);
+  for (;;) {
+    DWORD gelesen = 0;
+    if (!::ReadFile(h.get(), puffer.get(), static_cast<DWORD>(stueckgroesse),
+                    &gelesen, nullptr)) {
+      Lesefehler(pfad, Letzter_Fehler());
+    }
+    verarbeite(std::string_view(puffer.get(), gelesen), gelesen == 0);
+    if (gelesen == 0) return;
+  }
+}
+
+void Datei_Ersetzen_Stueckweise(
+    std::string_view pfad,
+    const std::function<void(const Schreibfunktion&)>& erzeuge,
+    Sicherung) {
+  static std::atomic<unsigned> zaehler{0};
+  std::filesystem::path ziel = Pfad(pfad);
+  std::error_code ec;
+  if (std::filesystem::is_symlink(ziel, ec)) {
+    const std::filesystem::path aufgeloest =
+        std::filesystem::canonical(ziel, ec);
+    if (!ec) ziel = aufgeloest;
+  }
+  std::filesystem::path ordner = ziel.parent_path();
+  if (ordner.empty()) ordner = L".";
+  const std::filesystem::path temporaer =
+      ordner / (L"." + ziel.filename().wstring() + L".zv-" +
+                std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                std::to_wstring(zaehler++) + L".tmp");
+
+  Handle h(::CreateFileW(temporaer.c_str(), GENERIC_WRITE, 0, nullptr,
+                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (h.get() == INVALID_HANDLE_VALUE) Schreibfehler(pfad, Letzter_Fehler());
+
+  std::error_code fehler;
+  try {
+    erzeuge([&](std::string_view stueck) {
+      if (!fehler && !Alles_Schreiben(h.get(), stueck)) {
+        fehler = Letzter_Fehler();
+      }
+    });
+  } catch (...) {
+    h.Schliessen();
+    ::DeleteFileW(temporaer.c_str());
+    throw;
+  }
+  // Windows has no cheap later flush of a whole volume: every file goes to
+  // disk here, whatever the caller allows.
+  if (!fehler && !::FlushFileBuffers(h.get())) fehler = Letzter_Fehler();
+  if (!h.Schliessen() && !fehler) fehler = Letzter_Fehler();
+  if (!fehler &&
+      !::MoveFileExW(temporaer.c_str(), ziel.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    fehler = Letzter_Fehler();
+  }
+  if (fehler) {
+    ::DeleteFileW(temporaer.c_str());
+    Schreibfehler(pfad, fehler);
+  }
+}
+
+void Auf_Platte_Bringen(std::string_view) {
+  // Each file was flushed when it was written.
+}
+
+}  // namespace zv

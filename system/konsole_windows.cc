@@ -1,0 +1,120 @@
+// The console on Windows: UTF-16 to a console window, UTF-8 with CR LF
+// when redirected; the wide argument list as UTF-8.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <iostream>
+#include <streambuf>
+
+#include "system/konsole.h"
+
+namespace zv {
+namespace {
+
+std::wstring Utf16(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                      static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                        w.data(), n);
+  return w;
+}
+
+// A stream buffer that collects the tool's UTF-8 output and writes it to
+// a Windows handle in the form that suits it.
+class Windows_Ausgabe : public std::streambuf {
+ public:
+  explicit Windows_Ausgabe(DWORD welche) : handle_(::GetStdHandle(welche)) {
+    DWORD modus = 0;
+    konsole_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE &&
+               ::GetConsoleMode(handle_, &modus) != 0;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) puffer_ += static_cast<char>(c);
+    if (puffer_.size() >= 8192) Ausgeben();
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    puffer_.append(s, static_cast<std::size_t>(n));
+    if (puffer_.size() >= 8192) Ausgeben();
+    return n;
+  }
+  int sync() override {
+    Ausgeben();
+    return 0;
+  }
+
+ private:
+  void Ausgeben() {
+    // Only whole UTF-8 sequences are converted; a cut one waits.
+    std::size_t ende = puffer_.size();
+    std::size_t i = ende;
+    while (i > 0 && ende - i < 4 &&
+           (static_cast<unsigned char>(puffer_[i - 1]) & 0xC0) == 0x80) {
+      --i;
+    }
+    if (i > 0 && static_cast<unsigned char>(puffer_[i - 1]) >= 0xC0) {
+      const unsigned char b = static_cast<unsigned char>(puffer_[i - 1]);
+      const std::size_t laenge = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+      if (ende - (i - 1) < laenge) ende = i - 1;
+    }
+    std::string text;
+    text.reserve(ende + ende / 16);
+    for (std::size_t k = 0; k < ende; ++k) {
+      if (puffer_[k] == '\n') text += '\r';
+      text += puffer_[k];
+    }
+    puffer_.erase(0, ende);
+    if (text.empty() || handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) {
+      return;
+    }
+    if (konsole_) {
+      const std::wstring w = Utf16(text);
+      DWORD geschrieben = 0;
+      ::WriteConsoleW(handle_, w.data(), static_cast<DWORD>(w.size()),
+                      &geschrieben, nullptr);
+    } else {
+      DWORD geschrieben = 0;
+      ::WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()),
+                  &geschrieben, nullptr);
+    }
+  }
+
+  HANDLE handle_;
+  bool konsole_ = false;
+  std::string puffer_;
+};
+
+}  // namespace
+
+void Konsole_Einrichten() {
+  static Windows_Ausgabe aus(STD_OUTPUT_HANDLE);
+  static Windows_Ausgabe fehler(STD_ERROR_HANDLE);
+  std::cout.rdbuf(&aus);
+  std::cerr.rdbuf(&fehler);
+}
+
+std::vector<std::string> Argumente_Als_Utf8(int argc, wchar_t** argv) {
+  std::vector<std::string> argumente;
+  for (int i = 0; i < argc; ++i) {
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0,
+                                        nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n > 0 ? n - 1 : 0), '\0');
+    if (n > 1) {
+      ::WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, s.data(), n, nullptr,
+                            nullptr);
+    }
+    argumente.push_back(std::move(s));
+  }
+  return argumente;
+}
+
+Fehlerausgabe_Stumm::Fehlerausgabe_Stumm() {}
+Fehlerausgabe_Stumm::~Fehlerausgabe_Stumm() {}
+
+}  // namespace zv
