@@ -25,27 +25,10 @@ if [ -n "$fehlend" ]; then
 fi
 
 # --- expat for MinGW, from Debian's source package --------------------------
-# Debian has no MinGW expat. The source package is fetched with apt
-# directories of the build's own, so the machine's apt setup stays as it is.
+# Debian has no MinGW expat.
 praefix="$win/expat"
 if [ ! -f "$praefix/lib/libexpat.a" ]; then
-    apt_dir="$win/apt"
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$apt_dir/quelle"
-    echo "deb-src http://deb.debian.org/debian bookworm main" > "$apt_dir/sources.list"
-    apt_opt="-o Dir::Etc::SourceList=$apt_dir/sources.list -o Dir::Etc::SourceParts=/dev/null \
--o Dir::State::Lists=$apt_dir/lists -o Dir::Cache=$apt_dir -o Dir::Cache::archives=$apt_dir/archives \
--o APT::Sandbox::User=root"
-    # shellcheck disable=SC2086
-    apt-get $apt_opt update -qq
-    rm -rf "$apt_dir/quelle"/*
-    # shellcheck disable=SC2086
-    (cd "$apt_dir/quelle" && apt-get $apt_opt source -qq expat >/dev/null)
-    quelle=$(find "$apt_dir/quelle" -maxdepth 1 -type d -name 'expat-*' | head -1)
-    konfig="$quelle/expat/expat_config.h.cmake"
-    # Debian's 2.5.0 sources lack these two switches; without them the DTD
-    # support (internal entities, the entity-amplification guard) is off.
-    sed -i -e 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' \
-        -e 's/^#cmakedefine XML_NS$/#cmakedefine XML_NS 1/' "$konfig"
+    quelle=$(scripts/expat-quelle.sh "$win/apt")
     rm -rf "$win/expat-bau"
     cmake -S "$quelle/expat" -B "$win/expat-bau" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64.cmake" \

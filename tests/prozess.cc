@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +29,8 @@ std::string Ohne_Cr(std::string s) {
 }  // namespace
 
 Lauf Ausfuehren(const std::vector<std::string>& argumente,
-                const std::string& arbeitsordner) {
+                const std::string& arbeitsordner,
+                const Laufbedingungen& bedingungen) {
   std::vector<std::string> befehl;
   if (const char* emulator = std::getenv("ZV_EMULATOR"); emulator && *emulator) {
     befehl.push_back(emulator);
@@ -53,6 +55,20 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
     ::dup2(null, 0);
     ::dup2(aus, 1);
     ::dup2(fehler, 2);
+    if (bedingungen.dateigroesse >= 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlim_t grenze = static_cast<rlim_t>(bedingungen.dateigroesse);
+      struct rlimit r = {grenze, grenze};
+      ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    if (bedingungen.speicher >= 0) {
+      const rlim_t grenze = static_cast<rlim_t>(bedingungen.speicher);
+      struct rlimit r = {grenze, grenze};
+      ::setrlimit(RLIMIT_AS, &r);
+    }
+    if (bedingungen.als_niemand && ::getuid() == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
+    }
     std::vector<char*> argv;
     for (auto& a : befehl) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -61,16 +77,24 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
   }
 
   int status = 0;
-  const auto ende = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  const auto start = std::chrono::steady_clock::now();
+  const auto ende = start + std::chrono::seconds(bedingungen.zeitgrenze_s);
   for (;;) {
     const pid_t r = ::waitpid(kind, &status, WNOHANG);
     if (r == kind) break;
-    if (std::chrono::steady_clock::now() > ende) {
+    const auto jetzt = std::chrono::steady_clock::now();
+    if (bedingungen.toeten_nach_ms >= 0 &&
+        jetzt - start >= std::chrono::milliseconds(bedingungen.toeten_nach_ms)) {
       ::kill(kind, SIGKILL);
       ::waitpid(kind, &status, 0);
-      throw std::runtime_error("program did not end within two minutes");
+      break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (jetzt > ende) {
+      ::kill(kind, SIGKILL);
+      ::waitpid(kind, &status, 0);
+      throw std::runtime_error("program did not end in time: a hang");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   Lauf lauf;
   lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
