@@ -98,7 +98,8 @@ void Datei_Teil() {
     const double mb = inhalt.size() / 1e6;
     const double lesen = Median(5, [&] { Vokabeldokument_Lesen(datei); });
     const Vokabeldokument d = Vokabeldokument_Lesen(datei);
-    const double speichern = Median(5, [&] { Vokabeldokument_Speichern(d, ziel); });
+    const double speichern =
+        Median(5, [&] { Vokabeldokument_Speichern(d, ziel); });
     const long spitze = Spitzenspeicher([&] {
       const Vokabeldokument e = Vokabeldokument_Lesen(datei);
       Vokabeldokument_Speichern(e, ziel);
@@ -126,9 +127,10 @@ void Durchgang_Teil() {
 }
 
 void Online_Teil() {
-  std::cout << "\n### Online client against the stand-in service on loopback\n\n"
-               "| requests | total s | requests/s | ms per request | TCP "
-               "connections |\n|---:|---:|---:|---:|---:|\n";
+  std::cout
+      << "\n### Online client against the stand-in service on loopback\n\n"
+         "| requests | total s | requests/s | ms per request | TCP "
+         "connections |\n|---:|---:|---:|---:|---:|\n";
   test::Ersatzdienst ersatz;
   test::Arbeitsordner ordner;
   Online_Sprachdienst dienst(ersatz.Url());
@@ -153,8 +155,9 @@ void Offline_Teil() {
     Offline_Sprechen("warm up", sprache);
     for (const std::string& wort : Woerter(sprache, 300)) {
       ms.push_back(1000 * Sekunden([&] {
-        const std::string mp3 = Mp3_Kodieren(Offline_Sprechen(wort, sprache));
-      }));
+                     const std::string mp3 =
+                         Mp3_Kodieren(Offline_Sprechen(wort, sprache));
+                   }));
     }
     std::sort(ms.begin(), ms.end());
     std::printf("| %s | %zu | %.2f | %.2f |\n", sprache, ms.size(),
@@ -167,8 +170,10 @@ void Offline_Teil() {
   std::ofstream null("/dev/null");
   const double s =
       Sekunden([&] { Vertonungen_Erzeugen(datei, "en", dienst, null); });
-  std::printf("\n1,000-entry file voiced offline end to end: %.2f s "
-              "(%.2f ms per entry)\n", s, s);
+  std::printf(
+      "\n1,000-entry file voiced offline end to end: %.2f s "
+      "(%.2f ms per entry)\n",
+      s, s);
 }
 #endif
 

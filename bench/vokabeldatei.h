@@ -15,6 +15,7 @@ std::string Vokabeldatei(std::size_t eintraege, bool verlinkt = false);
 
 // `anzahl` typical words or short phrases of language `sprache` ("en",
 // "de", "fr" or "es").
-std::vector<std::string> Woerter(const std::string& sprache, std::size_t anzahl);
+std::vector<std::string> Woerter(const std::string& sprache,
+                                 std::size_t anzahl);
 
 }  // namespace zv::bench

@@ -18,9 +18,11 @@ constexpr const char* kHilfetext[] = {
     "    es für Spanisch",
     "    Ohne diesen Parameter wird die Zielsprache Englisch gewählt.",
     "        ",
-    "-r: löscht alle vorhandenen Links auf Vertonungsfiles im vok2-File. Die Vertonungsfiles selbst bleiben unverändert ",
+    "-r: löscht alle vorhandenen Links auf Vertonungsfiles im vok2-File. Die "
+    "Vertonungsfiles selbst bleiben unverändert ",
     "    und müssen ggf. manuell gelöscht werden.",
-    "    Die Option erlaubt, ein korruptes File wieder in der Urzustand zurückzuversetzen und dann neu zu vertonen. ",
+    "    Die Option erlaubt, ein korruptes File wieder in der Urzustand "
+    "zurückzuversetzen und dann neu zu vertonen. ",
     "    ",
     "Name des *.vok2-Eingabefiles. Diesen Namen sicherheitshalber",
     "in Anführungszeichen setzen, damit Leerzeichen erlaubt sind",

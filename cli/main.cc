@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> argumente(argv, argv + argc);
 #endif
   zv::Konsole_Einrichten();
-  return zv::Programm(argumente, std::cout, std::cerr, &zv::Sprachdienst_Waehlen);
+  return zv::Programm(argumente, std::cout, std::cerr,
+                      &zv::Sprachdienst_Waehlen);
 }

@@ -14,12 +14,11 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              std::ostream& fehler, const Dienstfabrik& dienste) {
   std::string meldung;
   try {
-    aus << "Start0\n" << "Programmstart\n";
+    aus << "Start0\n"
+        << "Programmstart\n";
     const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus);
     switch (auftrag.art) {
-      case Auftrag::Art::kHilfe:
-        Hilfe(aus);
-        break;
+      case Auftrag::Art::kHilfe: Hilfe(aus); break;
       case Auftrag::Art::kLinksEntfernen:
         Vertonungen_Entfernen(auftrag.filename, aus);
         break;

@@ -46,10 +46,9 @@ void Ordner_Anlegen(std::string_view pfad) {
 
 std::string Datei_Lesen(std::string_view pfad) {
   std::string inhalt;
-  Datei_Stueckweise_Lesen(pfad, 1 << 20,
-                          [&inhalt](std::string_view stueck, bool) {
-                            inhalt.append(stueck);
-                          });
+  Datei_Stueckweise_Lesen(
+      pfad, 1 << 20,
+      [&inhalt](std::string_view stueck, bool) { inhalt.append(stueck); });
   return inhalt;
 }
 

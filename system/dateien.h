@@ -32,7 +32,8 @@ std::string Datei_Lesen(std::string_view pfad);
 // (with a possibly empty piece).
 void Datei_Stueckweise_Lesen(
     std::string_view pfad, std::size_t stueckgroesse,
-    const std::function<void(std::string_view stueck, bool letztes)>& verarbeite);
+    const std::function<void(std::string_view stueck, bool letztes)>&
+        verarbeite);
 
 // Whether a written file goes to disk before it replaces its target, or
 // later with Auf_Platte_Bringen (cheaper for many small files).

@@ -97,18 +97,19 @@ void Datei_Ersetzen_Stueckweise(
   std::error_code ec;
   if (std::filesystem::is_symlink(ziel, ec)) {
     // Replace the file the link points to, not the link.
-    const std::filesystem::path aufgeloest = std::filesystem::canonical(ziel, ec);
+    const std::filesystem::path aufgeloest =
+        std::filesystem::canonical(ziel, ec);
     if (!ec) ziel = aufgeloest;
   }
   std::filesystem::path ordner = ziel.parent_path();
   if (ordner.empty()) ordner = ".";
   const std::filesystem::path temporaer =
-      ordner / ("." + ziel.filename().string() + ".zv-" +
-                std::to_string(::getpid()) + "-" +
-                std::to_string(zaehler++) + ".tmp");
+      ordner /
+      ("." + ziel.filename().string() + ".zv-" + std::to_string(::getpid()) +
+       "-" + std::to_string(zaehler++) + ".tmp");
 
-  Deskriptor fd(::open(temporaer.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  Deskriptor fd(
+      ::open(temporaer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) Schreibfehler(pfad, Letzter_Fehler());
 
   std::error_code fehler;

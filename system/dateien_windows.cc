@@ -78,8 +78,8 @@ class Handle {
 
 bool Alles_Schreiben(HANDLE h, std::string_view inhalt) {
   while (!inhalt.empty()) {
-    const DWORD stueck = static_cast<DWORD>(
-        std::min<std::size_t>(inhalt.size(), 1u << 30));
+    const DWORD stueck =
+        static_cast<DWORD>(std::min<std::size_t>(inhalt.size(), 1u << 30));
     DWORD geschrieben = 0;
     if (!::WriteFile(h, inhalt.data(), stueck, &geschrieben, nullptr)) {
       return false;
@@ -115,8 +115,7 @@ void Datei_Stueckweise_Lesen(
 
 void Datei_Ersetzen_Stueckweise(
     std::string_view pfad,
-    const std::function<void(const Schreibfunktion&)>& erzeuge,
-    Sicherung) {
+    const std::function<void(const Schreibfunktion&)>& erzeuge, Sicherung) {
   static std::atomic<unsigned> zaehler{0};
   std::filesystem::path ziel = Pfad(pfad);
   std::error_code ec;

@@ -1,10 +1,10 @@
 // The console on POSIX systems.
-#include "system/konsole.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <iostream>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "system/konsole.h"
 
 namespace zv {
 

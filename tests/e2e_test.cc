@@ -219,14 +219,17 @@ TEST_F(Programm, LinksEntfernenUndNeuVertonen) {
 TEST_F(Programm, LinksEntfernenOhneDateiIstEinFehlerOhneHilfe) {
   const test::Lauf lauf = Starten({"-r", "fehlt.vok2"});
   EXPECT_EQ(lauf.status, 1);
-  EXPECT_EQ(lauf.aus, kStart + "Vertonungslinks werden entfernt aus: fehlt.vok2\n");
-  EXPECT_NE(lauf.fehler.find("Die Datei „fehlt.vok2“ kann nicht gelesen werden"),
-            std::string::npos);
+  EXPECT_EQ(lauf.aus,
+            kStart + "Vertonungslinks werden entfernt aus: fehlt.vok2\n");
+  EXPECT_NE(
+      lauf.fehler.find("Die Datei „fehlt.vok2“ kann nicht gelesen werden"),
+      std::string::npos);
 }
 
 TEST_F(Programm, SchreibtZeilenumbruecheDerPlattform) {
-  Schreiben(Im_Ordner("T.vok2"), "<v>\n<vokabelsatz><sprzwei>a</sprzwei>"
-                                 "<bemerkung/></vokabelsatz>\n</v>\n");
+  Schreiben(Im_Ordner("T.vok2"),
+            "<v>\n<vokabelsatz><sprzwei>a</sprzwei>"
+            "<bemerkung/></vokabelsatz>\n</v>\n");
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
   ASSERT_EQ(lauf.status, 0) << lauf.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")),
@@ -234,10 +237,9 @@ TEST_F(Programm, SchreibtZeilenumbruecheDerPlattform) {
                 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<v>\n"
                 "<vokabelsatz><sprzwei>a</sprzwei><bemerkung>T-mp3/1.mp3"
                 "</bemerkung></vokabelsatz>\n</v>"));
-  EXPECT_EQ(lauf.aus_roh,
-            test::Mit_Zeilenumbruch(kStart +
-                                    "Ausgabefile: T.vok2\na\nNone\nNone\n"
-                                    "T-mp3/1.mp3\n\nEnde\n"));
+  EXPECT_EQ(lauf.aus_roh, test::Mit_Zeilenumbruch(
+                              kStart + "Ausgabefile: T.vok2\na\nNone\nNone\n"
+                                       "T-mp3/1.mp3\n\nEnde\n"));
 }
 
 TEST_F(Programm, UmlauteInOrdnerUndDateinamen) {
@@ -268,8 +270,9 @@ TEST_F(Programm, WindowsPfadMitGegenschraegstrichen) {
     if (c == '/') c = '\\';
   }
   fs::create_directory(Im_Ordner("Kurs"));
-  Schreiben(Im_Ordner("Kurs/T.vok2"),
-            "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz></v>");
+  Schreiben(
+      Im_Ordner("Kurs/T.vok2"),
+      "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz></v>");
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), pfad + "\\T.vok2"});
   ASSERT_EQ(lauf.status, 0) << lauf.fehler;
   EXPECT_NE(Lesen(Im_Ordner("Kurs/T.vok2"))
@@ -300,11 +303,13 @@ TEST_F(Programm, VertontDasBeispielOffline) {
     EXPECT_GT(mp3.size(), 1000u);
     EXPECT_EQ(static_cast<unsigned char>(mp3[0]), 0xFF);
   }
-  EXPECT_NE(vertont.find("<bemerkung>Haustier###Testfile-mp3/2.mp3</bemerkung>"),
-            std::string::npos);
+  EXPECT_NE(
+      vertont.find("<bemerkung>Haustier###Testfile-mp3/2.mp3</bemerkung>"),
+      std::string::npos);
   EXPECT_NE(vertont.find("<bemerkung>Testfile-mp3/9.mp3</bemerkung>"),
             std::string::npos);
-  EXPECT_NE(vertont.find("<spreins>der K&#228;se</spreins>"), std::string::npos);
+  EXPECT_NE(vertont.find("<spreins>der K&#228;se</spreins>"),
+            std::string::npos);
   EXPECT_NE(vertont.find("<lernstand fach=\"1\" falsch=\"3\" richtig=\"1\" "
                          "zuletzt=\"2026-12-10\"></lernstand>"),
             std::string::npos);

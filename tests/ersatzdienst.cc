@@ -48,20 +48,17 @@ Ersatzdienst::Ersatzdienst() : innen_(std::make_unique<Innen>()) {
       std::lock_guard<std::mutex> sperre(i.mutex);
       const std::string verbindung =
           req.remote_addr + ":" + std::to_string(req.remote_port);
-      i.anfragen.push_back(Anfrage{req.get_param_value("q"),
-                                   req.get_param_value("tl"),
-                                   req.get_param_value("total"),
-                                   req.get_param_value("idx"),
-                                   req.get_param_value("textlen"), verbindung});
+      i.anfragen.push_back(
+          Anfrage{req.get_param_value("q"), req.get_param_value("tl"),
+                  req.get_param_value("total"), req.get_param_value("idx"),
+                  req.get_param_value("textlen"), verbindung});
       i.verbindungen.insert(verbindung);
       verhalten = static_cast<int>(i.anfragen.size()) >= i.ab_anfrage
                       ? i.verhalten
                       : Verhalten::kMp3;
     }
     switch (verhalten) {
-      case Verhalten::kMp3:
-        res.set_content(Test_Mp3(), "audio/mpeg");
-        break;
+      case Verhalten::kMp3: res.set_content(Test_Mp3(), "audio/mpeg"); break;
       case Verhalten::kStatus500:
         res.status = 500;
         res.set_content("Interner Fehler", "text/plain");
@@ -75,9 +72,10 @@ Ersatzdienst::Ersatzdienst() : innen_(std::make_unique<Innen>()) {
         res.set_content("Bad Request", "text/plain");
         break;
       case Verhalten::kWebseite:
-        res.set_content("<html><body>Bitte bestätigen Sie, dass Sie kein "
-                        "Roboter sind.</body></html>",
-                        "text/html");
+        res.set_content(
+            "<html><body>Bitte bestätigen Sie, dass Sie kein "
+            "Roboter sind.</body></html>",
+            "text/html");
         break;
       case Verhalten::kAbgeschnitten: {
         const std::string mp3 = Test_Mp3();
@@ -89,6 +87,9 @@ Ersatzdienst::Ersatzdienst() : innen_(std::make_unique<Innen>()) {
             });
         break;
       }
+      case Verhalten::kUmleitungDatei:
+        res.set_redirect("file:///etc/hostname");
+        break;
       case Verhalten::kStillstand:
         res.set_content_provider(
             1000, "audio/mpeg", [&i](size_t, size_t, httplib::DataSink&) {

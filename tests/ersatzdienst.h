@@ -16,18 +16,19 @@ std::string Test_Mp3();
 class Ersatzdienst {
  public:
   enum class Verhalten {
-    kMp3,            // 200 with the MP3
-    kStatus500,      // 500
-    kStatus429,      // 429, too many requests
-    kStatus400,      // 400, as for an unsupported language
-    kWebseite,       // 200 with an HTML page (a captcha)
-    kAbgeschnitten,  // MP3 announced in full, connection closed midway
-    kStillstand,     // headers, then nothing until the stop
+    kMp3,             // 200 with the MP3
+    kStatus500,       // 500
+    kStatus429,       // 429, too many requests
+    kStatus400,       // 400, as for an unsupported language
+    kWebseite,        // 200 with an HTML page (a captcha)
+    kAbgeschnitten,   // MP3 announced in full, connection closed midway
+    kStillstand,      // headers, then nothing until the stop
+    kUmleitungDatei,  // a redirect to a file:// address
   };
 
   struct Anfrage {
-    std::string text;       // q
-    std::string sprache;    // tl
+    std::string text;     // q
+    std::string sprache;  // tl
     std::string total, idx, textlen;
     std::string verbindung;  // the client's address and port
   };

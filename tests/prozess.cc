@@ -32,7 +32,8 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
                 const std::string& arbeitsordner,
                 const Laufbedingungen& bedingungen) {
   std::vector<std::string> befehl;
-  if (const char* emulator = std::getenv("ZV_EMULATOR"); emulator && *emulator) {
+  if (const char* emulator = std::getenv("ZV_EMULATOR");
+      emulator && *emulator) {
     befehl.push_back(emulator);
   }
   const char* programm = std::getenv("ZV_PROGRAMM");
@@ -40,16 +41,19 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
   befehl.insert(befehl.end(), argumente.begin(), argumente.end());
 
   Arbeitsordner ausgaben;
-  const std::string aus_datei = ausgaben / "aus", fehler_datei = ausgaben / "fehler";
+  const std::string aus_datei = ausgaben / "aus",
+                    fehler_datei = ausgaben / "fehler";
 
   const pid_t kind = ::fork();
   if (kind < 0) throw std::runtime_error("fork failed");
   if (kind == 0) {
-    const int aus = ::open(aus_datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int aus =
+        ::open(aus_datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int fehler =
         ::open(fehler_datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int null = ::open("/dev/null", O_RDONLY);
-    if (aus < 0 || fehler < 0 || null < 0 || ::chdir(arbeitsordner.c_str()) != 0) {
+    if (aus < 0 || fehler < 0 || null < 0 ||
+        ::chdir(arbeitsordner.c_str()) != 0) {
       ::_exit(126);
     }
     ::dup2(null, 0);
@@ -84,7 +88,8 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
     if (r == kind) break;
     const auto jetzt = std::chrono::steady_clock::now();
     if (bedingungen.toeten_nach_ms >= 0 &&
-        jetzt - start >= std::chrono::milliseconds(bedingungen.toeten_nach_ms)) {
+        jetzt - start >=
+            std::chrono::milliseconds(bedingungen.toeten_nach_ms)) {
       ::kill(kind, SIGKILL);
       ::waitpid(kind, &status, 0);
       break;
@@ -97,7 +102,8 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   Lauf lauf;
-  lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  lauf.status =
+      WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   lauf.aus_roh = Lesen(aus_datei);
   lauf.aus = Ohne_Cr(lauf.aus_roh);
   lauf.fehler = Ohne_Cr(Lesen(fehler_datei));

@@ -7,24 +7,24 @@
 namespace zv::test {
 
 struct Lauf {
-  int status = -1;     // the exit status; 128 + signal when killed
-  std::string aus;     // standard output, CR LF turned into LF
-  std::string fehler;  // the error stream, CR LF turned into LF
-  std::string aus_roh; // standard output as written
+  int status = -1;      // the exit status; 128 + signal when killed
+  std::string aus;      // standard output, CR LF turned into LF
+  std::string fehler;   // the error stream, CR LF turned into LF
+  std::string aus_roh;  // standard output as written
 };
 
 // Limits and faults for one run (POSIX only; not with ZV_EMULATOR).
 struct Laufbedingungen {
-  int zeitgrenze_s = 120;     // killed after this long: counts as a hang
-  long dateigroesse = -1;     // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
-  long speicher = -1;         // RLIMIT_AS in bytes (not under ASan)
-  bool als_niemand = false;   // run as user "nobody" (uid 65534) when root
-  int toeten_nach_ms = -1;    // SIGKILL after this many milliseconds
+  int zeitgrenze_s = 120;    // killed after this long: counts as a hang
+  long dateigroesse = -1;    // RLIMIT_FSIZE in bytes, SIGXFSZ ignored
+  long speicher = -1;        // RLIMIT_AS in bytes (not under ASan)
+  bool als_niemand = false;  // run as user "nobody" (uid 65534) when root
+  int toeten_nach_ms = -1;   // SIGKILL after this many milliseconds
 };
 
 // Runs Zelvarin-Vertonung with `argumente` in the folder `arbeitsordner`
-// and waits for it (at most `bedingungen.zeitgrenze_s`). The program is the one built
-// with the tests, or the one that the environment variable ZV_PROGRAMM
+// and waits for it (at most `bedingungen.zeitgrenze_s`). The program is the one
+// built with the tests, or the one that the environment variable ZV_PROGRAMM
 // names; ZV_EMULATOR, when set, is put in front (for the Windows build
 // under Wine).
 Lauf Ausfuehren(const std::vector<std::string>& argumente,

@@ -98,8 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                       }
                       s += "\">";
                     }
-                    return s + "]><v><vokabelsatz><sprzwei>&e12;</sprzwei>"
-                               "<bemerkung/></vokabelsatz></v>";
+                    return s +
+                           "]><v><vokabelsatz><sprzwei>&e12;</sprzwei>"
+                           "<bemerkung/></vokabelsatz></v>";
                   },
                   "vervielfachen"},
         Feindlich{"entitaetenbombe_quadratisch",
@@ -125,7 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "nicht deklarierte Entität „&gruss;“"},
         Feindlich{"ungueltiges_utf8",
-                  [] { return std::string("<v><vokabelsatz>\xC3\x28</vokabelsatz></v>"); },
+                  [] {
+                    return std::string(
+                        "<v><vokabelsatz>\xC3\x28</vokabelsatz></v>");
+                  },
                   "ungültiges Zeichen"},
         Feindlich{"unbekannte_kodierung",
                   [] {
@@ -140,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "<?xml version=\"1.0\" encoding=\"UTF-16\"?><v/>");
                   },
                   "Zeile 1"},
-        Feindlich{"abgeschnitten",
-                  [] { return Saetze(20).substr(0, 300); },
+        Feindlich{"abgeschnitten", [] { return Saetze(20).substr(0, 300); },
                   "abgeschnitten"},
-        Feindlich{"leer", [] { return std::string(); }, "kein Element gefunden"},
+        Feindlich{"leer", [] { return std::string(); },
+                  "kein Element gefunden"},
         Feindlich{"binaerdatei",
                   [] {
                     std::mt19937 zufall(42);
@@ -170,14 +174,15 @@ TEST_F(Grosse_Datei, TiefeVerschachtelungUndRiesigerTextGehenDurch) {
   const std::string riesig = "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung>" +
                              std::string(50u << 20, 'x') +
                              "</bemerkung></vokabelsatz></v>";
-  for (const std::string* inhalt : std::vector<const std::string*>{&tief, &riesig}) {
+  for (const std::string* inhalt :
+       std::vector<const std::string*>{&tief, &riesig}) {
     Schreiben(ordner_ / "T.vok2", *inhalt);
-    const test::Lauf lauf = test::Ausfuehren({"-s", ersatz_.Url(), "T.vok2"},
-                                             ordner_.Pfad().string(), Begrenzt());
+    const test::Lauf lauf = test::Ausfuehren(
+        {"-s", ersatz_.Url(), "T.vok2"}, ordner_.Pfad().string(), Begrenzt());
     EXPECT_EQ(lauf.status, 0) << lauf.fehler;
     EXPECT_TRUE(Lesen(ordner_ / "T ohne Audio.vok2") == *inhalt);
-    const test::Lauf zurueck = test::Ausfuehren(
-        {"-r", "T.vok2"}, ordner_.Pfad().string(), Begrenzt());
+    const test::Lauf zurueck =
+        test::Ausfuehren({"-r", "T.vok2"}, ordner_.Pfad().string(), Begrenzt());
     EXPECT_EQ(zurueck.status, 0) << zurueck.fehler;
     fs::remove_all(ordner_.Pfad() / "T-mp3");
   }

@@ -18,9 +18,9 @@ namespace zv::test {
 
 Arbeitsordner::Arbeitsordner() {
   static std::atomic<int> zaehler{0};
-  pfad_ = std::filesystem::temp_directory_path() /
-          ("zv-test-" + std::to_string(getpid()) + "-" +
-           std::to_string(zaehler++));
+  pfad_ =
+      std::filesystem::temp_directory_path() /
+      ("zv-test-" + std::to_string(getpid()) + "-" + std::to_string(zaehler++));
   std::filesystem::remove_all(pfad_);
   std::filesystem::create_directories(pfad_);
 }

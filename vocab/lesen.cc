@@ -34,10 +34,8 @@ bool Gleich_Ohne_Gross_Klein(std::string_view a, std::string_view b) {
 
 std::string Deutsche_Fehlerbeschreibung(XML_Error code) {
   switch (code) {
-    case XML_ERROR_NO_MEMORY:
-      return "nicht genug Arbeitsspeicher";
-    case XML_ERROR_SYNTAX:
-      return "Syntaxfehler";
+    case XML_ERROR_NO_MEMORY: return "nicht genug Arbeitsspeicher";
+    case XML_ERROR_SYNTAX: return "Syntaxfehler";
     case XML_ERROR_NO_ELEMENTS:
       return "kein Element gefunden (ist die Datei leer oder abgeschnitten?)";
     case XML_ERROR_INVALID_TOKEN:
@@ -47,8 +45,7 @@ std::string Deutsche_Fehlerbeschreibung(XML_Error code) {
       return "unvollständiges Tag (ist die Datei abgeschnitten?)";
     case XML_ERROR_PARTIAL_CHAR:
       return "unvollständiges Zeichen (ist die Datei abgeschnitten?)";
-    case XML_ERROR_TAG_MISMATCH:
-      return "das End-Tag passt nicht zum Start-Tag";
+    case XML_ERROR_TAG_MISMATCH: return "das End-Tag passt nicht zum Start-Tag";
     case XML_ERROR_DUPLICATE_ATTRIBUTE:
       return "ein Attribut steht doppelt im selben Element";
     case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
@@ -61,37 +58,30 @@ std::string Deutsche_Fehlerbeschreibung(XML_Error code) {
       return "rekursiver Verweis auf eine Entität";
     case XML_ERROR_ASYNC_ENTITY:
       return "eine Entität enthält unvollständige Elemente";
-    case XML_ERROR_BAD_CHAR_REF:
-      return "Verweis auf ein unzulässiges Zeichen";
-    case XML_ERROR_BINARY_ENTITY_REF:
-      return "Verweis auf eine binäre Entität";
+    case XML_ERROR_BAD_CHAR_REF: return "Verweis auf ein unzulässiges Zeichen";
+    case XML_ERROR_BINARY_ENTITY_REF: return "Verweis auf eine binäre Entität";
     case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
       return "Verweis auf eine externe Entität in einem Attribut";
     case XML_ERROR_MISPLACED_XML_PI:
       return "die XML-Deklaration steht nicht am Anfang der Datei";
-    case XML_ERROR_UNKNOWN_ENCODING:
-      return "unbekannte Zeichenkodierung";
+    case XML_ERROR_UNKNOWN_ENCODING: return "unbekannte Zeichenkodierung";
     case XML_ERROR_INCORRECT_ENCODING:
       return "die angegebene Zeichenkodierung passt nicht zum Inhalt";
     case XML_ERROR_UNCLOSED_CDATA_SECTION:
       return "ein CDATA-Abschnitt wird nicht abgeschlossen";
     case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
       return "externe Entitäten werden nicht geladen";
-    case XML_ERROR_XML_DECL:
-      return "fehlerhafte XML-Deklaration";
-    case XML_ERROR_TEXT_DECL:
-      return "fehlerhafte Textdeklaration";
+    case XML_ERROR_XML_DECL: return "fehlerhafte XML-Deklaration";
+    case XML_ERROR_TEXT_DECL: return "fehlerhafte Textdeklaration";
     case XML_ERROR_PUBLICID:
       return "unzulässiges Zeichen in einer PUBLIC-Kennung";
-    case XML_ERROR_INCOMPLETE_PE:
-      return "unvollständige Parameter-Entität";
+    case XML_ERROR_INCOMPLETE_PE: return "unvollständige Parameter-Entität";
     case XML_ERROR_ENTITY_DECLARED_IN_PE:
       return "Entität in einer Parameter-Entität deklariert";
     case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
       return "die Entitäten der Datei vervielfachen ihren Inhalt übermäßig "
              "(möglicherweise eine absichtlich schädliche Datei)";
-    default:
-      return std::string("XML-Fehler (") + XML_ErrorString(code) + ")";
+    default: return std::string("XML-Fehler (") + XML_ErrorString(code) + ")";
   }
 }
 
@@ -106,8 +96,7 @@ class Leser {
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &Leser::Start, &Leser::Ende);
     XML_SetCharacterDataHandler(parser_, &Leser::Zeichen);
-    XML_SetUnknownEncodingHandler(parser_, &Leser::Unbekannte_Kodierung,
-                                  this);
+    XML_SetUnknownEncodingHandler(parser_, &Leser::Unbekannte_Kodierung, this);
     // References to undeclared entities that expat would otherwise skip
     // (documents with an external DTD or parameter entities).
     XML_SetSkippedEntityHandler(parser_, &Leser::Uebersprungene_Entitaet);
@@ -153,9 +142,8 @@ class Leser {
       spalte = XML_GetCurrentColumnNumber(parser_) + 1;
     }
     throw Fehler("Die Datei „" + std::string(name_) +
-                 "“ kann nicht gelesen werden: Zeile " +
-                 std::to_string(zeile) + ", Spalte " + std::to_string(spalte) +
-                 ": " + grund + ".");
+                 "“ kann nicht gelesen werden: Zeile " + std::to_string(zeile) +
+                 ", Spalte " + std::to_string(spalte) + ": " + grund + ".");
   }
 
   void Abbrechen(std::string grund) {
@@ -242,8 +230,7 @@ class Leser {
     return XML_STATUS_ERROR;
   }
 
-  static void XMLCALL Uebersprungene_Entitaet(void* daten,
-                                              const XML_Char* name,
+  static void XMLCALL Uebersprungene_Entitaet(void* daten, const XML_Char* name,
                                               int parameter_entitaet) {
     Leser& l = *static_cast<Leser*>(daten);
     l.Abbrechen(std::string("Verweis auf die nicht deklarierte Entität „") +
@@ -251,12 +238,14 @@ class Leser {
   }
 
   static int XMLCALL Externe_Entitaet(XML_Parser parser, const XML_Char*,
-                                      const XML_Char*, const XML_Char* system_id,
+                                      const XML_Char*,
+                                      const XML_Char* system_id,
                                       const XML_Char*) {
     Leser& l = *static_cast<Leser*>(XML_GetUserData(parser));
-    l.eigener_grund_ = std::string("die Datei verweist auf die externe Quelle „") +
-                       (system_id ? system_id : "") +
-                       "“; externe Entitäten werden nicht geladen";
+    l.eigener_grund_ =
+        std::string("die Datei verweist auf die externe Quelle „") +
+        (system_id ? system_id : "") +
+        "“; externe Entitäten werden nicht geladen";
     l.eigene_zeile_ = XML_GetCurrentLineNumber(parser);
     l.eigene_spalte_ = XML_GetCurrentColumnNumber(parser) + 1;
     return XML_STATUS_ERROR;

@@ -56,9 +56,10 @@ TEST(Lesen, NormalisiertZeilenumbruecheUndAttributwerte) {
 }
 
 TEST(Lesen, LaesstKommentareAnweisungenUndDoctypeWeg) {
-  EXPECT_EQ(Gelesen("<!DOCTYPE a [<!ELEMENT a ANY>]><!--vorn-->"
-                    "<a>x<!--mitte-->y<?pi z?>z<![CDATA[<&>]]></a><!--hinten-->"),
-            "(a text=[xyz<&>])");
+  EXPECT_EQ(
+      Gelesen("<!DOCTYPE a [<!ELEMENT a ANY>]><!--vorn-->"
+              "<a>x<!--mitte-->y<?pi z?>z<![CDATA[<&>]]></a><!--hinten-->"),
+      "(a text=[xyz<&>])");
 }
 
 TEST(Lesen, ErsetztEntitaetenUndZeichenverweise) {
@@ -72,7 +73,9 @@ struct Kodierungsfall {
   const char* name;
   std::string bytes;
   const char* erwartet;
-  friend void PrintTo(const Kodierungsfall& f, std::ostream* o) { *o << f.name; }
+  friend void PrintTo(const Kodierungsfall& f, std::ostream* o) {
+    *o << f.name;
+  }
 };
 
 class Kodierungen : public testing::TestWithParam<Kodierungsfall> {};
@@ -136,9 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
         Fehlerfall{"unbekannte_kodierung",
                    "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><a/>",
                    "die Zeichenkodierung „KOI8-R“ wird nicht unterstützt"},
-        Fehlerfall{"undefiniertes_1252_byte",
-                   "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x81</a>",
-                   "Zeile 1"},
+        Fehlerfall{
+            "undefiniertes_1252_byte",
+            "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x81</a>",
+            "Zeile 1"},
         Fehlerfall{"nicht_deklarierte_entitaet", "<a>&fehlt;</a>",
                    "nicht deklarierte Entität"},
         Fehlerfall{"nicht_deklariert_mit_externer_dtd",
@@ -148,10 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "<!DOCTYPE a [<!ENTITY % p SYSTEM \"p.ent\"> %p;]>"
                    "<a>&fehlt;</a>",
                    "nicht deklarierte Entität"},
-        Fehlerfall{"externe_entitaet",
-                   "<!DOCTYPE a [<!ENTITY x SYSTEM \"/etc/hostname\">]><a>&x;</a>",
-                   "externe Entitäten werden nicht geladen"},
-        Fehlerfall{"zwei_wurzeln", "<a/><b/>", "nach dem Ende des Wurzelelements"},
+        Fehlerfall{
+            "externe_entitaet",
+            "<!DOCTYPE a [<!ENTITY x SYSTEM \"/etc/hostname\">]><a>&x;</a>",
+            "externe Entitäten werden nicht geladen"},
+        Fehlerfall{"zwei_wurzeln", "<a/><b/>",
+                   "nach dem Ende des Wurzelelements"},
         Fehlerfall{"doppeltes_attribut", "<a x=\"1\" x=\"2\"/>",
                    "Attribut steht doppelt"}),
     [](const auto& info) { return info.param.name; });
@@ -161,7 +167,8 @@ TEST(Lesen, WeistEntitaetenbombenAb) {
   std::string exponentiell = "<!DOCTYPE a [<!ENTITY e0 \"lol\">";
   for (int i = 1; i <= 9; ++i) {
     exponentiell += "<!ENTITY e" + std::to_string(i) + " \"";
-    for (int j = 0; j < 10; ++j) exponentiell += "&e" + std::to_string(i - 1) + ";";
+    for (int j = 0; j < 10; ++j)
+      exponentiell += "&e" + std::to_string(i - 1) + ";";
     exponentiell += "\">";
   }
   exponentiell += "]><a>&e9;</a>";
@@ -200,10 +207,10 @@ TEST(Lesen, TiefeVerschachtelungOhneAbsturz) {
   for (int i = 0; i < kTiefe; ++i) xml += "</e>";
   const Vokabeldokument d = Vokabeldokument_Aus_Text(xml, "tief.vok2");
   const std::string gespeichert = Vokabeldokument_Serialisieren(d);
-  EXPECT_EQ(gespeichert.size(),
-            std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n")
-                    .size() +
-                xml.size());
+  EXPECT_EQ(
+      gespeichert.size(),
+      std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n").size() +
+          xml.size());
 }
 
 TEST(Lesen, FehlendeDateiWirdMitNamenGemeldet) {

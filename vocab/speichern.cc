@@ -76,24 +76,16 @@ class Schreiber {
     while (i < s.size()) {
       // Copy runs that need no escaping in one piece.
       std::size_t j = i;
-      while (j < s.size() && Unveraendert(static_cast<unsigned char>(s[j]), art))
+      while (j < s.size() &&
+             Unveraendert(static_cast<unsigned char>(s[j]), art))
         ++j;
       aus_.append(s.data() + i, j - i);
       if (j == s.size()) break;
       i = j;
-      const char c = s[i];
-      switch (c) {
-        case '&': aus_ += "&amp;"; ++i; continue;
-        case '<': aus_ += "&lt;"; ++i; continue;
-        case '>': aus_ += "&gt;"; ++i; continue;
-        case '"': aus_ += "&quot;"; ++i; continue;
-        case '\r': aus_ += "&#13;"; ++i; continue;
-        case '\n':
-          aus_ += art == Art::kText ? zeilenumbruch_ : "&#10;";
-          ++i;
-          continue;
-        case '\t': aus_ += "&#9;"; ++i; continue;
-        default: break;
+      if (const std::string_view ersatz = Ersatz(s[i], art); !ersatz.empty()) {
+        aus_ += ersatz;
+        ++i;
+        continue;
       }
       char32_t z = 0;
       const std::size_t laenge = Utf8_Zeichen(s.substr(i), z);
@@ -154,10 +146,24 @@ class Schreiber {
 
  private:
   [[noreturn]] void Nicht_Speicherbar(std::string_view was) const {
-    const std::string wer =
-        ziel_.empty() ? std::string("Das Dokument kann")
-                      : "Die Datei „" + std::string(ziel_) + "“ kann";
+    const std::string wer = ziel_.empty()
+                                ? std::string("Das Dokument kann")
+                                : "Die Datei „" + std::string(ziel_) + "“ kann";
     throw Fehler(wer + " nicht gespeichert werden: " + std::string(was) + ".");
+  }
+
+  // The escaped form of ASCII character `c`, or empty when it has none.
+  std::string_view Ersatz(char c, Art art) const {
+    switch (c) {
+      case '&': return "&amp;";
+      case '<': return "&lt;";
+      case '>': return "&gt;";
+      case '"': return "&quot;";
+      case '\r': return "&#13;";
+      case '\t': return "&#9;";
+      case '\n': return art == Art::kText ? zeilenumbruch_ : "&#10;";
+      default: return {};
+    }
   }
 
   static bool Unveraendert(unsigned char c, Art art) {
@@ -180,7 +186,6 @@ class Schreiber {
   std::string_view ziel_;
   std::string aus_;
 };
-
 
 // Writes the saved form of `dokument` into `s`.
 void Serialisieren(const Vokabeldokument& dokument, std::string_view umbruch,

@@ -44,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "<v><sprzwei>K\xE4se</sprzwei></v>",
                      "<v><sprzwei>K&#228;se</sprzwei></v>"},
         Speicherfall{"zeichenverweis", "<v>K&#228;se</v>", "<v>K&#228;se</v>"},
-        Speicherfall{"entitaeten_im_text",
-                     "<v>&amp;&lt;&apos;&quot;></v>",
+        Speicherfall{"entitaeten_im_text", "<v>&amp;&lt;&apos;&quot;></v>",
                      "<v>&amp;&lt;'\"&gt;</v>"},
         Speicherfall{"leeres_element", "<v><bemerkung/></v>",
                      "<v><bemerkung></bemerkung></v>"},
@@ -64,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Mended forms: each of these reads back to the same tree.
         Speicherfall{"leeres_html_element", "<v><br/><img>x</img></v>",
                      "<v><br></br><img>x</img></v>"},
-        Speicherfall{"script_und_style", "<v><script>a&lt;b</script>"
+        Speicherfall{"script_und_style",
+                     "<v><script>a&lt;b</script>"
                      "<STYLE>&amp;</STYLE></v>",
                      "<v><script>a&lt;b</script><STYLE>&amp;</STYLE></v>"},
         Speicherfall{"kleiner_im_attribut", "<v a=\"&lt;\"/>",
@@ -153,9 +153,9 @@ TEST_F(Speichern_Auf_Platte, AbgebrochenesSchreibenLaesstDieDateiUnberuehrt) {
     try {
       Vokabeldokument_Speichern(d, ziel_);
     } catch (const Fehler& f) {
-      const bool passt = std::string(f.what()).find("T.vok2“ kann nicht "
-                                                    "geschrieben werden") !=
-                         std::string::npos;
+      const bool passt = std::string(f.what()).find(
+                             "T.vok2“ kann nicht "
+                             "geschrieben werden") != std::string::npos;
       ::_exit(passt ? 42 : 43);
     }
     ::_exit(0);

@@ -121,8 +121,9 @@ void Vokabeldokument::Attribute_Setzen(Element& element,
                             Ablegen(attribute[i].wert)};
   }
   // Byte order of UTF-8 is code point order.
-  std::sort(ziel, ziel + attribute.size(),
-            [](const Attribut& a, const Attribut& b) { return a.name < b.name; });
+  std::sort(
+      ziel, ziel + attribute.size(),
+      [](const Attribut& a, const Attribut& b) { return a.name < b.name; });
   element.attribute_ = ziel;
   element.anzahl_attribute_ = attribute.size();
 }

@@ -10,8 +10,7 @@ Element& Pflichtkind(Element& satz, std::string_view name,
   if (kind == nullptr) {
     throw Fehler("Die Datei „" + std::string(filename) + "“ ist keine " +
                  "gültige Vokabeldatei: Der " + std::to_string(nummer) +
-                 ". Vokabelsatz hat kein Element „" + std::string(name) +
-                 "“.");
+                 ". Vokabelsatz hat kein Element „" + std::string(name) + "“.");
   }
   return *kind;
 }

@@ -44,8 +44,7 @@ TEST(Links_Entfernen, BehandeltJedeBemerkungNachIhrerForm) {
   };
   test::Arbeitsordner ordner;
   const std::string datei = ordner / "T.vok2";
-  std::string vorher = "<!-- Kommentar --><v>", nachher = kKopf + "<v>",
-              zeilen;
+  std::string vorher = "<!-- Kommentar --><v>", nachher = kKopf + "<v>", zeilen;
   for (const Fall& f : faelle) {
     vorher += Satz(f.vorher);
     nachher += Satz(f.nachher);

@@ -27,7 +27,8 @@ class Vertonen : public testing::Test {
   void TearDown() override { fs::current_path(vorher_); }
 
   // Runs the pass and returns its console lines.
-  std::string Erzeugen(const std::string& filename, const char* sprache = "en") {
+  std::string Erzeugen(const std::string& filename,
+                       const char* sprache = "en") {
     std::ostringstream aus;
     Vertonungen_Erzeugen(filename, sprache, dienst_, aus);
     return aus.str();
@@ -110,11 +111,12 @@ TEST_F(Vertonen, NimmtDieNaechstenFreienNummern) {
   fs::create_directory("T-mp3");
   test::Schreiben("T-mp3/1.mp3", "alt1");
   test::Schreiben("T-mp3/3.mp3", "alt3");
-  test::Schreiben("T.vok2",
-                  "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz>"
-                  "<vokabelsatz><sprzwei>b</sprzwei><bemerkung/></vokabelsatz>"
-                  "<vokabelsatz><sprzwei>c</sprzwei><bemerkung/></vokabelsatz>"
-                  "</v>");
+  test::Schreiben(
+      "T.vok2",
+      "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz>"
+      "<vokabelsatz><sprzwei>b</sprzwei><bemerkung/></vokabelsatz>"
+      "<vokabelsatz><sprzwei>c</sprzwei><bemerkung/></vokabelsatz>"
+      "</v>");
   Erzeugen("T.vok2");
   ASSERT_EQ(dienst_.aufrufe.size(), 3u);
   EXPECT_EQ(dienst_.aufrufe[0].zielpfad, "T-mp3/2.mp3");
@@ -222,7 +224,8 @@ TEST_F(Vertonen, FehlschlagBehaeltFertigeAufnahmen) {
   std::ostringstream aus;
   EXPECT_THROW(Vertonungen_Erzeugen("T.vok2", "en", dienst, aus), Fehler);
   EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "1.mp3");
-  EXPECT_EQ(aus.str(), "Ausgabefile: T.vok2\na\nNone\nNone\nT-mp3/1.mp3\n\nb\nNone\n");
+  EXPECT_EQ(aus.str(),
+            "Ausgabefile: T.vok2\na\nNone\nNone\nT-mp3/1.mp3\n\nb\nNone\n");
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ class Http_Client {
 };
 
 // The platform's client with the given limits and request headers.
-std::unique_ptr<Http_Client> Http_Client_Erstellen(const Zeitgrenzen& grenzen,
-                                                   const std::string& user_agent,
-                                                   const std::string& referer);
+std::unique_ptr<Http_Client> Http_Client_Erstellen(
+    const Zeitgrenzen& grenzen, const std::string& user_agent,
+    const std::string& referer);
 
 }  // namespace zv

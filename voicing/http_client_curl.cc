@@ -16,19 +16,22 @@ std::string Verbindungsfehler(CURLcode code, const char* detail) {
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-      grund = "Der Name des Sprachdienstes kann nicht aufgelöst werden. "
-              "Besteht eine Internetverbindung?";
+      grund =
+          "Der Name des Sprachdienstes kann nicht aufgelöst werden. "
+          "Besteht eine Internetverbindung?";
       break;
     case CURLE_COULDNT_CONNECT:
-      grund = "Keine Verbindung zum Sprachdienst möglich. Besteht eine "
-              "Internetverbindung?";
+      grund =
+          "Keine Verbindung zum Sprachdienst möglich. Besteht eine "
+          "Internetverbindung?";
       break;
     case CURLE_OPERATION_TIMEDOUT:
       grund = "Der Sprachdienst antwortet nicht (Zeitüberschreitung).";
       break;
     case CURLE_PARTIAL_FILE:
-      grund = "Die Antwort des Sprachdienstes ist unvollständig, die "
-              "Verbindung wurde mitten in der Übertragung getrennt.";
+      grund =
+          "Die Antwort des Sprachdienstes ist unvollständig, die "
+          "Verbindung wurde mitten in der Übertragung getrennt.";
       break;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
@@ -37,12 +40,14 @@ std::string Verbindungsfehler(CURLcode code, const char* detail) {
       break;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
-      grund = "Die sichere Verbindung zum Sprachdienst kann nicht aufgebaut "
-              "werden.";
+      grund =
+          "Die sichere Verbindung zum Sprachdienst kann nicht aufgebaut "
+          "werden.";
       break;
     case CURLE_UNSUPPORTED_PROTOCOL:
-      grund = "Der Sprachdienst leitet auf eine Adresse um, die weder http "
-              "noch https ist.";
+      grund =
+          "Der Sprachdienst leitet auf eine Adresse um, die weder http "
+          "noch https ist.";
       break;
     case CURLE_TOO_MANY_REDIRECTS:
       grund = "Der Sprachdienst leitet zu oft um.";
@@ -53,8 +58,7 @@ std::string Verbindungsfehler(CURLcode code, const char* detail) {
     case CURLE_URL_MALFORMAT:
       grund = "Die Adresse des Sprachdienstes ist ungültig.";
       break;
-    default:
-      grund = "Die Anfrage an den Sprachdienst ist fehlgeschlagen.";
+    default: grund = "Die Anfrage an den Sprachdienst ist fehlgeschlagen.";
   }
   if (detail != nullptr && detail[0] != '\0') {
     grund += std::string(" (") + detail + ")";
@@ -91,12 +95,11 @@ class Curl_Client : public Http_Client {
                      static_cast<long>(grenzen.gesamt.count()));
     // Fewer than one byte per second for the stall time: give up.
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(
-        curl_, CURLOPT_LOW_SPEED_TIME,
-        static_cast<long>(std::max<long long>(
-            1, std::chrono::duration_cast<std::chrono::seconds>(
-                   grenzen.stillstand)
-                   .count())));
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(std::max<long long>(
+                         1, std::chrono::duration_cast<std::chrono::seconds>(
+                                grenzen.stillstand)
+                                .count())));
     curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &Empfangen);
   }
   ~Curl_Client() override { curl_easy_cleanup(curl_); }
@@ -124,9 +127,9 @@ class Curl_Client : public Http_Client {
 
 }  // namespace
 
-std::unique_ptr<Http_Client> Http_Client_Erstellen(const Zeitgrenzen& grenzen,
-                                                   const std::string& user_agent,
-                                                   const std::string& referer) {
+std::unique_ptr<Http_Client> Http_Client_Erstellen(
+    const Zeitgrenzen& grenzen, const std::string& user_agent,
+    const std::string& referer) {
   return std::make_unique<Curl_Client>(grenzen, user_agent, referer);
 }
 

@@ -29,9 +29,9 @@ std::wstring Utf16(std::string_view s) {
 
 std::string Utf8(const std::wstring& w) {
   if (w.empty()) return {};
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(),
-                                      static_cast<int>(w.size()), nullptr, 0,
-                                      nullptr, nullptr);
+  const int n =
+      ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()),
+                            nullptr, 0, nullptr, nullptr);
   std::string s(static_cast<std::size_t>(n), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()),
                         s.data(), n, nullptr, nullptr);
@@ -42,11 +42,13 @@ std::string Utf8(const std::wstring& w) {
   const DWORD code = ::GetLastError();
   switch (code) {
     case ERROR_WINHTTP_NAME_NOT_RESOLVED:
-      throw Fehler("Der Name des Sprachdienstes kann nicht aufgelöst werden. "
-                   "Besteht eine Internetverbindung?");
+      throw Fehler(
+          "Der Name des Sprachdienstes kann nicht aufgelöst werden. "
+          "Besteht eine Internetverbindung?");
     case ERROR_WINHTTP_CANNOT_CONNECT:
-      throw Fehler("Keine Verbindung zum Sprachdienst möglich. Besteht eine "
-                   "Internetverbindung?");
+      throw Fehler(
+          "Keine Verbindung zum Sprachdienst möglich. Besteht eine "
+          "Internetverbindung?");
     case ERROR_WINHTTP_TIMEOUT:
       throw Fehler("Der Sprachdienst antwortet nicht (Zeitüberschreitung).");
     case ERROR_WINHTTP_CONNECTION_ERROR:
@@ -54,16 +56,19 @@ std::string Utf8(const std::wstring& w) {
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
       throw Fehler("Der Sprachdienst antwortet unverständlich.");
     case ERROR_WINHTTP_SECURE_FAILURE:
-      throw Fehler("Die sichere Verbindung zum Sprachdienst kann nicht "
-                   "aufgebaut werden.");
+      throw Fehler(
+          "Die sichere Verbindung zum Sprachdienst kann nicht "
+          "aufgebaut werden.");
     case ERROR_WINHTTP_REDIRECT_FAILED:
       throw Fehler("Der Sprachdienst leitet unzulässig um.");
     case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:
     case ERROR_WINHTTP_INVALID_URL:
       throw Fehler("Die Adresse des Sprachdienstes ist ungültig.");
     default:
-      throw Fehler("Die Anfrage an den Sprachdienst ist fehlgeschlagen "
-                   "(Windows-Fehler " + std::to_string(code) + ").");
+      throw Fehler(
+          "Die Anfrage an den Sprachdienst ist fehlgeschlagen "
+          "(Windows-Fehler " +
+          std::to_string(code) + ").");
   }
 }
 
@@ -110,8 +115,9 @@ class WinHttp_Client : public Http_Client {
     if (!::WinHttpCrackUrl(weite_url.c_str(), 0, 0, &teile) ||
         (teile.nScheme != INTERNET_SCHEME_HTTP &&
          teile.nScheme != INTERNET_SCHEME_HTTPS)) {
-      throw Fehler("Die Adresse des Sprachdienstes ist ungültig (nur http "
-                   "und https sind erlaubt).");
+      throw Fehler(
+          "Die Adresse des Sprachdienstes ist ungültig (nur http "
+          "und https sind erlaubt).");
     }
     const std::wstring host(teile.lpszHostName, teile.dwHostNameLength);
     std::wstring pfad(teile.lpszUrlPath, teile.dwUrlPathLength);
@@ -128,9 +134,8 @@ class WinHttp_Client : public Http_Client {
     }
 
     WinHttp_Handle anfrage(::WinHttpOpenRequest(
-        verbindung_.get(), L"GET", pfad.c_str(), nullptr,
-        referer_.c_str(), WINHTTP_DEFAULT_ACCEPT_TYPES,
-        sicher ? WINHTTP_FLAG_SECURE : 0));
+        verbindung_.get(), L"GET", pfad.c_str(), nullptr, referer_.c_str(),
+        WINHTTP_DEFAULT_ACCEPT_TYPES, sicher ? WINHTTP_FLAG_SECURE : 0));
     if (anfrage.get() == nullptr) Verbindungsfehler();
     if (!::WinHttpSendRequest(anfrage.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
                               WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
@@ -140,10 +145,11 @@ class WinHttp_Client : public Http_Client {
 
     Http_Antwort antwort;
     DWORD status = 0, groesse = sizeof status;
-    if (!::WinHttpQueryHeaders(anfrage.get(),
-                               WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                               WINHTTP_HEADER_NAME_BY_INDEX, &status, &groesse,
-                               WINHTTP_NO_HEADER_INDEX)) {
+    if (!::WinHttpQueryHeaders(
+            anfrage.get(),
+            WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+            WINHTTP_HEADER_NAME_BY_INDEX, &status, &groesse,
+            WINHTTP_NO_HEADER_INDEX)) {
       Verbindungsfehler();
     }
     antwort.status = static_cast<long>(status);
@@ -181,8 +187,9 @@ class WinHttp_Client : public Http_Client {
       if (gelesen == 0) break;
     }
     if (laenge_bekannt && antwort.koerper.size() < erwartet) {
-      throw Fehler("Die Antwort des Sprachdienstes ist unvollständig, die "
-                   "Verbindung wurde mitten in der Übertragung getrennt.");
+      throw Fehler(
+          "Die Antwort des Sprachdienstes ist unvollständig, die "
+          "Verbindung wurde mitten in der Übertragung getrennt.");
     }
     return antwort;
   }
@@ -197,9 +204,9 @@ class WinHttp_Client : public Http_Client {
 
 }  // namespace
 
-std::unique_ptr<Http_Client> Http_Client_Erstellen(const Zeitgrenzen& grenzen,
-                                                   const std::string& user_agent,
-                                                   const std::string& referer) {
+std::unique_ptr<Http_Client> Http_Client_Erstellen(
+    const Zeitgrenzen& grenzen, const std::string& user_agent,
+    const std::string& referer) {
   return std::make_unique<WinHttp_Client>(grenzen, user_agent, referer);
 }
 

@@ -40,7 +40,8 @@ const std::string& Motor_Starten() {
     espeak_ng_ERROR_CONTEXT kontext = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&kontext);
     if (status == ENS_OK) {
-      status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+      status =
+          espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     }
     if (status != ENS_OK) grund = Statustext(status);
     espeak_ng_ClearErrorContext(&kontext);
@@ -66,8 +67,9 @@ void Stimme_Waehlen(std::string_view sprache) {
   for (char& c : code) {
     if (c == '_') c = '-';
   }
-  espeak_ng_STATUS status =
-      code.empty() ? ENS_VOICE_NOT_FOUND : espeak_ng_SetVoiceByName(code.c_str());
+  espeak_ng_STATUS status = code.empty()
+                                ? ENS_VOICE_NOT_FOUND
+                                : espeak_ng_SetVoiceByName(code.c_str());
   if (status != ENS_OK && !code.empty()) {
     espeak_VOICE merkmale{};
     merkmale.languages = code.c_str();
@@ -114,8 +116,8 @@ std::vector<std::int16_t> Offline_Sprechen(std::string_view text,
                                            std::string_view sprache) {
   const std::string& startfehler = Motor_Starten();
   if (!startfehler.empty()) {
-    throw Fehler("Die Offline-Stimme kann nicht gestartet werden: " +
-                 startfehler + ".");
+    throw Fehler(
+        "Die Offline-Stimme kann nicht gestartet werden: " + startfehler + ".");
   }
   std::vector<std::int16_t> pcm;
   {
@@ -125,9 +127,9 @@ std::vector<std::int16_t> Offline_Sprechen(std::string_view text,
     espeak_SetSynthCallback(&Sammeln);
     const std::string eingabe(text);  // NUL-terminated
     // Plain UTF-8 text: no SSML, no phoneme input.
-    espeak_ng_STATUS status = espeak_ng_Synthesize(
-        eingabe.c_str(), eingabe.size() + 1, 0, POS_CHARACTER, 0,
-        espeakCHARS_UTF8, nullptr, &pcm);
+    espeak_ng_STATUS status =
+        espeak_ng_Synthesize(eingabe.c_str(), eingabe.size() + 1, 0,
+                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &pcm);
     if (status == ENS_OK) status = espeak_ng_Synchronize();
     if (status != ENS_OK) {
       throw Fehler("Die Offline-Stimme kann „" + std::string(text) +
@@ -162,9 +164,9 @@ std::string Mp3_Kodieren(const std::vector<std::int16_t>& pcm) {
 
   std::string mp3(pcm.size() * 5 / 4 + 7200 + 2 * 7200, '\0');
   auto* ziel = reinterpret_cast<unsigned char*>(mp3.data());
-  const int kodiert = lame_encode_buffer(
-      g, pcm.data(), pcm.data(), static_cast<int>(pcm.size()), ziel,
-      static_cast<int>(mp3.size()));
+  const int kodiert = lame_encode_buffer(g, pcm.data(), pcm.data(),
+                                         static_cast<int>(pcm.size()), ziel,
+                                         static_cast<int>(mp3.size()));
   if (kodiert < 0) throw Fehler("Das MP3-Kodieren ist fehlgeschlagen.");
   const int rest = lame_encode_flush(g, ziel + kodiert,
                                      static_cast<int>(mp3.size()) - kodiert);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <mpg123.h>
 
+#include <clocale>
 #include <cmath>
 
 #include "system/fehler.h"
@@ -27,7 +28,8 @@ Dekodiert Dekodieren(const std::string& mp3) {
   Dekodiert d;
   mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
   mpg123_open_feed(h);
-  mpg123_feed(h, reinterpret_cast<const unsigned char*>(mp3.data()), mp3.size());
+  mpg123_feed(h, reinterpret_cast<const unsigned char*>(mp3.data()),
+              mp3.size());
   unsigned char puffer[16384];
   for (;;) {
     size_t fertig = 0;
@@ -118,6 +120,13 @@ TEST(Offline_Stimme, TextIstKeinMarkup) {
   const auto klar = Offline_Sprechen("b i", "en");
   const auto zeichen = Offline_Sprechen("<b> & <i>", "en");
   EXPECT_GT(zeichen.size(), klar.size() * 2);
+}
+
+TEST(Offline_Stimme, LaesstDasLocaleDesProzessesUnveraendert) {
+  const std::string vorher = std::setlocale(LC_ALL, nullptr);
+  Offline_Sprachdienst dienst;
+  Offline_Sprechen("eins", "en");
+  EXPECT_EQ(std::setlocale(LC_ALL, nullptr), vorher);
 }
 
 TEST(Offline_Stimme, SchreibtKeineDateiWennEsScheitert) {

@@ -22,8 +22,8 @@ std::size_t Zeichenzahl(std::string_view s) {
 }
 
 std::string_view Getrimmt(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' ||
-                        s.front() == '\n')) {
+  while (!s.empty() &&
+         (s.front() == ' ' || s.front() == '\t' || s.front() == '\n')) {
     s.remove_prefix(1);
   }
   while (!s.empty() &&
@@ -35,11 +35,16 @@ std::string_view Getrimmt(std::string_view s) {
 
 bool Satzzeichen(std::string_view s, std::size_t i) {
   switch (s[i]) {
-    case '.': case '!': case '?': case ';': case ':': case ',':
-      return true;
+    case '.':
+    case '!':
+    case '?':
+    case ';':
+    case ':':
+    case ',': return true;
     default:
       // Ideographic full stop and comma (U+3002, U+3001).
-      return s.substr(i, 3) == "\xE3\x80\x82" || s.substr(i, 3) == "\xE3\x80\x81";
+      return s.substr(i, 3) == "\xE3\x80\x82" ||
+             s.substr(i, 3) == "\xE3\x80\x81";
   }
 }
 
@@ -135,17 +140,18 @@ void Online_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
                                                std::string_view sprache,
                                                std::string_view zielpfad) {
   const std::vector<std::string> teile = Text_Aufteilen(text);
-  const char trenner =
-      basis_url_.find('?') == std::string::npos ? '?' : '&';
+  const char trenner = basis_url_.find('?') == std::string::npos ? '?' : '&';
   std::string mp3;
   for (std::size_t i = 0; i < teile.size(); ++i) {
-    const std::string url =
-        basis_url_ + trenner + "ie=UTF-8&client=tw-ob&tl=" +
-        Url_Kodiert(sprache) + "&q=" + Url_Kodiert(teile[i]) +
-        "&total=" + std::to_string(teile.size()) + "&idx=" +
-        std::to_string(i) + "&textlen=" + std::to_string(Zeichenzahl(teile[i]));
+    const std::string url = basis_url_ + trenner +
+                            "ie=UTF-8&client=tw-ob&tl=" + Url_Kodiert(sprache) +
+                            "&q=" + Url_Kodiert(teile[i]) +
+                            "&total=" + std::to_string(teile.size()) +
+                            "&idx=" + std::to_string(i) +
+                            "&textlen=" + std::to_string(Zeichenzahl(teile[i]));
     const Http_Antwort antwort = client_->Holen(url);
-    if (antwort.status != 200) throw Fehler(Statusfehler(antwort.status, sprache));
+    if (antwort.status != 200)
+      throw Fehler(Statusfehler(antwort.status, sprache));
     if (!Ist_Mp3(antwort.koerper)) {
       if (antwort.inhaltstyp.find("html") != std::string::npos ||
           antwort.koerper.find("<html") != std::string::npos ||

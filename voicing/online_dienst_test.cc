@@ -70,7 +70,8 @@ TEST_F(Online, LangerTextWirdInTeilenAngefragtUndZusammengefuegt) {
   Online_Sprachdienst dienst(ersatz_.Url(), Kurz());
   const std::string text = std::string(80, 'a') + ". " + std::string(80, 'b');
   dienst.Sprachdatei_Erzeugen(text, "en", ordner_ / "1.mp3");
-  EXPECT_EQ(test::Lesen(ordner_ / "1.mp3"), test::Test_Mp3() + test::Test_Mp3());
+  EXPECT_EQ(test::Lesen(ordner_ / "1.mp3"),
+            test::Test_Mp3() + test::Test_Mp3());
   const auto anfragen = ersatz_.Anfragen();
   ASSERT_EQ(anfragen.size(), 2u);
   EXPECT_EQ(anfragen[0].text, std::string(80, 'a') + ".");
@@ -126,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
         Dienstfehler{"abgeschnitten", Ersatzdienst::Verhalten::kAbgeschnitten,
                      "unvollständig"},
         Dienstfehler{"stillstand", Ersatzdienst::Verhalten::kStillstand,
-                     "antwortet nicht (Zeitüberschreitung)"}),
+                     "antwortet nicht (Zeitüberschreitung)"},
+        Dienstfehler{"umleitung_auf_datei",
+                     Ersatzdienst::Verhalten::kUmleitungDatei,
+                     "weder http noch https"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Online, OhneVerbindungScheitertEsSofort) {

@@ -58,12 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten,
   }
   for (std::string_view umbruch : {"\n", "\r\n"}) {
     const std::string form =
-        umbruch == "\n" ? einmal
-                        : zv::Vokabeldokument_Serialisieren(
-                              zv::Vokabeldokument_Aus_Text(eingabe, "f"), umbruch);
+        umbruch == "\n"
+            ? einmal
+            : zv::Vokabeldokument_Serialisieren(
+                  zv::Vokabeldokument_Aus_Text(eingabe, "f"), umbruch);
     const zv::Vokabeldokument zurueck = zv::Vokabeldokument_Aus_Text(form, "f");
     if (Baum(zurueck.Wurzel()) != baum) std::abort();
-    if (zv::Vokabeldokument_Serialisieren(zurueck, umbruch) != form) std::abort();
+    if (zv::Vokabeldokument_Serialisieren(zurueck, umbruch) != form)
+      std::abort();
   }
   return 0;
 }
