@@ -3,12 +3,51 @@
 // dateien_posix.cc and dateien_windows.cc.
 #include "system/dateien.h"
 
+#include <atomic>
 #include <cerrno>
 #include <system_error>
 
+#include "system/dateien_intern.h"
 #include "system/fehler.h"
 
 namespace zv {
+namespace intern {
+
+void Lesefehler(std::string_view pfad, std::error_code ec) {
+  throw Fehler("Die Datei „" + std::string(pfad) +
+               "“ kann nicht gelesen werden: " + Fehlerbeschreibung(ec) + ".");
+}
+
+void Schreibfehler(std::string_view pfad, std::error_code ec) {
+  throw Fehler("Die Datei „" + std::string(pfad) +
+               "“ kann nicht geschrieben werden: " + Fehlerbeschreibung(ec) +
+               ".");
+}
+
+std::filesystem::path Ersetzungsziel(std::string_view pfad) {
+  const std::filesystem::path ziel = Pfad(pfad);
+  std::error_code ec;
+  if (std::filesystem::is_symlink(ziel, ec)) {
+    const std::filesystem::path aufgeloest =
+        std::filesystem::canonical(ziel, ec);
+    if (!ec) return aufgeloest;
+  }
+  return ziel;
+}
+
+std::filesystem::path Temporaerer_Pfad(const std::filesystem::path& ziel,
+                                       unsigned long prozess) {
+  static std::atomic<unsigned long> zaehler{0};
+  std::filesystem::path name = ".";
+  name += ziel.filename();
+  name += ".zv-" + std::to_string(prozess) + "-" + std::to_string(zaehler++) +
+          ".tmp";
+  std::filesystem::path ordner = ziel.parent_path();
+  if (ordner.empty()) ordner = ".";
+  return ordner / name;
+}
+
+}  // namespace intern
 
 std::filesystem::path Pfad(std::string_view text) {
 #ifdef _WIN32

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "system/dateien.h"
+#include "system/dateien_intern.h"
 #include "system/fehler.h"
 
 namespace zv {
@@ -39,17 +40,6 @@ class Deskriptor {
   int fd_;
 };
 
-[[noreturn]] void Lesefehler(std::string_view pfad, std::error_code ec) {
-  throw Fehler("Die Datei „" + std::string(pfad) +
-               "“ kann nicht gelesen werden: " + Fehlerbeschreibung(ec) + ".");
-}
-
-[[noreturn]] void Schreibfehler(std::string_view pfad, std::error_code ec) {
-  throw Fehler("Die Datei „" + std::string(pfad) +
-               "“ kann nicht geschrieben werden: " + Fehlerbeschreibung(ec) +
-               ".");
-}
-
 bool Alles_Schreiben(int fd, std::string_view inhalt) {
   while (!inhalt.empty()) {
     const ssize_t n = ::write(fd, inhalt.data(), inhalt.size());
@@ -63,6 +53,9 @@ bool Alles_Schreiben(int fd, std::string_view inhalt) {
 }
 
 }  // namespace
+
+using intern::Lesefehler;
+using intern::Schreibfehler;
 
 void Datei_Stueckweise_Lesen(
     std::string_view pfad, std::size_t stueckgroesse,
@@ -92,21 +85,9 @@ void Datei_Ersetzen_Stueckweise(
     std::string_view pfad,
     const std::function<void(const Schreibfunktion&)>& erzeuge,
     Sicherung sicherung) {
-  static std::atomic<unsigned> zaehler{0};
-  std::filesystem::path ziel = Pfad(pfad);
-  std::error_code ec;
-  if (std::filesystem::is_symlink(ziel, ec)) {
-    // Replace the file the link points to, not the link.
-    const std::filesystem::path aufgeloest =
-        std::filesystem::canonical(ziel, ec);
-    if (!ec) ziel = aufgeloest;
-  }
-  std::filesystem::path ordner = ziel.parent_path();
-  if (ordner.empty()) ordner = ".";
+  const std::filesystem::path ziel = intern::Ersetzungsziel(pfad);
   const std::filesystem::path temporaer =
-      ordner /
-      ("." + ziel.filename().string() + ".zv-" + std::to_string(::getpid()) +
-       "-" + std::to_string(zaehler++) + ".tmp");
+      intern::Temporaerer_Pfad(ziel, ::getpid());
 
   Deskriptor fd(
       ::open(temporaer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));

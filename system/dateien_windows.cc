@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "system/dateien.h"
+#include "system/dateien_intern.h"
 #include "system/fehler.h"
 
 namespace zv {
@@ -65,17 +66,6 @@ class Handle {
   HANDLE h_;
 };
 
-[[noreturn]] void Lesefehler(std::string_view pfad, std::error_code ec) {
-  throw Fehler("Die Datei „" + std::string(pfad) +
-               "“ kann nicht gelesen werden: " + Fehlerbeschreibung(ec) + ".");
-}
-
-[[noreturn]] void Schreibfehler(std::string_view pfad, std::error_code ec) {
-  throw Fehler("Die Datei „" + std::string(pfad) +
-               "“ kann nicht geschrieben werden: " + Fehlerbeschreibung(ec) +
-               ".");
-}
-
 bool Alles_Schreiben(HANDLE h, std::string_view inhalt) {
   while (!inhalt.empty()) {
     const DWORD stueck =
@@ -90,6 +80,9 @@ bool Alles_Schreiben(HANDLE h, std::string_view inhalt) {
 }
 
 }  // namespace
+
+using intern::Lesefehler;
+using intern::Schreibfehler;
 
 void Datei_Stueckweise_Lesen(
     std::string_view pfad, std::size_t stueckgroesse,
@@ -116,20 +109,9 @@ void Datei_Stueckweise_Lesen(
 void Datei_Ersetzen_Stueckweise(
     std::string_view pfad,
     const std::function<void(const Schreibfunktion&)>& erzeuge, Sicherung) {
-  static std::atomic<unsigned> zaehler{0};
-  std::filesystem::path ziel = Pfad(pfad);
-  std::error_code ec;
-  if (std::filesystem::is_symlink(ziel, ec)) {
-    const std::filesystem::path aufgeloest =
-        std::filesystem::canonical(ziel, ec);
-    if (!ec) ziel = aufgeloest;
-  }
-  std::filesystem::path ordner = ziel.parent_path();
-  if (ordner.empty()) ordner = L".";
+  const std::filesystem::path ziel = intern::Ersetzungsziel(pfad);
   const std::filesystem::path temporaer =
-      ordner / (L"." + ziel.filename().wstring() + L".zv-" +
-                std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                std::to_wstring(zaehler++) + L".tmp");
+      intern::Temporaerer_Pfad(ziel, ::GetCurrentProcessId());
 
   Handle h(::CreateFileW(temporaer.c_str(), GENERIC_WRITE, 0, nullptr,
                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
