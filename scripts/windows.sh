@@ -38,31 +38,37 @@ if [ ! -f "$praefix/lib/libexpat.a" ]; then
     cmake --build "$win/expat-bau" --target install >/dev/null
 fi
 
-# --- The program --------------------------------------------------------------
+# --- The program and its unit tests -------------------------------------------
+export WINEPREFIX="$win/wineprefix" WINEDEBUG=-all LANG=C.UTF-8
+wine64=/usr/lib/wine/wine64
+[ -x "$wine64" ] || wine64=$(command -v wine64 || command -v wine)
 cmake -S . -B "$win/zv" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64.cmake" \
     -DCMAKE_PREFIX_PATH="$praefix" -DCMAKE_BUILD_TYPE=Release \
-    -DZV_TESTS=OFF -DZV_WERROR=ON >/dev/null
-cmake --build "$win/zv"
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$wine64" -DZV_TESTS=ON -DZV_WERROR=ON >/dev/null
+if [ "${1:-}" = "--bauen" ]; then
+    cmake --build "$win/zv" --target Zelvarin-Vertonung
+else
+    cmake --build "$win/zv"
+fi
 exe="$win/zv/cli/Zelvarin-Vertonung.exe"
 echo "Gebaut: $exe"
 [ "${1:-}" = "--bauen" ] && exit 0
 
-# --- End-to-end tests under Wine -------------------------------------------------
-# The Linux test program runs the .exe through Wine, against the stand-in
+# --- Tests under Wine -----------------------------------------------------------
+# The unit tests run as Windows programs; the end-to-end tests are the
+# Linux test program, which runs the .exe through Wine against the stand-in
 # speech service on 127.0.0.1.
 cmake -S . -B build -G Ninja -DZV_WERROR=ON >/dev/null
 cmake --build build --target e2e_test >/dev/null
 
-export WINEPREFIX="$win/wineprefix" WINEDEBUG=-all LANG=C.UTF-8
-wine64=/usr/lib/wine/wine64
-[ -x "$wine64" ] || wine64=$(command -v wine64 || command -v wine)
 mkdir -p "$WINEPREFIX"
 "$wine64" wineboot -i </dev/null >/dev/null 2>&1 || true
 # Keep the server running between the tests' program starts.
 wineserver -p </dev/null >/dev/null 2>&1 || true
 status=0
+ctest --test-dir "$win/zv" --output-on-failure --timeout 300 </dev/null || status=$?
 ZV_QUELLEN="$wurzel" ZV_PROGRAMM="$exe" ZV_EMULATOR="$wine64" ZV_WINDOWS=1 \
-    build/tests/e2e_test --gtest_brief=1 || status=$?
+    build/tests/e2e_test --gtest_brief=1 </dev/null || status=$?
 wineserver -k </dev/null >/dev/null 2>&1 || true
 exit $status

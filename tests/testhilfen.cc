@@ -30,8 +30,17 @@ Arbeitsordner::~Arbeitsordner() {
   std::filesystem::remove_all(pfad_, ec);
 }
 
+namespace {
+
+std::string Utf8(const std::filesystem::path& pfad) {
+  const std::u8string u8 = pfad.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+}  // namespace
+
 std::string Arbeitsordner::operator/(std::string_view name) const {
-  return (pfad_ / std::string(name)).string();
+  return Utf8(pfad_ / std::u8string(name.begin(), name.end()));
 }
 
 void Schreiben(const std::filesystem::path& pfad, std::string_view inhalt) {
@@ -51,7 +60,7 @@ std::string Lesen(const std::filesystem::path& pfad) {
 std::string Ordnerinhalt(const std::filesystem::path& pfad) {
   std::vector<std::string> namen;
   for (const auto& e : std::filesystem::directory_iterator(pfad)) {
-    namen.push_back(e.path().filename().string());
+    namen.push_back(Utf8(e.path().filename()));
   }
   std::sort(namen.begin(), namen.end());
   std::string ergebnis;
@@ -60,6 +69,17 @@ std::string Ordnerinhalt(const std::filesystem::path& pfad) {
     ergebnis += n;
   }
   return ergebnis;
+}
+
+std::string Mit_Zeilenumbruch_Der_Plattform(std::string_view text) {
+  std::string s;
+  for (char c : text) {
+#ifdef _WIN32
+    if (c == '\n') s += '\r';
+#endif
+    s += c;
+  }
+  return s;
 }
 
 }  // namespace zv::test

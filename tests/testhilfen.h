@@ -17,7 +17,7 @@ class Arbeitsordner {
   Arbeitsordner& operator=(const Arbeitsordner&) = delete;
 
   const std::filesystem::path& Pfad() const { return pfad_; }
-  // The path of `name` inside the folder, as a text.
+  // The path of `name` (UTF-8) inside the folder, as a UTF-8 text.
   std::string operator/(std::string_view name) const;
 
  private:
@@ -27,7 +27,12 @@ class Arbeitsordner {
 void Schreiben(const std::filesystem::path& pfad, std::string_view inhalt);
 std::string Lesen(const std::filesystem::path& pfad);
 
-// The names of the entries of folder `pfad`, sorted, joined by blanks.
+// The names of the entries of folder `pfad` (in UTF-8), sorted, joined by
+// blanks.
 std::string Ordnerinhalt(const std::filesystem::path& pfad);
+
+// `text` with each LF as the tool writes line breaks in saved files: CR LF
+// on Windows.
+std::string Mit_Zeilenumbruch_Der_Plattform(std::string_view text);
 
 }  // namespace zv::test

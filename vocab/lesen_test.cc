@@ -207,10 +207,11 @@ TEST(Lesen, TiefeVerschachtelungOhneAbsturz) {
   for (int i = 0; i < kTiefe; ++i) xml += "</e>";
   const Vokabeldokument d = Vokabeldokument_Aus_Text(xml, "tief.vok2");
   const std::string gespeichert = Vokabeldokument_Serialisieren(d);
-  EXPECT_EQ(
-      gespeichert.size(),
-      std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n").size() +
-          xml.size());
+  EXPECT_EQ(gespeichert.size(),
+            test::Mit_Zeilenumbruch_Der_Plattform(
+                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n")
+                    .size() +
+                xml.size());
 }
 
 TEST(Lesen, FehlendeDateiWirdMitNamenGemeldet) {

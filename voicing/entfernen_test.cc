@@ -58,7 +58,7 @@ TEST(Links_Entfernen, BehandeltJedeBemerkungNachIhrerForm) {
   std::ostringstream aus;
   Vertonungen_Entfernen(datei, aus);
   EXPECT_EQ(aus.str(), zeilen + "Ende\n");
-  EXPECT_EQ(test::Lesen(datei), nachher);
+  EXPECT_EQ(test::Lesen(datei), test::Mit_Zeilenumbruch_Der_Plattform(nachher));
   EXPECT_EQ(test::Ordnerinhalt(ordner.Pfad()), "T-mp3 T.vok2");
 }
 

@@ -80,8 +80,9 @@ TEST_F(Vertonen, VertontNurSaetzeMitTextOhneLink) {
       "<vokabelsatz><sprzwei>bird</sprzwei><bemerkung>T-mp3/9.mp3</bemerkung>"
       "</vokabelsatz>\n"
       "</vokabeln>";
-  EXPECT_EQ(test::Lesen("T mit Audio.vok2"), neu);
-  EXPECT_EQ(test::Lesen("T.vok2"), neu);
+  EXPECT_EQ(test::Lesen("T mit Audio.vok2"),
+            test::Mit_Zeilenumbruch_Der_Plattform(neu));
+  EXPECT_EQ(test::Lesen("T.vok2"), test::Mit_Zeilenumbruch_Der_Plattform(neu));
   EXPECT_EQ(test::Lesen("T ohne Audio.vok2"), kVierSaetze);
   EXPECT_EQ(test::Ordnerinhalt("."),
             "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2");

@@ -1,0 +1,114 @@
+// The file access, on every platform (on Windows under Wine in CI).
+#include "system/dateien.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "system/fehler.h"
+#include "tests/testhilfen.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Meldung(const std::function<void()>& tun) {
+  try {
+    tun();
+  } catch (const Fehler& f) {
+    return f.what();
+  }
+  return "(kein Fehler)";
+}
+
+class Dateien : public testing::Test {
+ protected:
+  test::Arbeitsordner ordner_;
+};
+
+TEST_F(Dateien, ErsetzenLegtAnUndErsetztOhneReste) {
+  const std::string datei = ordner_ / "Wörter.vok2";
+  Datei_Ersetzen(datei, "eins");
+  EXPECT_TRUE(Ist_Datei(datei));
+  EXPECT_EQ(Datei_Lesen(datei), "eins");
+  Datei_Ersetzen(datei, std::string(3u << 20, 'z'), Sicherung::kSpaeter);
+  Auf_Platte_Bringen(ordner_.Pfad().string());
+  EXPECT_EQ(Datei_Lesen(datei).size(), 3u << 20);
+  Datei_Kopieren(datei, ordner_ / "Kopie.vok2");
+  EXPECT_EQ(Datei_Lesen(ordner_ / "Kopie.vok2").size(), 3u << 20);
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "Kopie.vok2 Wörter.vok2");
+}
+
+TEST_F(Dateien, AbgebrochenesErzeugenLaesstDasZielUnberuehrt) {
+  const std::string datei = ordner_ / "T.vok2";
+  Datei_Ersetzen(datei, "alt");
+  EXPECT_THROW(Datei_Ersetzen_Stueckweise(datei,
+                                          [](const Schreibfunktion& schreibe) {
+                                            schreibe("neu, aber nur halb");
+                                            throw Fehler("abgebrochen");
+                                          }),
+               Fehler);
+  EXPECT_EQ(Datei_Lesen(datei), "alt");
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
+}
+
+TEST_F(Dateien, FehlerNennenDateiUndGrund) {
+  fs::create_directory(ordner_.Pfad() / "Ordner");
+  test::Schreiben(ordner_.Pfad() / "Datei", "x");
+  struct Fall {
+    std::function<void()> tun;
+    std::string teil;
+  };
+  const Fall faelle[] = {
+      {[&] { Datei_Lesen(ordner_ / "fehlt.vok2"); },
+       "„" + (ordner_ / "fehlt.vok2") +
+           "“ kann nicht gelesen werden: Datei oder Ordner nicht gefunden."},
+      {[&] { Datei_Lesen(ordner_ / "Ordner"); },
+       "kann nicht gelesen werden: das ist ein Ordner."},
+      {[&] { Datei_Ersetzen(ordner_ / "Ordner", "x"); },
+       "„" + (ordner_ / "Ordner") + "“ kann nicht geschrieben werden"},
+      {[&] { Datei_Ersetzen(ordner_ / "fehlt/T.vok2", "x"); },
+       "kann nicht geschrieben werden: Datei oder Ordner nicht gefunden."},
+      {[&] { Ordner_Anlegen(ordner_ / "Datei"); },
+       "kann nicht angelegt werden: es gibt schon eine Datei dieses Namens."},
+      {[&] { Ordner_Anlegen(ordner_ / "fehlt/neu"); },
+       "kann nicht angelegt werden: Datei oder Ordner nicht gefunden."},
+  };
+  for (const Fall& f : faelle) {
+    const std::string meldung = Meldung(f.tun);
+    EXPECT_NE(meldung.find(f.teil), std::string::npos) << meldung;
+  }
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "Datei Ordner");
+}
+
+TEST_F(Dateien, OrdnerUndDateienMitUmlauten) {
+  const std::string ordner = ordner_ / "Übungen";
+  Ordner_Anlegen(ordner);
+  Ordner_Anlegen(ordner);  // an existing folder is fine
+  EXPECT_TRUE(Ist_Ordner(ordner));
+  EXPECT_FALSE(Ist_Datei(ordner));
+  Datei_Ersetzen(ordner + "/Grüße.mp3", "ID3");
+  EXPECT_TRUE(Ist_Datei(ordner + "/Grüße.mp3"));
+  EXPECT_FALSE(Ist_Ordner(ordner + "/Grüße.mp3"));
+}
+
+TEST_F(Dateien, StueckweiseLesenLiefertAllesInReihenfolge) {
+  std::string inhalt;
+  for (int i = 0; i < 1000; ++i) inhalt += std::to_string(i) + ",";
+  test::Schreiben(ordner_.Pfad() / "z", inhalt);
+  std::string gelesen;
+  int letzte = 0;
+  Datei_Stueckweise_Lesen(ordner_ / "z", 100,
+                          [&](std::string_view stueck, bool letztes) {
+                            EXPECT_LE(stueck.size(), 100u);
+                            gelesen.append(stueck);
+                            letzte += letztes;
+                          });
+  EXPECT_EQ(gelesen, inhalt);
+  EXPECT_EQ(letzte, 1);
+}
+
+}  // namespace
+}  // namespace zv
