@@ -44,6 +44,10 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
   const std::string aus_datei = ausgaben / "aus",
                     fehler_datei = ausgaben / "fehler";
 
+  // Created here, so that they exist even when the child is killed before
+  // it gets to them.
+  Schreiben(aus_datei, "");
+  Schreiben(fehler_datei, "");
   const pid_t kind = ::fork();
   if (kind < 0) throw std::runtime_error("fork failed");
   if (kind == 0) {
