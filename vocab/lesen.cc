@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,8 @@ std::string Deutsche_Fehlerbeschreibung(XML_Error code) {
 // next tag begins.
 class Leser {
  public:
-  Leser(std::string_view name)
-      : name_(name), dokument_("_"), parser_(XML_ParserCreate(nullptr)) {
+  explicit Leser(std::string_view name)
+      : name_(name), parser_(XML_ParserCreate(nullptr)) {
     if (parser_ == nullptr) throw Fehler("Nicht genug Arbeitsspeicher.");
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &Leser::Start, &Leser::Ende);
@@ -119,12 +120,12 @@ class Leser {
   }
 
   Vokabeldokument Ergebnis() {
-    if (!wurzel_gefunden_) {
+    if (!dokument_) {
       throw Fehler("Die Datei „" + std::string(name_) +
                    "“ kann nicht gelesen werden: " +
                    Deutsche_Fehlerbeschreibung(XML_ERROR_NO_ELEMENTS) + ".");
     }
-    return std::move(dokument_);
+    return std::move(*dokument_);
   }
 
  private:
@@ -160,9 +161,9 @@ class Leser {
   void Gesammeltes_Ablegen() {
     if (gesammelt_.empty()) return;
     if (zuletzt_geschlossen_ != nullptr) {
-      dokument_.Tail_Setzen(*zuletzt_geschlossen_, gesammelt_);
+      dokument_->Tail_Setzen(*zuletzt_geschlossen_, gesammelt_);
     } else if (!offen_.empty()) {
-      dokument_.Text_Setzen(*offen_.back().element, gesammelt_);
+      dokument_->Text_Setzen(*offen_.back().element, gesammelt_);
     }
     gesammelt_.clear();
   }
@@ -174,13 +175,12 @@ class Leser {
     l.zuletzt_geschlossen_ = nullptr;
     Element* element;
     if (l.offen_.empty()) {
-      l.dokument_ = Vokabeldokument(name);
-      element = &l.dokument_.Wurzel();
-      l.wurzel_gefunden_ = true;
+      l.dokument_.emplace(name);
+      element = &l.dokument_->Wurzel();
     } else {
       Offen& eltern = l.offen_.back();
-      element = &l.dokument_.Kind_Anhaengen_Nach(*eltern.element,
-                                                 eltern.letztes_kind, name);
+      element = &l.dokument_->Kind_Anhaengen_Nach(*eltern.element,
+                                                  eltern.letztes_kind, name);
       eltern.letztes_kind = element;
     }
     if (attribute[0] != nullptr) {
@@ -188,7 +188,7 @@ class Leser {
       for (const XML_Char** a = attribute; *a != nullptr; a += 2) {
         l.attribute_.push_back(Attribut{a[0], a[1]});
       }
-      l.dokument_.Attribute_Setzen(*element, l.attribute_);
+      l.dokument_->Attribute_Setzen(*element, l.attribute_);
     }
     l.offen_.push_back(Offen{element, nullptr});
   }
@@ -252,9 +252,8 @@ class Leser {
   }
 
   std::string_view name_;
-  Vokabeldokument dokument_;
+  std::optional<Vokabeldokument> dokument_;  // from the document element on
   XML_Parser parser_;
-  bool wurzel_gefunden_ = false;
   std::vector<Offen> offen_;
   std::vector<Attribut> attribute_;
   std::string gesammelt_;

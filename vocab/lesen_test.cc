@@ -50,6 +50,21 @@ TEST(Lesen, BautTexteTailsKinderUndAttribute) {
             "(bemerkung))tail=[\n])");
 }
 
+TEST(Lesen, NachschlagenFindetDirekteKinderInDokumentreihenfolge) {
+  const Vokabeldokument d = Vokabeldokument_Aus_Text(
+      "<v><s n=\"1\"><b>x</b><b>y</b></s><t><s n=\"tief\"/></t><s "
+      "n=\"2\"/></v>",
+      "t.vok2");
+  const std::vector<Element*> saetze = d.Wurzel().Kinder("s");
+  ASSERT_EQ(saetze.size(), 2u);
+  EXPECT_EQ(saetze[0]->Attributwert("n"), "1");
+  EXPECT_EQ(saetze[1]->Attributwert("n"), "2");
+  EXPECT_EQ(saetze[1]->Attributwert("m"), std::nullopt);
+  EXPECT_EQ(saetze[0]->Erstes_Kind("b")->Text(), "x");
+  EXPECT_EQ(saetze[1]->Erstes_Kind("b"), nullptr);
+  EXPECT_TRUE(d.Wurzel().Kinder("b").empty());
+}
+
 TEST(Lesen, NormalisiertZeilenumbruecheUndAttributwerte) {
   EXPECT_EQ(Gelesen("<a x=\"1\t2\r\n3\">eins\r\nzwei\rdrei</a>"),
             "(a x=[1 2 3] text=[eins\nzwei\ndrei])");
