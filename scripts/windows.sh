@@ -10,7 +10,7 @@ wurzel=$(pwd)
 win="$wurzel/build-win"
 
 # --- Packages ---------------------------------------------------------------
-pakete="g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev cmake ninja-build"
+pakete="g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev cmake ninja-build googletest"
 fehlend=""
 for p in $pakete; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
