@@ -153,7 +153,7 @@ std::string Mp3_Kodieren(const std::vector<std::int16_t>& pcm) {
   lame_set_mode(g, MONO);
   lame_set_VBR(g, vbr_off);
   lame_set_brate(g, 64);
-  lame_set_quality(g, 5);
+  lame_set_quality(g, 7);
   lame_set_bWriteVbrTag(g, 1);
   lame_set_write_id3tag_automatic(g, 0);
   // LAME adjusts settings it can't meet without a word: check them.
