@@ -93,10 +93,10 @@ class Windows_Ausgabe : public std::streambuf {
 }  // namespace
 
 void Konsole_Einrichten() {
-  static Windows_Ausgabe aus(STD_OUTPUT_HANDLE);
-  static Windows_Ausgabe fehler(STD_ERROR_HANDLE);
-  std::cout.rdbuf(&aus);
-  std::cerr.rdbuf(&fehler);
+  // Never freed: the streams are flushed once more at exit, after static
+  // objects of this file would already be gone.
+  std::cout.rdbuf(new Windows_Ausgabe(STD_OUTPUT_HANDLE));
+  std::cerr.rdbuf(new Windows_Ausgabe(STD_ERROR_HANDLE));
 }
 
 std::vector<std::string> Argumente_Als_Utf8(int argc, wchar_t** argv) {
