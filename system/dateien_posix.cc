@@ -33,7 +33,7 @@ class Deskriptor {
   bool Schliessen() {
     const int fd = fd_;
     fd_ = -1;
-    return ::close(fd) == 0;
+    return fd < 0 || ::close(fd) == 0;
   }
 
  private:
@@ -93,36 +93,25 @@ void Datei_Ersetzen_Stueckweise(
       ::open(temporaer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) Schreibfehler(pfad, Letzter_Fehler());
 
-  std::error_code fehler;
-  struct stat bisher;
-  if (::stat(ziel.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) {
-    if (::fchmod(fd.get(), bisher.st_mode & 07777) != 0) {
-      fehler = Letzter_Fehler();
-    }
-  }
+  // Any failure throws; the temporary file goes, the target stays. A
+  // failing write stops the producer at once.
+  const auto pruefe = [&](bool gelungen) {
+    if (!gelungen) Schreibfehler(pfad, Letzter_Fehler());
+  };
   try {
-    if (!fehler) {
-      erzeuge([&](std::string_view stueck) {
-        if (!fehler && !Alles_Schreiben(fd.get(), stueck)) {
-          fehler = Letzter_Fehler();
-        }
-      });
+    struct stat bisher;
+    if (::stat(ziel.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) {
+      pruefe(::fchmod(fd.get(), bisher.st_mode & 07777) == 0);
     }
+    erzeuge([&](std::string_view stueck) {
+      pruefe(Alles_Schreiben(fd.get(), stueck));
+    });
+    if (sicherung == Sicherung::kSofort) pruefe(::fsync(fd.get()) == 0);
+    pruefe(fd.Schliessen());
+    pruefe(::rename(temporaer.c_str(), ziel.c_str()) == 0);
   } catch (...) {
-    fd.Schliessen();
     ::unlink(temporaer.c_str());
     throw;
-  }
-  if (!fehler && sicherung == Sicherung::kSofort && ::fsync(fd.get()) != 0) {
-    fehler = Letzter_Fehler();
-  }
-  if (!fd.Schliessen() && !fehler) fehler = Letzter_Fehler();
-  if (!fehler && ::rename(temporaer.c_str(), ziel.c_str()) != 0) {
-    fehler = Letzter_Fehler();
-  }
-  if (fehler) {
-    ::unlink(temporaer.c_str());
-    Schreibfehler(pfad, fehler);
   }
 }
 

@@ -59,7 +59,7 @@ class Handle {
   bool Schliessen() {
     const HANDLE h = h_;
     h_ = INVALID_HANDLE_VALUE;
-    return ::CloseHandle(h) != 0;
+    return h == INVALID_HANDLE_VALUE || ::CloseHandle(h) != 0;
   }
 
  private:
@@ -117,30 +117,26 @@ void Datei_Ersetzen_Stueckweise(
                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (h.get() == INVALID_HANDLE_VALUE) Schreibfehler(pfad, Letzter_Fehler());
 
-  std::error_code fehler;
+  // Any failure throws; the temporary file goes, the target stays. A
+  // failing write stops the producer at once.
+  const auto pruefe = [&](bool gelungen) {
+    if (!gelungen) Schreibfehler(pfad, Letzter_Fehler());
+  };
   try {
     erzeuge([&](std::string_view stueck) {
-      if (!fehler && !Alles_Schreiben(h.get(), stueck)) {
-        fehler = Letzter_Fehler();
-      }
+      pruefe(Alles_Schreiben(h.get(), stueck));
     });
+    // Windows has no cheap later flush of a whole volume: every file goes
+    // to disk here, whatever the caller allows.
+    pruefe(::FlushFileBuffers(h.get()) != 0);
+    pruefe(h.Schliessen());
+    pruefe(::MoveFileExW(temporaer.c_str(), ziel.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+           0);
   } catch (...) {
     h.Schliessen();
     ::DeleteFileW(temporaer.c_str());
     throw;
-  }
-  // Windows has no cheap later flush of a whole volume: every file goes to
-  // disk here, whatever the caller allows.
-  if (!fehler && !::FlushFileBuffers(h.get())) fehler = Letzter_Fehler();
-  if (!h.Schliessen() && !fehler) fehler = Letzter_Fehler();
-  if (!fehler &&
-      !::MoveFileExW(temporaer.c_str(), ziel.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    fehler = Letzter_Fehler();
-  }
-  if (fehler) {
-    ::DeleteFileW(temporaer.c_str());
-    Schreibfehler(pfad, fehler);
   }
 }
 

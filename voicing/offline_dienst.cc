@@ -29,7 +29,7 @@ std::string Statustext(espeak_ng_STATUS status) {
 }
 
 // Starts the engine once; returns an empty text or why it failed.
-const std::string& Motor_Starten() {
+const std::string& Motor_Starten_Einmal() {
   static const std::string fehler = [] {
     // The engine sets the process locale and writes to stderr; neither
     // may leak into the tool.
@@ -102,23 +102,22 @@ struct Lame_Loeschen {
   void operator()(lame_global_flags* g) const { lame_close(g); }
 };
 
-}  // namespace
-
-Offline_Sprachdienst::Offline_Sprachdienst() {
-  const std::string& fehler = Motor_Starten();
+// Starts the engine if it isn't running; throws when it can't be started.
+void Motor_Starten() {
+  const std::string& fehler = Motor_Starten_Einmal();
   if (!fehler.empty()) {
     throw Fehler("Die Offline-Stimme kann nicht gestartet werden: " + fehler +
                  ".");
   }
 }
 
+}  // namespace
+
+Offline_Sprachdienst::Offline_Sprachdienst() { Motor_Starten(); }
+
 std::vector<std::int16_t> Offline_Sprechen(std::string_view text,
                                            std::string_view sprache) {
-  const std::string& startfehler = Motor_Starten();
-  if (!startfehler.empty()) {
-    throw Fehler(
-        "Die Offline-Stimme kann nicht gestartet werden: " + startfehler + ".");
-  }
+  Motor_Starten();
   std::vector<std::int16_t> pcm;
   {
     std::lock_guard<std::mutex> sperre(Motorsperre());
