@@ -73,12 +73,12 @@ long Spitzenspeicher(const std::function<void()>& arbeit) {
   return zuwachs;
 }
 
-// Stores a fixed small MP3 at once, as a service that answers instantly.
+// Answers a fixed small MP3 at once, as a service that answers instantly.
 class Sofortdienst : public Sprachdienst {
  public:
-  void Sprachdatei_Erzeugen(std::string_view, std::string_view,
-                            std::string_view zielpfad) override {
-    Datei_Ersetzen(zielpfad, mp3_, Sicherung::kSpaeter);
+  std::string Sprachdatei_Erzeugen(std::string_view,
+                                   std::string_view) override {
+    return mp3_;
   }
 
  private:
@@ -132,13 +132,11 @@ void Online_Teil() {
          "| requests | total s | requests/s | ms per request | TCP "
          "connections |\n|---:|---:|---:|---:|---:|\n";
   test::Ersatzdienst ersatz;
-  test::Arbeitsordner ordner;
   Online_Sprachdienst dienst(ersatz.Url());
   const std::size_t n = 1000;
   const double s = Sekunden([&] {
     for (std::size_t i = 1; i <= n; ++i) {
-      dienst.Sprachdatei_Erzeugen("Where is the station?", "en",
-                                  ordner / (std::to_string(i) + ".mp3"));
+      dienst.Sprachdatei_Erzeugen("Where is the station?", "en");
     }
   });
   std::printf("| %zu | %.3f | %.0f | %.3f | %zu |\n", n, s, n / s, s * 1000 / n,

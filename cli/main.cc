@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/programm.h"
+#include "system/abbruch.h"
 #include "system/konsole.h"
 #include "voicing/dienstwahl.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> argumente(argv, argv + argc);
 #endif
   zv::Konsole_Einrichten();
+  zv::Abbruch_Abfangen();
   return zv::Programm(argumente, std::cout, std::cerr,
                       &zv::Sprachdienst_Waehlen);
 }

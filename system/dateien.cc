@@ -91,15 +91,49 @@ std::string Datei_Lesen(std::string_view pfad) {
   return inhalt;
 }
 
-void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
-                    Sicherung sicherung) {
-  Datei_Ersetzen_Stueckweise(
-      pfad, [inhalt](const Schreibfunktion& schreibe) { schreibe(inhalt); },
-      sicherung);
+void Dateistand::Hinzufuegen(std::string_view stueck) {
+  unsigned long long h = pruefsumme_;
+  for (char c : stueck) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  pruefsumme_ = h;
+  laenge_ += stueck.size();
 }
 
-void Datei_Kopieren(std::string_view von, std::string_view nach) {
-  Datei_Ersetzen(nach, Datei_Lesen(von));
+Dateistand Dateistand_Ermitteln(std::string_view pfad) {
+  Dateistand stand;
+  Datei_Stueckweise_Lesen(
+      pfad, 1 << 20,
+      [&stand](std::string_view stueck, bool) { stand.Hinzufuegen(stueck); });
+  return stand;
+}
+
+void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
+                    Sicherung sicherung, std::string_view vorbild) {
+  Datei_Ersetzen_Stueckweise(
+      pfad, [inhalt](const Schreibfunktion& schreibe) { schreibe(inhalt); },
+      sicherung, vorbild);
+}
+
+void Datei_Ersetzen_Stueckweise(
+    std::string_view pfad,
+    const std::function<void(const Schreibfunktion&)>& erzeuge,
+    Sicherung sicherung, std::string_view vorbild) {
+  intern::Schreiben_Und_Einsetzen(pfad, erzeuge, sicherung, vorbild,
+                                  intern::Einsetzen::kErsetzen);
+}
+
+bool Datei_Neu_Anlegen(std::string_view pfad, std::string_view inhalt,
+                       Sicherung sicherung) {
+  return intern::Schreiben_Und_Einsetzen(
+      pfad, [inhalt](const Schreibfunktion& schreibe) { schreibe(inhalt); },
+      sicherung, {}, intern::Einsetzen::kNurWennFrei);
+}
+
+void Datei_Kopieren(std::string_view von, std::string_view nach,
+                    std::string_view vorbild) {
+  Datei_Ersetzen(nach, Datei_Lesen(von), Sicherung::kSofort, vorbild);
 }
 
 std::string Fehlerbeschreibung(std::error_code fehler) {

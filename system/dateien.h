@@ -35,6 +35,22 @@ void Datei_Stueckweise_Lesen(
     const std::function<void(std::string_view stueck, bool letztes)>&
         verarbeite);
 
+// What a file held when it was read: its length and a checksum of its
+// bytes (64-bit FNV-1a), built up piece by piece. Two states differ
+// whenever the content differs, short of a deliberate collision.
+class Dateistand {
+ public:
+  void Hinzufuegen(std::string_view stueck);
+  bool operator==(const Dateistand&) const = default;
+
+ private:
+  unsigned long long laenge_ = 0;
+  unsigned long long pruefsumme_ = 14695981039346656037ull;
+};
+
+// The state of the file at `pfad` as it is now.
+Dateistand Dateistand_Ermitteln(std::string_view pfad);
+
 // Whether a written file goes to disk before it replaces its target, or
 // later with Auf_Platte_Bringen (cheaper for many small files).
 enum class Sicherung { kSofort, kSpaeter };
@@ -42,10 +58,21 @@ enum class Sicherung { kSofort, kSpaeter };
 // Creates or replaces the file at `pfad` with `inhalt`, atomically: the
 // content is written to a temporary file in the same folder, flushed to
 // disk (with Sicherung::kSofort) and renamed over `pfad`; a link at `pfad`
-// is followed. A replaced file keeps its permissions. On failure the
+// is followed. The new file takes the permission bits and, where the
+// process may set them, the owner and group of `vorbild` (empty: of the
+// file it replaces, if any; on Windows the replaced file's attributes and
+// security settings). On failure, and when the run is interrupted, the
 // temporary file is removed and `pfad` is untouched.
 void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
-                    Sicherung sicherung = Sicherung::kSofort);
+                    Sicherung sicherung = Sicherung::kSofort,
+                    std::string_view vorbild = {});
+
+// Like Datei_Ersetzen, but only where nothing is at `pfad` yet: returns
+// false, and leaves everything as it was, when a file already stands
+// there (also one that another program put there a moment ago). Throws a
+// Fehler when a folder stands there or writing fails.
+bool Datei_Neu_Anlegen(std::string_view pfad, std::string_view inhalt,
+                       Sicherung sicherung = Sicherung::kSofort);
 
 // Receives a file's content piece by piece.
 using Schreibfunktion = std::function<void(std::string_view stueck)>;
@@ -56,15 +83,22 @@ using Schreibfunktion = std::function<void(std::string_view stueck)>;
 void Datei_Ersetzen_Stueckweise(
     std::string_view pfad,
     const std::function<void(const Schreibfunktion&)>& erzeuge,
-    Sicherung sicherung = Sicherung::kSofort);
+    Sicherung sicherung = Sicherung::kSofort, std::string_view vorbild = {});
 
 // Returns when everything written so far to the file system that holds
 // `pfad` is on disk.
 void Auf_Platte_Bringen(std::string_view pfad);
 
 // Copies the content of `von` to `nach` with the guarantees of
-// Datei_Ersetzen.
-void Datei_Kopieren(std::string_view von, std::string_view nach);
+// Datei_Ersetzen; `nach` takes the permissions and owner of `vorbild`
+// (see there).
+void Datei_Kopieren(std::string_view von, std::string_view nach,
+                    std::string_view vorbild = {});
+
+// True when the file at `pfad` is write-protected: on POSIX systems its
+// mode has no write bit at all (whoever runs the tool), on Windows it
+// has the read-only attribute.
+bool Ist_Schreibgeschuetzt(std::string_view pfad);
 
 // The German description of an operating system error.
 std::string Fehlerbeschreibung(std::error_code fehler);

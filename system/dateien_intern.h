@@ -2,13 +2,19 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <system_error>
+
+#include "system/dateien.h"
 
 namespace zv::intern {
 
 [[noreturn]] void Lesefehler(std::string_view pfad, std::error_code ec);
 [[noreturn]] void Schreibfehler(std::string_view pfad, std::error_code ec);
+
+// Ends the run: another run holds the lock on vocabulary file `pfad`.
+[[noreturn]] void Sperre_Belegt(std::string_view pfad);
 
 // The file that replacing `pfad` writes: `pfad` itself, or the file a
 // link at `pfad` points to.
@@ -18,5 +24,20 @@ std::filesystem::path Ersetzungsziel(std::string_view pfad);
 // same folder, unique within process `prozess`.
 std::filesystem::path Temporaerer_Pfad(const std::filesystem::path& ziel,
                                        unsigned long prozess);
+
+// How a written temporary file takes its place.
+enum class Einsetzen {
+  kErsetzen,     // replaces whatever file is at the target
+  kNurWennFrei,  // only where nothing is at the target yet
+};
+
+// Writes the content that `erzeuge` produces to a temporary file beside
+// `pfad` and puts it in place as `art` says. Returns false only for
+// kNurWennFrei when a file is already there. The platform's part of
+// Datei_Ersetzen_Stueckweise and Datei_Neu_Anlegen.
+bool Schreiben_Und_Einsetzen(
+    std::string_view pfad,
+    const std::function<void(const Schreibfunktion&)>& erzeuge,
+    Sicherung sicherung, std::string_view vorbild, Einsetzen art);
 
 }  // namespace zv::intern

@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <system_error>
 
+#include "system/abbruch.h"
 #include "system/dateien.h"
 #include "system/dateien_intern.h"
 #include "system/fehler.h"
@@ -81,17 +83,19 @@ void Datei_Stueckweise_Lesen(
   }
 }
 
-void Datei_Ersetzen_Stueckweise(
+namespace intern {
+
+bool Schreiben_Und_Einsetzen(
     std::string_view pfad,
     const std::function<void(const Schreibfunktion&)>& erzeuge,
-    Sicherung sicherung) {
-  const std::filesystem::path ziel = intern::Ersetzungsziel(pfad);
-  const std::filesystem::path temporaer =
-      intern::Temporaerer_Pfad(ziel, ::getpid());
+    Sicherung sicherung, std::string_view vorbild, Einsetzen art) {
+  const std::filesystem::path ziel = Ersetzungsziel(pfad);
+  const std::filesystem::path temporaer = Temporaerer_Pfad(ziel, ::getpid());
 
   Deskriptor fd(
       ::open(temporaer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) Schreibfehler(pfad, Letzter_Fehler());
+  const Beim_Abbruch_Loeschen aufraeumen(temporaer);
 
   // Any failure throws; the temporary file goes, the target stays. A
   // failing write stops the producer at once.
@@ -99,8 +103,16 @@ void Datei_Ersetzen_Stueckweise(
     if (!gelungen) Schreibfehler(pfad, Letzter_Fehler());
   };
   try {
+    // The replaced file's (or the model's) permission bits and owner; the
+    // owner only where this process may give it (root, say, running on a
+    // learner's file).
+    const std::string muster =
+        vorbild.empty() ? ziel.native() : std::string(vorbild);
     struct stat bisher;
-    if (::stat(ziel.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) {
+    if (::stat(muster.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) {
+      if (::fchown(fd.get(), bisher.st_uid, bisher.st_gid) != 0) {
+        (void)!::fchown(fd.get(), static_cast<uid_t>(-1), bisher.st_gid);
+      }
       pruefe(::fchmod(fd.get(), bisher.st_mode & 07777) == 0);
     }
     erzeuge([&](std::string_view stueck) {
@@ -108,11 +120,46 @@ void Datei_Ersetzen_Stueckweise(
     });
     if (sicherung == Sicherung::kSofort) pruefe(::fsync(fd.get()) == 0);
     pruefe(fd.Schliessen());
-    pruefe(::rename(temporaer.c_str(), ziel.c_str()) == 0);
+    if (art == Einsetzen::kErsetzen) {
+      pruefe(::rename(temporaer.c_str(), ziel.c_str()) == 0);
+      return true;
+    }
+    // Put in place only where nothing is yet, in one step.
+    int ergebnis = -1;
+#ifdef RENAME_NOREPLACE
+    ergebnis = ::renameat2(AT_FDCWD, temporaer.c_str(), AT_FDCWD, ziel.c_str(),
+                           RENAME_NOREPLACE);
+    if (ergebnis != 0 && errno != EINVAL && errno != ENOSYS) {
+      if (errno != EEXIST) Schreibfehler(pfad, Letzter_Fehler());
+    } else if (ergebnis != 0)
+#endif
+    {
+      // File systems without that call: a hard link fails just as well
+      // where the name is taken.
+      ergebnis = ::link(temporaer.c_str(), ziel.c_str());
+      if (ergebnis != 0 && errno != EEXIST) {
+        Schreibfehler(pfad, Letzter_Fehler());
+      }
+      ::unlink(temporaer.c_str());
+    }
+    if (ergebnis == 0) return true;
+    ::unlink(temporaer.c_str());
+    if (Ist_Ordner(pfad)) {
+      Schreibfehler(pfad, std::make_error_code(std::errc::is_a_directory));
+    }
+    return false;
   } catch (...) {
     ::unlink(temporaer.c_str());
     throw;
   }
+}
+
+}  // namespace intern
+
+bool Ist_Schreibgeschuetzt(std::string_view pfad) {
+  struct stat info;
+  return ::stat(std::string(pfad).c_str(), &info) == 0 &&
+         S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0;
 }
 
 void Auf_Platte_Bringen(std::string_view pfad) {

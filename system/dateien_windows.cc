@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "system/abbruch.h"
 #include "system/dateien.h"
 #include "system/dateien_intern.h"
 #include "system/fehler.h"
@@ -106,16 +107,22 @@ void Datei_Stueckweise_Lesen(
   }
 }
 
-void Datei_Ersetzen_Stueckweise(
-    std::string_view pfad,
-    const std::function<void(const Schreibfunktion&)>& erzeuge, Sicherung) {
-  const std::filesystem::path ziel = intern::Ersetzungsziel(pfad);
-  const std::filesystem::path temporaer =
-      intern::Temporaerer_Pfad(ziel, ::GetCurrentProcessId());
+namespace intern {
 
-  Handle h(::CreateFileW(temporaer.c_str(), GENERIC_WRITE, 0, nullptr,
-                         CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+bool Schreiben_Und_Einsetzen(
+    std::string_view pfad,
+    const std::function<void(const Schreibfunktion&)>& erzeuge, Sicherung,
+    std::string_view, Einsetzen art) {
+  const std::filesystem::path ziel = Ersetzungsziel(pfad);
+  const std::filesystem::path temporaer =
+      Temporaerer_Pfad(ziel, ::GetCurrentProcessId());
+
+  // FILE_SHARE_DELETE lets an interruption remove the file while it is
+  // still being written.
+  Handle h(::CreateFileW(temporaer.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
+                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (h.get() == INVALID_HANDLE_VALUE) Schreibfehler(pfad, Letzter_Fehler());
+  const Beim_Abbruch_Loeschen aufraeumen(temporaer);
 
   // Any failure throws; the temporary file goes, the target stays. A
   // failing write stops the producer at once.
@@ -130,14 +137,51 @@ void Datei_Ersetzen_Stueckweise(
     // to disk here, whatever the caller allows.
     pruefe(::FlushFileBuffers(h.get()) != 0);
     pruefe(h.Schliessen());
-    pruefe(::MoveFileExW(temporaer.c_str(), ziel.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-           0);
+    if (art == Einsetzen::kNurWennFrei) {
+      // Without MOVEFILE_REPLACE_EXISTING the move fails where the name is
+      // taken.
+      if (::MoveFileExW(temporaer.c_str(), ziel.c_str(),
+                        MOVEFILE_WRITE_THROUGH) != 0) {
+        return true;
+      }
+      const DWORD grund = ::GetLastError();
+      if (grund != ERROR_ALREADY_EXISTS && grund != ERROR_FILE_EXISTS) {
+        ::SetLastError(grund);
+        pruefe(false);
+      }
+      ::DeleteFileW(temporaer.c_str());
+      if (Ist_Ordner(pfad)) {
+        Schreibfehler(pfad, std::make_error_code(std::errc::is_a_directory));
+      }
+      return false;
+    }
+    // An existing file is replaced so that it keeps its attributes and
+    // security settings; a new one is simply moved into place.
+    if (::GetFileAttributesW(ziel.c_str()) != INVALID_FILE_ATTRIBUTES &&
+        !Ist_Ordner(pfad)) {
+      pruefe(::ReplaceFileW(ziel.c_str(), temporaer.c_str(), nullptr,
+                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                            nullptr) != 0);
+    } else {
+      pruefe(::MoveFileExW(
+                 temporaer.c_str(), ziel.c_str(),
+                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
+    }
+    return true;
   } catch (...) {
     h.Schliessen();
     ::DeleteFileW(temporaer.c_str());
     throw;
   }
+}
+
+}  // namespace intern
+
+bool Ist_Schreibgeschuetzt(std::string_view pfad) {
+  const DWORD attribute = ::GetFileAttributesW(Pfad(pfad).c_str());
+  return attribute != INVALID_FILE_ATTRIBUTES &&
+         (attribute & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attribute & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 void Auf_Platte_Bringen(std::string_view) {

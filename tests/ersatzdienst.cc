@@ -7,21 +7,9 @@
 #include <set>
 #include <thread>
 
-namespace zv::test {
+#include "tests/testhilfen.h"
 
-std::string Test_Mp3() {
-  // Frame header: MPEG-1, Layer III, no CRC, 128 kbit/s, 44100 Hz, joint
-  // stereo. A frame of 417 bytes whose side information is all zero
-  // decodes as silence.
-  std::string frame(417, '\0');
-  frame[0] = '\xFF';
-  frame[1] = '\xFB';
-  frame[2] = '\x90';
-  frame[3] = '\x64';
-  std::string mp3;
-  for (int i = 0; i < 4; ++i) mp3 += frame;
-  return mp3;
-}
+namespace zv::test {
 
 struct Ersatzdienst::Innen {
   httplib::Server server;

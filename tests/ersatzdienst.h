@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace zv::test {
+#include "tests/testhilfen.h"
 
-// A few MPEG-1 Layer III frames of silence: a small but valid MP3.
-std::string Test_Mp3();
+namespace zv::test {
 
 class Ersatzdienst {
  public:

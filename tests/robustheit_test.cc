@@ -280,7 +280,8 @@ TEST_F(Fehler_Im_Lauf, SchreibgeschuetzterOrdner) {
 TEST_F(Fehler_Im_Lauf, DateiOhneLeserecht) {
   const std::string inhalt = Saetze(2);
   Schreiben(ordner_ / "T.vok2", inhalt);
-  ASSERT_EQ(::chmod((ordner_ / "T.vok2").c_str(), 0), 0);
+  // Writable, so not write-protected, but not readable.
+  ASSERT_EQ(::chmod((ordner_ / "T.vok2").c_str(), 0200), 0);
   if (::getuid() == 0) {
     // Root reads everything: the run drops to "nobody", who owns the folder.
     ASSERT_EQ(::chown(ordner_.Pfad().c_str(), 65534, 65534), 0);

@@ -82,4 +82,25 @@ std::string Mit_Zeilenumbruch_Der_Plattform(std::string_view text) {
   return s;
 }
 
+std::string Test_Mp3() {
+  // Frame header: MPEG-1, Layer III, no CRC, 128 kbit/s, 44100 Hz, joint
+  // stereo. A frame of 417 bytes whose side information is all zero
+  // decodes as silence.
+  std::string frame(417, '\0');
+  frame[0] = '\xFF';
+  frame[1] = '\xFB';
+  frame[2] = '\x90';
+  frame[3] = '\x64';
+  std::string mp3;
+  for (int i = 0; i < 4; ++i) mp3 += frame;
+  return mp3;
+}
+
+std::string Test_Mp3(std::string_view titel) {
+  std::string tag(128, '\0');
+  tag.replace(0, 3, "TAG");
+  tag.replace(3, std::min<std::size_t>(titel.size(), 30), titel.substr(0, 30));
+  return Test_Mp3() + tag;
+}
+
 }  // namespace zv::test

@@ -35,4 +35,11 @@ std::string Ordnerinhalt(const std::filesystem::path& pfad);
 // on Windows.
 std::string Mit_Zeilenumbruch_Der_Plattform(std::string_view text);
 
+// A few MPEG-1 Layer III frames of silence: a small but valid MP3.
+std::string Test_Mp3();
+
+// Test_Mp3 with an ID3v1 tag at the end whose title is `titel` (at most
+// 30 bytes): a valid MP3 that tells which text it stands for.
+std::string Test_Mp3(std::string_view titel);
+
 }  // namespace zv::test

@@ -265,10 +265,12 @@ class Leser {
 
 }  // namespace
 
-Vokabeldokument Vokabeldokument_Lesen(std::string_view pfad) {
+Vokabeldokument Vokabeldokument_Lesen(std::string_view pfad,
+                                      Dateistand* stand) {
   Leser leser(pfad);
   Datei_Stueckweise_Lesen(pfad, 1 << 20,
-                          [&leser](std::string_view stueck, bool letztes) {
+                          [&](std::string_view stueck, bool letztes) {
+                            if (stand != nullptr) stand->Hinzufuegen(stueck);
                             leser.Stueck(stueck, letztes);
                           });
   return leser.Ergebnis();

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "system/dateien.h"
 #include "vocab/vokabeldokument.h"
 
 namespace zv {
@@ -16,7 +17,10 @@ namespace zv {
 // (and line and column for XML errors) when the file can't be read, isn't
 // well-formed, is in another encoding, refers to an undeclared or external
 // entity, or expands entities excessively. Changes nothing on disk.
-Vokabeldokument Vokabeldokument_Lesen(std::string_view pfad);
+// With `stand`, also records what the file held, to find out later
+// whether another program has changed it since.
+Vokabeldokument Vokabeldokument_Lesen(std::string_view pfad,
+                                      Dateistand* stand = nullptr);
 
 // Reads a document from `inhalt` as if it were the content of a file named
 // `name` (used in messages).

@@ -52,6 +52,12 @@ bool Xml_Zeichen(char32_t z) {
          (z >= 0xE000 && z < 0xFFFE) || (z >= 0x10000 && z <= 0x10FFFF);
 }
 
+std::string Hex(char32_t z) {
+  char puffer[16];
+  std::snprintf(puffer, sizeof puffer, "%04X", static_cast<unsigned>(z));
+  return puffer;
+}
+
 // Writes the saved form into a buffer, which it hands to `senke` in pieces
 // of about a megabyte when one is given.
 class Schreiber {
@@ -175,12 +181,6 @@ class Schreiber {
     return c >= 0x20;
   }
 
-  static std::string Hex(char32_t z) {
-    char puffer[16];
-    std::snprintf(puffer, sizeof puffer, "%04X", static_cast<unsigned>(z));
-    return puffer;
-  }
-
   std::string_view zeilenumbruch_;
   const Schreibfunktion* senke_;
   std::string_view ziel_;
@@ -228,11 +228,36 @@ std::string Vokabeldokument_Serialisieren(const Vokabeldokument& dokument,
 }
 
 void Vokabeldokument_Speichern(const Vokabeldokument& dokument,
-                               std::string_view pfad) {
-  Datei_Ersetzen_Stueckweise(pfad, [&](const Schreibfunktion& senke) {
-    Schreiber s(kZeilenumbruch, &senke, pfad);
-    Serialisieren(dokument, kZeilenumbruch, s);
-  });
+                               std::string_view pfad,
+                               std::string_view vorbild) {
+  Datei_Ersetzen_Stueckweise(
+      pfad,
+      [&](const Schreibfunktion& senke) {
+        Schreiber s(kZeilenumbruch, &senke, pfad);
+        Serialisieren(dokument, kZeilenumbruch, s);
+      },
+      Sicherung::kSofort, vorbild);
+}
+
+void Speicherbarkeit_Pruefen(const Vokabeldokument& dokument,
+                             std::string_view pfad) {
+  const Schreibfunktion verwerfen = [](std::string_view) {};
+  Schreiber s(kZeilenumbruch, &verwerfen, pfad);
+  Serialisieren(dokument, kZeilenumbruch, s);
+}
+
+std::string Textfehler(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t z = 0;
+    const std::size_t laenge = Utf8_Zeichen(text.substr(i), z);
+    if (laenge == 0) return "er ist kein gültiges UTF-8";
+    if (!Xml_Zeichen(z)) {
+      return "er enthält das Zeichen U+" + Hex(z) +
+             ", das XML-Dateien nicht enthalten können";
+    }
+    i += laenge;
+  }
+  return {};
 }
 
 }  // namespace zv

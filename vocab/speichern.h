@@ -28,8 +28,19 @@ std::string Vokabeldokument_Serialisieren(
     std::string_view zeilenumbruch = kZeilenumbruch);
 
 // Creates or replaces the file at `pfad` with the saved form, atomically
-// (see Datei_Ersetzen): on failure the file at `pfad` is as it was.
+// (see Datei_Ersetzen): on failure the file at `pfad` is as it was. The
+// file takes the permissions and owner of `vorbild` (see there).
 void Vokabeldokument_Speichern(const Vokabeldokument& dokument,
-                               std::string_view pfad);
+                               std::string_view pfad,
+                               std::string_view vorbild = {});
+
+// Throws the Fehler that saving `dokument` to `pfad` would throw for its
+// content, without writing anything: a dry run of the save.
+void Speicherbarkeit_Pruefen(const Vokabeldokument& dokument,
+                             std::string_view pfad);
+
+// Why `text` can't stand in a saved file (not valid UTF-8, or a character
+// that XML 1.0 forbids), or empty when it can.
+std::string Textfehler(std::string_view text);
 
 }  // namespace zv

@@ -17,6 +17,14 @@ std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(std::string_view name) {
         std::string(kOeffentlicherDienst));
   }
   if (name.starts_with("http://") || name.starts_with("https://")) {
+    // Everything after "#" stays in the client: the query appended to such
+    // an address would never reach the service.
+    if (name.find('#') != std::string_view::npos) {
+      throw Fehler("Die Adresse des Sprachdienstes „" + std::string(name) +
+                   "“ enthält ein „#“; dahinter angehängte Anfragen kämen "
+                   "nie beim Dienst an. Bitte die Adresse ohne „#…“ "
+                   "angeben.");
+    }
     return std::make_unique<Online_Sprachdienst>(std::string(name));
   }
   if (name == "offline") {

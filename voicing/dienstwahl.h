@@ -10,8 +10,8 @@ namespace zv {
 
 // "online": the public web service; "offline": the built-in voice (where
 // this build has it); an http:// or https:// URL: a service at that
-// address answering the public service's query. Throws a Fehler for
-// anything else.
+// address answering the public service's query (no "#" fragment). Throws
+// a Fehler for anything else.
 std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(std::string_view name);
 
 }  // namespace zv

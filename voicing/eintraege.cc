@@ -1,5 +1,6 @@
 #include "voicing/eintraege.h"
 
+#include "system/dateien.h"
 #include "system/fehler.h"
 
 namespace zv {
@@ -15,8 +16,13 @@ Element& Pflichtkind(Element& satz, std::string_view name,
   return *kind;
 }
 
-std::string_view Oder_None(const std::optional<std::string_view>& text) {
-  return text ? *text : std::string_view("None");
+void Schreibschutz_Pruefen(std::string_view filename) {
+  if (Ist_Schreibgeschuetzt(filename)) {
+    throw Fehler("Die Datei „" + std::string(filename) +
+                 "“ ist schreibgeschützt und wird deshalb nicht verändert. "
+                 "Bitte den Schreibschutz aufheben und noch einmal "
+                 "versuchen.");
+  }
 }
 
 }  // namespace zv

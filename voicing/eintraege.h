@@ -1,4 +1,5 @@
-// Lookups within a vocabulary entry that both passes share.
+// What both passes share: lookups within a vocabulary entry and the
+// checks before a vocabulary file is worked on.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,8 @@ namespace zv {
 Element& Pflichtkind(Element& satz, std::string_view name,
                      std::string_view filename, std::size_t nummer);
 
-// The text as the console shows it: "None" when it is absent.
-std::string_view Oder_None(const std::optional<std::string_view>& text);
+// Throws a Fehler when the vocabulary file `filename` is write-protected:
+// the learner has protected it, so the tool doesn't replace it.
+void Schreibschutz_Pruefen(std::string_view filename);
 
 }  // namespace zv

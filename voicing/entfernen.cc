@@ -2,16 +2,25 @@
 
 #include <string>
 
+#include "system/dateien.h"
+#include "system/fehler.h"
+#include "system/sperre.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
 #include "voicing/eintraege.h"
 #include "voicing/namen.h"
+#include "voicing/protokoll.h"
 
 namespace zv {
 
 void Vertonungen_Entfernen(std::string_view filename, std::ostream& aus) {
-  Vokabeldokument dokument = Vokabeldokument_Lesen(filename);
+  Protokoll protokoll(aus);
+  const Dateinamen namen = Dateinamen_Bilden(filename);
+  Schreibschutz_Pruefen(filename);
+  const Dateisperre sperre(filename);
 
+  Dateistand gelesen;
+  Vokabeldokument dokument = Vokabeldokument_Lesen(filename, &gelesen);
   std::size_t nummer = 0;
   for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
        satz = satz->Naechstes()) {
@@ -19,26 +28,27 @@ void Vertonungen_Entfernen(std::string_view filename, std::ostream& aus) {
     ++nummer;
     Element& bemerkung = Pflichtkind(*satz, "bemerkung", filename, nummer);
     const std::optional<std::string_view> text = bemerkung.Text();
-    aus << Oder_None(text) << '\n';
-    if (!text) continue;
-
-    std::string_view rest = *text;
-    if (rest.find(kLinktrenner) == std::string_view::npos &&
-        Hat_Vertonung(rest)) {
-      rest = {};
-      dokument.Text_Setzen(bemerkung, rest);
+    if (!text) {
+      protokoll.Links_Entfernt(text, false);
+      continue;
     }
-    const std::size_t trenner = rest.find(kLinktrenner);
-    if (trenner != std::string_view::npos && Hat_Vertonung(rest)) {
-      rest = rest.substr(0, trenner);
-      dokument.Text_Setzen(bemerkung, rest);
-      aus << '\n';
-    }
+    const Bemerkung_Ohne_Links ohne = Ohne_Vertonungslinks(*text);
+    protokoll.Links_Entfernt(
+        text, ohne.geaendert && text->find(kLinktrenner) != std::string::npos);
+    if (ohne.geaendert) dokument.Text_Setzen(bemerkung, ohne.text);
   }
-  aus << std::flush;
+  protokoll.Zeigen();
 
+  if (Dateistand_Ermitteln(filename) != gelesen) {
+    throw Fehler("Die Datei „" + namen.filename +
+                 "“ wurde während des Laufs von einem anderen Programm "
+                 "geändert. Damit nichts davon verloren geht, wurde nichts "
+                 "gespeichert. Bitte das andere Programm (etwa den "
+                 "Vokabeltrainer) schließen und „-r“ dann noch einmal "
+                 "ausführen.");
+  }
   Vokabeldokument_Speichern(dokument, filename);
-  aus << "Ende\n" << std::flush;
+  protokoll.Ende();
 }
 
 }  // namespace zv

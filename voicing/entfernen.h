@@ -7,11 +7,11 @@
 
 namespace zv {
 
-// Removes every recording link from the remarks of the vocabulary file
-// `filename` and saves it in place, atomically, writing the progress lines
-// to `aus`. A remark without ".mp3" is never changed; one with ".mp3" and
-// "###" keeps what stands before the first "###"; one with ".mp3" and no
-// "###" becomes empty. Throws a Fehler on any failure; the file is then
+// Removes every link that voicing added from the remarks of the
+// vocabulary file `filename` and saves it in place, atomically, writing
+// the progress lines to `aus` (see Ohne_Vertonungslinks: everything else
+// in a remark stays, byte for byte). Throws a Fehler on any failure, and
+// when another program changed the file during the run; the file is then
 // as it was.
 void Vertonungen_Entfernen(std::string_view filename, std::ostream& aus);
 

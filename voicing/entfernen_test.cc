@@ -35,12 +35,29 @@ TEST(Links_Entfernen, BehandeltJedeBemerkungNachIhrerForm) {
        "<bemerkung>Tier</bemerkung>", "Tier###T-mp3/2.mp3###T-mp3/7.mp3\n\n"},
       {"<bemerkung>###T-mp3/3.mp3</bemerkung>", "<bemerkung></bemerkung>",
        "###T-mp3/3.mp3\n\n"},
-      {"<bemerkung>siehe lied.mp3</bemerkung>", "<bemerkung></bemerkung>",
-       "siehe lied.mp3\n"},
       {"<bemerkung>A###B</bemerkung>", "<bemerkung>A###B</bemerkung>",
        "A###B\n"},
-      {"<bemerkung>a.mp3###b</bemerkung>", "<bemerkung>a.mp3</bemerkung>",
-       "a.mp3###b\n\n"},
+      // Only what voicing writes is a link; the learner's ".mp3" stays.
+      {"<bemerkung>siehe lied.mp3</bemerkung>",
+       "<bemerkung>siehe lied.mp3</bemerkung>", "siehe lied.mp3\n"},
+      {"<bemerkung>Lied: dogsong.mp3, Strophe 2</bemerkung>",
+       "<bemerkung>Lied: dogsong.mp3, Strophe 2</bemerkung>",
+       "Lied: dogsong.mp3, Strophe 2\n"},
+      {"<bemerkung>a.mp3###b</bemerkung>", "<bemerkung>a.mp3###b</bemerkung>",
+       "a.mp3###b\n"},
+      {"<bemerkung>Tier###T-mp3/.mp3###T-mp3/1.MP3</bemerkung>",
+       "<bemerkung>Tier###T-mp3/.mp3###T-mp3/1.MP3</bemerkung>",
+       "Tier###T-mp3/.mp3###T-mp3/1.MP3\n"},
+      // Every link part goes, wherever it stands; the rest stays whole.
+      {"<bemerkung>Plural ### dogs###T-mp3/1.mp3</bemerkung>",
+       "<bemerkung>Plural ### dogs</bemerkung>",
+       "Plural ### dogs###T-mp3/1.mp3\n\n"},
+      {"<bemerkung>T-mp3/1.mp3###Notiz</bemerkung>",
+       "<bemerkung>Notiz</bemerkung>", "T-mp3/1.mp3###Notiz\n\n"},
+      {"<bemerkung>x#####T-mp3/1.mp3</bemerkung>", "<bemerkung>x##</bemerkung>",
+       "x#####T-mp3/1.mp3\n\n"},
+      {"<bemerkung>C:\\Kurs\\T-mp3/12.mp3</bemerkung>",
+       "<bemerkung></bemerkung>", "C:\\Kurs\\T-mp3/12.mp3\n"},
   };
   test::Arbeitsordner ordner;
   const std::string datei = ordner / "T.vok2";

@@ -4,21 +4,60 @@
 
 #include "system/dateien.h"
 #include "system/fehler.h"
+#include "system/sperre.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
 #include "voicing/eintraege.h"
+#include "voicing/mp3.h"
 #include "voicing/namen.h"
+#include "voicing/protokoll.h"
 
 namespace zv {
+namespace {
+
+// Fails, before anything is requested, where the links to the recordings
+// could not be saved in the file: a file name that is no valid text.
+void Links_Speicherbar_Pruefen(const Dateinamen& namen) {
+  const std::string grund = Textfehler(namen.Audiodatei(1));
+  if (!grund.empty()) {
+    throw Fehler("Der Dateiname „" + namen.filename +
+                 "“ kann nicht als Link in die Vokabeldatei geschrieben "
+                 "werden: " +
+                 grund + ". Bitte die Datei umbenennen.");
+  }
+}
+
+// Stores `mp3` under the first free number from `nummer` on and returns
+// that number. A number that another program takes in the meantime is
+// never overwritten: the search goes on past it.
+unsigned long Aufnahme_Ablegen(const Dateinamen& namen, unsigned long nummer,
+                               const std::string& mp3) {
+  for (;; ++nummer) {
+    while (Ist_Datei(namen.Audiodatei(nummer))) ++nummer;
+    if (Datei_Neu_Anlegen(namen.Audiodatei(nummer), mp3, Sicherung::kSpaeter)) {
+      return nummer;
+    }
+  }
+}
+
+}  // namespace
 
 void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
                           Sprachdienst& dienst, std::ostream& aus) {
-  aus << "Ausgabefile: " << filename << '\n' << std::flush;
+  Protokoll protokoll(aus);
+  protokoll.Ausgabefile(filename);
 
-  const std::string ordner = Audioordner(filename);
-  if (!Ist_Ordner(ordner)) Ordner_Anlegen(ordner);
+  const Dateinamen namen = Dateinamen_Bilden(filename);
+  Schreibschutz_Pruefen(filename);
+  const Dateisperre sperre(filename);
+  if (!Ist_Ordner(namen.audioordner)) Ordner_Anlegen(namen.audioordner);
 
-  Vokabeldokument dokument = Vokabeldokument_Lesen(filename);
+  Dateistand gelesen;
+  Vokabeldokument dokument = Vokabeldokument_Lesen(filename, &gelesen);
+  // Whatever would make the save fail is found before the service is
+  // asked for anything.
+  Links_Speicherbar_Pruefen(namen);
+  Speicherbarkeit_Pruefen(dokument, namen.mit_audio);
 
   unsigned long audiozaehler = 1;
   std::size_t nummer = 0, vertont = 0;
@@ -28,46 +67,55 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
     ++nummer;
     const std::optional<std::string_view> text =
         Pflichtkind(*satz, "sprzwei", filename, nummer).Text();
-    aus << Oder_None(text) << '\n';
     if (!text) {
-      aus << "Leere Vokabel, kein Tonfile erzeugt.\n";
+      protokoll.Leere_Vokabel();
       continue;
     }
 
     Element& bemerkung = Pflichtkind(*satz, "bemerkung", filename, nummer);
     const std::optional<std::string_view> alt = bemerkung.Text();
-    aus << Oder_None(alt) << '\n';
     if (alt && Hat_Vertonung(*alt)) {
-      aus << "Vokabelsatz ausgelassen, weil Sprachdatei vorhanden.\n";
+      protokoll.Ausgelassen(*text, alt);
       continue;
     }
 
-    while (Ist_Datei(Audiodatei(filename, audiozaehler))) ++audiozaehler;
-    const std::string link = Audiodatei(filename, audiozaehler);
-    aus << std::flush;  // the learner sees which word is being spoken
+    protokoll.Wird_Vertont(*text, alt);
+    std::string mp3;
     try {
-      dienst.Sprachdatei_Erzeugen(*text, sprache, link);
+      mp3 = dienst.Sprachdatei_Erzeugen(*text, sprache);
+      Mp3_Pruefen(mp3);
     } catch (const Fehler& f) {
       throw Fehler("„" + std::string(*text) +
                    "“ konnte nicht vertont werden. " + f.what());
     }
-    aus << Oder_None(alt) << '\n';
-    const std::string neu = Mit_Vertonungslink(alt.value_or(""), link);
+    audiozaehler = Aufnahme_Ablegen(namen, audiozaehler, mp3);
+    const std::string neu =
+        Mit_Vertonungslink(alt.value_or(""), namen.Audiodatei(audiozaehler));
     ++audiozaehler;
     ++vertont;
-    aus << neu << '\n';
+    protokoll.Vertont(alt, neu);
     dokument.Text_Setzen(bemerkung, neu);
-    aus << '\n';
   }
-  aus << std::flush;
+  protokoll.Zeigen();
 
   // The recordings reach the disk before any file links to them.
-  if (vertont > 0) Auf_Platte_Bringen(ordner);
-  const std::string mit_audio = Mit_Audio_Datei(filename);
-  Vokabeldokument_Speichern(dokument, mit_audio);
-  Datei_Kopieren(filename, Ohne_Audio_Datei(filename));
-  Datei_Kopieren(mit_audio, filename);
-  aus << "Ende\n" << std::flush;
+  if (vertont > 0) Auf_Platte_Bringen(namen.audioordner);
+  const std::string bisher = Datei_Lesen(filename);
+  Dateistand jetzt;
+  jetzt.Hinzufuegen(bisher);
+  if (jetzt != gelesen) {
+    throw Fehler("Die Datei „" + namen.filename +
+                 "“ wurde während des Laufs von einem anderen Programm "
+                 "geändert. Damit nichts davon verloren geht, wurde nichts "
+                 "gespeichert; die Aufnahmen bleiben im Ordner „" +
+                 namen.audioordner +
+                 "“. Bitte das andere Programm (etwa den Vokabeltrainer) "
+                 "schließen und die Datei dann noch einmal vertonen.");
+  }
+  Vokabeldokument_Speichern(dokument, namen.mit_audio, filename);
+  Datei_Ersetzen(namen.ohne_audio, bisher, Sicherung::kSofort, filename);
+  Datei_Kopieren(namen.mit_audio, filename);
+  protokoll.Ende();
 }
 
 }  // namespace zv

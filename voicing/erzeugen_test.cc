@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "system/fehler.h"
+#include "tests/test_sprachdienst.h"
 #include "tests/testhilfen.h"
-#include "voicing/test_sprachdienst.h"
 
 namespace zv {
 namespace {
@@ -39,6 +39,11 @@ class Vertonen : public testing::Test {
   fs::path vorher_;
 };
 
+const char* kZweiSaetze() {
+  return "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz>"
+         "<vokabelsatz><sprzwei>b</sprzwei><bemerkung/></vokabelsatz></v>";
+}
+
 const char* kVierSaetze =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<vokabeln>\n"
@@ -65,8 +70,8 @@ TEST_F(Vertonen, VertontNurSaetzeMitTextOhneLink) {
 
   ASSERT_EQ(dienst_.aufrufe.size(), 2u);
   EXPECT_EQ(dienst_.aufrufe[0].sprache, "fr");
-  EXPECT_EQ(test::Lesen("T-mp3/1.mp3"), "MP3 dog");
-  EXPECT_EQ(test::Lesen("T-mp3/2.mp3"), "MP3 cat");
+  EXPECT_EQ(test::Lesen("T-mp3/1.mp3"), test::Test_Mp3("dog"));
+  EXPECT_EQ(test::Lesen("T-mp3/2.mp3"), test::Test_Mp3("cat"));
   EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "1.mp3 2.mp3");
 
   const std::string neu =
@@ -120,11 +125,48 @@ TEST_F(Vertonen, NimmtDieNaechstenFreienNummern) {
       "</v>");
   Erzeugen("T.vok2");
   ASSERT_EQ(dienst_.aufrufe.size(), 3u);
-  EXPECT_EQ(dienst_.aufrufe[0].zielpfad, "T-mp3/2.mp3");
-  EXPECT_EQ(dienst_.aufrufe[1].zielpfad, "T-mp3/4.mp3");
-  EXPECT_EQ(dienst_.aufrufe[2].zielpfad, "T-mp3/5.mp3");
+  EXPECT_EQ(test::Lesen("T-mp3/2.mp3"), test::Test_Mp3("a"));
+  EXPECT_EQ(test::Lesen("T-mp3/4.mp3"), test::Test_Mp3("b"));
+  EXPECT_EQ(test::Lesen("T-mp3/5.mp3"), test::Test_Mp3("c"));
   EXPECT_EQ(test::Lesen("T-mp3/1.mp3"), "alt1");
   EXPECT_EQ(test::Lesen("T-mp3/3.mp3"), "alt3");
+}
+
+TEST_F(Vertonen, EineInzwischenVergebeneNummerWirdNichtUeberschrieben) {
+  // Another program puts its file under the number the pass probed free,
+  // while the service speaks: the recording goes to the next number.
+  test::Schreiben(
+      "T.vok2",
+      "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz></v>");
+  dienst_.waehrenddessen = [] {
+    if (!fs::exists("T-mp3/1.mp3")) test::Schreiben("T-mp3/1.mp3", "fremd");
+  };
+  Erzeugen("T.vok2");
+  EXPECT_EQ(test::Lesen("T-mp3/1.mp3"), "fremd");
+  EXPECT_EQ(test::Lesen("T-mp3/2.mp3"), test::Test_Mp3("a"));
+  EXPECT_NE(test::Lesen("T.vok2").find("<bemerkung>T-mp3/2.mp3</bemerkung>"),
+            std::string::npos);
+}
+
+TEST_F(Vertonen, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
+  // The trainer saves new results while the service speaks.
+  test::Schreiben("T.vok2", kZweiSaetze());
+  const std::string vom_trainer = std::string(kZweiSaetze()) + "<!-- neu -->";
+  dienst_.waehrenddessen = [&] { test::Schreiben("T.vok2", vom_trainer); };
+  std::ostringstream aus;
+  try {
+    Vertonungen_Erzeugen("T.vok2", "en", dienst_, aus);
+    FAIL() << "kein Fehler";
+  } catch (const Fehler& f) {
+    EXPECT_NE(std::string(f.what()).find(
+                  "„T.vok2“ wurde während des Laufs von einem anderen "
+                  "Programm geändert"),
+              std::string::npos)
+        << f.what();
+  }
+  EXPECT_EQ(test::Lesen("T.vok2"), vom_trainer);
+  EXPECT_EQ(test::Ordnerinhalt("."), "T-mp3 T.vok2");
+  EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "1.mp3 2.mp3");
 }
 
 TEST_F(Vertonen, LeerzeichenTextUndErwaehnteMp3) {
@@ -138,16 +180,35 @@ TEST_F(Vertonen, LeerzeichenTextUndErwaehnteMp3) {
   EXPECT_EQ(dienst_.aufrufe[0].text, "  ");
 }
 
-TEST_F(Vertonen, KurzerDateinameGibtLeerenBasisnamen) {
-  test::Schreiben("abc",
-                  "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/>"
-                  "</vokabelsatz></v>");
-  Erzeugen("abc");
-  EXPECT_EQ(test::Lesen("-mp3/1.mp3"), "MP3 a");
-  EXPECT_EQ(test::Lesen("abc"), test::Lesen(" mit Audio.vok2"));
-  EXPECT_NE(test::Lesen("abc").find("<bemerkung>-mp3/1.mp3</bemerkung>"),
-            std::string::npos);
-  EXPECT_TRUE(fs::exists(" ohne Audio.vok2"));
+TEST_F(Vertonen, NurDateienAufVok2) {
+  const char* inhalt =
+      "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz></v>";
+  // Any letter case of the ending will do.
+  test::Schreiben("Gross.VOK2", inhalt);
+  Erzeugen("Gross.VOK2");
+  EXPECT_EQ(test::Ordnerinhalt("."),
+            "Gross mit Audio.vok2 Gross ohne Audio.vok2 Gross-mp3 Gross.VOK2");
+  fs::remove_all("Gross-mp3");
+
+  // Other names would share folders and backups with other files.
+  for (const char* name : {"Lektion1.xml", "abc", "kurs.vok", "x.vok2.bak"}) {
+    test::Schreiben(name, inhalt);
+    std::ostringstream aus;
+    try {
+      Vertonungen_Erzeugen(name, "en", dienst_, aus);
+      ADD_FAILURE() << "kein Fehler für " << name;
+    } catch (const Fehler& f) {
+      EXPECT_EQ(std::string(f.what()),
+                "Die Datei „" + std::string(name) +
+                    "“ ist keine Vokabeldatei: Ihr Name muss auf „.vok2“ "
+                    "enden.");
+    }
+    EXPECT_EQ(test::Lesen(name), inhalt);
+    fs::remove(name);
+  }
+  EXPECT_EQ(test::Ordnerinhalt("."),
+            "Gross mit Audio.vok2 Gross ohne Audio.vok2 Gross.VOK2");
+  EXPECT_EQ(dienst_.aufrufe.size(), 1u);
 }
 
 TEST_F(Vertonen, AbsoluterPfadGibtAbsoluteLinks) {
@@ -193,14 +254,10 @@ TEST_P(Vertonen_Scheitert, LaesstDieVokabeldateiUnberuehrt) {
   EXPECT_FALSE(fs::exists("T ohne Audio.vok2"));
 }
 
-const char* kZweiSaetze =
-    "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz>"
-    "<vokabelsatz><sprzwei>b</sprzwei><bemerkung/></vokabelsatz></v>";
-
 INSTANTIATE_TEST_SUITE_P(
     Vertonen, Vertonen_Scheitert,
     testing::Values(
-        Fehlerfall{"dienst", kZweiSaetze, 2, nullptr,
+        Fehlerfall{"dienst", kZweiSaetze(), 2, nullptr,
                    "„b“ konnte nicht vertont werden. Der Sprachdienst ist "
                    "nicht erreichbar."},
         Fehlerfall{"ohne_sprzwei",
@@ -211,22 +268,60 @@ INSTANTIATE_TEST_SUITE_P(
                    nullptr, "Der 1. Vokabelsatz hat kein Element „bemerkung“"},
         Fehlerfall{"kaputtes_xml", "<v><vokabelsatz></v>", 0, nullptr,
                    "„T.vok2“ kann nicht gelesen werden: Zeile 1"},
-        Fehlerfall{"ordner_ist_datei", kZweiSaetze, 0,
+        Fehlerfall{"ordner_ist_datei", kZweiSaetze(), 0,
                    [] { test::Schreiben("T-mp3", ""); },
                    "Der Ordner „T-mp3“ kann nicht angelegt werden"},
-        Fehlerfall{"audiodatei_ist_ordner", kZweiSaetze, 0,
+        Fehlerfall{"audiodatei_ist_ordner", kZweiSaetze(), 0,
                    [] { fs::create_directories("T-mp3/1.mp3"); },
                    "„T-mp3/1.mp3“ kann nicht geschrieben werden"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Vertonen, FehlschlagBehaeltFertigeAufnahmen) {
-  test::Schreiben("T.vok2", kZweiSaetze);
+  test::Schreiben("T.vok2", kZweiSaetze());
   test::Test_Sprachdienst dienst(2);
   std::ostringstream aus;
   EXPECT_THROW(Vertonungen_Erzeugen("T.vok2", "en", dienst, aus), Fehler);
   EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "1.mp3");
   EXPECT_EQ(aus.str(),
             "Ausgabefile: T.vok2\na\nNone\nNone\nT-mp3/1.mp3\n\nb\nNone\n");
+}
+
+TEST_F(Vertonen, WasNichtGespeichertWerdenKannScheitertVorDerErstenAnfrage) {
+  // A name that ISO-8859-1 can't hold: found before the service is paid.
+  const std::string inhalt =
+      "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz>"
+      "<\xCE\xA9/></v>";
+  test::Schreiben("T.vok2", inhalt);
+  std::ostringstream aus;
+  try {
+    Vertonungen_Erzeugen("T.vok2", "en", dienst_, aus);
+    FAIL() << "kein Fehler";
+  } catch (const Fehler& f) {
+    EXPECT_NE(std::string(f.what()).find(
+                  "„T mit Audio.vok2“ kann nicht gespeichert werden: der Name "
+                  "„\xCE\xA9“ enthält ein Zeichen"),
+              std::string::npos)
+        << f.what();
+  }
+  EXPECT_TRUE(dienst_.aufrufe.empty());
+  EXPECT_EQ(test::Lesen("T.vok2"), inhalt);
+}
+
+TEST_F(Vertonen, KeineAudiodatenWerdenWederGespeichertNochVerlinkt) {
+  test::Schreiben("T.vok2", kZweiSaetze());
+  dienst_.antwort = "ID3";
+  std::ostringstream aus;
+  try {
+    Vertonungen_Erzeugen("T.vok2", "en", dienst_, aus);
+    FAIL() << "kein Fehler";
+  } catch (const Fehler& f) {
+    EXPECT_EQ(std::string(f.what()),
+              "„a“ konnte nicht vertont werden. Der Sprachdienst liefert "
+              "keine gültige MP3-Aufnahme, sondern ein abgeschnittenes "
+              "ID3-Tag.");
+  }
+  EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "");
+  EXPECT_EQ(test::Lesen("T.vok2"), kZweiSaetze());
 }
 
 }  // namespace

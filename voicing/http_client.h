@@ -14,8 +14,9 @@ struct Zeitgrenzen {
   std::chrono::milliseconds verbinden{10000};
   // A transfer that receives nothing for this long is given up.
   std::chrono::milliseconds stillstand{15000};
-  // Upper bound for one whole request.
-  std::chrono::milliseconds gesamt{120000};
+  // Upper bound for one whole request, also against a service that sends
+  // a few bytes now and then.
+  std::chrono::milliseconds gesamt{60000};
 };
 
 struct Http_Antwort {

@@ -2,33 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include "system/fehler.h"
+
 namespace zv {
 namespace {
 
-TEST(Namen, LeitenSichVonDenLetztenFuenfZeichenAb) {
-  struct Fall {
-    const char* filename;
-    const char* basis;
-  };
-  const Fall faelle[] = {
-      {"T.vok2", "T"},
-      {"Testfile.vok2", "Testfile"},
-      {"C:\\Kurs\\T.vok2", "C:\\Kurs\\T"},
-      {"Wörter.vok2", "Wörter"},
-      {"Tee.väk2", "Tee"},  // characters, not bytes
-      {"abcdef", "a"},
-      {"abcde", ""},
-      {"abc", ""},
-      {"", ""},
-  };
-  for (const Fall& f : faelle) {
-    EXPECT_EQ(Basisname(f.filename), f.basis) << f.filename;
+TEST(Namen, ErsetzenDieEndungVok2) {
+  const Dateinamen t = Dateinamen_Bilden("C:\\Kurs\\T.vok2");
+  EXPECT_EQ(t.basisname, "C:\\Kurs\\T");
+  EXPECT_EQ(t.audioordner, "C:\\Kurs\\T-mp3");
+  EXPECT_EQ(t.Audiodatei(1), "C:\\Kurs\\T-mp3/1.mp3");
+  EXPECT_EQ(t.mit_audio, "C:\\Kurs\\T mit Audio.vok2");
+  EXPECT_EQ(t.ohne_audio, "C:\\Kurs\\T ohne Audio.vok2");
+  EXPECT_EQ(Dateinamen_Bilden("Wörter.Vok2").Audiodatei(12),
+            "Wörter-mp3/12.mp3");
+  EXPECT_EQ(Dateinamen_Bilden(".vok2").Audiodatei(1), "-mp3/1.mp3");
+  for (const char* name :
+       {"abc", "", "Tee.väk2", "T.vok2 ", "T.vok", "T.xml"}) {
+    EXPECT_THROW(Dateinamen_Bilden(name), Fehler) << name;
   }
-  EXPECT_EQ(Audioordner("C:\\Kurs\\T.vok2"), "C:\\Kurs\\T-mp3");
-  EXPECT_EQ(Audiodatei("C:\\Kurs\\T.vok2", 1), "C:\\Kurs\\T-mp3/1.mp3");
-  EXPECT_EQ(Audiodatei("abc", 12), "-mp3/12.mp3");
-  EXPECT_EQ(Mit_Audio_Datei("T.vok2"), "T mit Audio.vok2");
-  EXPECT_EQ(Ohne_Audio_Datei("abc"), " ohne Audio.vok2");
 }
 
 TEST(Namen, LinksInBemerkungen) {
@@ -38,6 +30,30 @@ TEST(Namen, LinksInBemerkungen) {
   EXPECT_TRUE(Hat_Vertonung("siehe lied.mp3"));
   EXPECT_FALSE(Hat_Vertonung("lied.MP3"));
   EXPECT_FALSE(Hat_Vertonung("A###B"));
+
+  for (const char* link : {"T-mp3/1.mp3", "-mp3/12.mp3", "C:\\K\\T-mp3/3.mp3",
+                           "Übungen/Wörter-mp3/10.mp3"}) {
+    EXPECT_TRUE(Ist_Vertonungslink(link)) << link;
+  }
+  for (const char* kein :
+       {"lied.mp3", "T-mp3/.mp3", "T-mp3/1.MP3", "T-mp3/1.mp3 ", "T-mp3\\1.mp3",
+        "T-mp3/1a.mp3", "dogsong.mp3, Strophe 2"}) {
+    EXPECT_FALSE(Ist_Vertonungslink(kein)) << kein;
+  }
+}
+
+TEST(Namen, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
+  for (const char* bemerkung :
+       {"Tier", "siehe lied.mp3", "Plural ### dogs", "A###", "###", "#", "x##",
+        "a.mp3###b", "Lied: dogsong.mp3, Strophe 2", "T-mp3/1.mp3 (alt)"}) {
+    const std::string vertont =
+        Mit_Vertonungslink(bemerkung, "Kurs/T-mp3/7.mp3");
+    const Bemerkung_Ohne_Links ohne = Ohne_Vertonungslinks(vertont);
+    EXPECT_TRUE(ohne.geaendert) << bemerkung;
+    EXPECT_EQ(ohne.text, bemerkung) << vertont;
+  }
+  EXPECT_EQ(Ohne_Vertonungslinks("T-mp3/1.mp3").text, "");
+  EXPECT_FALSE(Ohne_Vertonungslinks("A###B").geaendert);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 
-#include "system/dateien.h"
 #include "system/fehler.h"
 #include "system/konsole.h"
 
@@ -135,10 +134,9 @@ std::vector<std::int16_t> Offline_Sprechen(std::string_view text,
                    "“ nicht sprechen: " + Statustext(status) + ".");
     }
   }
-  if (!Hoerbar(pcm)) {
-    throw Fehler("Die Offline-Stimme erzeugt für „" + std::string(text) +
-                 "“ keine hörbare Sprache (nur Satzzeichen oder Leerraum?).");
-  }
+  // Nothing to speak (blanks, punctuation): a quarter second of silence,
+  // so that the entry counts as voiced and the run goes on.
+  if (!Hoerbar(pcm)) pcm.assign(kAbtastrate / 4, 0);
   return pcm;
 }
 
@@ -183,11 +181,9 @@ std::string Mp3_Kodieren(const std::vector<std::int16_t>& pcm) {
   return mp3;
 }
 
-void Offline_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
-                                                std::string_view sprache,
-                                                std::string_view zielpfad) {
-  Datei_Ersetzen(zielpfad, Mp3_Kodieren(Offline_Sprechen(text, sprache)),
-                 Sicherung::kSpaeter);
+std::string Offline_Sprachdienst::Sprachdatei_Erzeugen(
+    std::string_view text, std::string_view sprache) {
+  return Mp3_Kodieren(Offline_Sprechen(text, sprache));
 }
 
 }  // namespace zv

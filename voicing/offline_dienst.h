@@ -20,18 +20,20 @@ class Offline_Sprachdienst : public Sprachdienst {
 
   // Speaks `text` with a voice of the language `sprache` ("en", "de",
   // "fr", "es", region forms such as "de-DE", "en-GB" or "en_US", and the
-  // engine's other language codes). A code that selects no voice of its
-  // own, and text that gives no audible speech (only punctuation, say),
-  // are failures. The text is plain text, never markup.
-  void Sprachdatei_Erzeugen(std::string_view text, std::string_view sprache,
-                            std::string_view zielpfad) override;
+  // engine's other language codes) and returns the MP3. A code that
+  // selects no voice of its own is a failure; text that gives no audible
+  // speech (only punctuation, say) gives a short silence. The text is
+  // plain text, never markup.
+  std::string Sprachdatei_Erzeugen(std::string_view text,
+                                   std::string_view sprache) override;
 };
 
 // The sample rate of the engine's speech: 16-bit mono PCM.
 inline constexpr int kAbtastrate = 22050;
 
-// The speech for `text` in language `sprache` as PCM samples; throws a
-// Fehler as Sprachdatei_Erzeugen does.
+// The speech for `text` in language `sprache` as PCM samples (a quarter
+// second of silence when there is nothing to speak); throws a Fehler as
+// Sprachdatei_Erzeugen does.
 std::vector<std::int16_t> Offline_Sprechen(std::string_view text,
                                            std::string_view sprache);
 

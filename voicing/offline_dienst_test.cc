@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "system/fehler.h"
-#include "tests/testhilfen.h"
+#include "voicing/mp3.h"
 
 namespace zv {
 namespace {
@@ -58,7 +58,6 @@ double Effektivwert(const std::vector<std::int16_t>& pcm) {
 }
 
 TEST(Offline_Stimme, SprichtDieVierSprachenDerHilfeAlsGueltigesMp3) {
-  test::Arbeitsordner ordner;
   Offline_Sprachdienst dienst;
   const std::pair<const char*, const char*> faelle[] = {
       {"en", "Good morning"},
@@ -67,9 +66,8 @@ TEST(Offline_Stimme, SprichtDieVierSprachenDerHilfeAlsGueltigesMp3) {
       {"es", "Buenos días"},
   };
   for (const auto& [sprache, text] : faelle) {
-    const std::string pfad = ordner / (std::string(sprache) + ".mp3");
-    dienst.Sprachdatei_Erzeugen(text, sprache, pfad);
-    const std::string mp3 = test::Lesen(pfad);
+    const std::string mp3 = dienst.Sprachdatei_Erzeugen(text, sprache);
+    EXPECT_TRUE(Mp3_Untersuchen(mp3).gueltig) << sprache;
     const Dekodiert d = Dekodieren(mp3);
     EXPECT_EQ(d.rate, kAbtastrate) << sprache;
     EXPECT_EQ(d.kanaele, 1) << sprache;
@@ -109,9 +107,14 @@ TEST(Offline_Stimme, UnbekannteSpracheScheitertStattStillZuWechseln) {
   }
 }
 
-TEST(Offline_Stimme, StilleIstEinFehler) {
-  for (const char* text : {"...", " ", ""}) {
-    EXPECT_THROW(Offline_Sprechen(text, "en"), Fehler) << text;
+TEST(Offline_Stimme, NichtsZuSprechenGibtEineKurzeStille) {
+  Offline_Sprachdienst dienst;
+  for (const char* text : {"...", " ", "", "?!"}) {
+    const std::string mp3 = dienst.Sprachdatei_Erzeugen(text, "en");
+    EXPECT_TRUE(Mp3_Untersuchen(mp3).gueltig) << text;
+    const Dekodiert d = Dekodieren(mp3);
+    EXPECT_EQ(d.pcm.size(), static_cast<std::size_t>(kAbtastrate / 4)) << text;
+    EXPECT_EQ(Effektivwert(d.pcm), 0.0) << text;
   }
 }
 
@@ -127,14 +130,6 @@ TEST(Offline_Stimme, LaesstDasLocaleDesProzessesUnveraendert) {
   Offline_Sprachdienst dienst;
   Offline_Sprechen("eins", "en");
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), vorher);
-}
-
-TEST(Offline_Stimme, SchreibtKeineDateiWennEsScheitert) {
-  test::Arbeitsordner ordner;
-  Offline_Sprachdienst dienst;
-  EXPECT_THROW(dienst.Sprachdatei_Erzeugen("...", "en", ordner / "1.mp3"),
-               Fehler);
-  EXPECT_EQ(test::Ordnerinhalt(ordner.Pfad()), "");
 }
 
 }  // namespace

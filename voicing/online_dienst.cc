@@ -1,7 +1,7 @@
 #include "voicing/online_dienst.h"
 
-#include "system/dateien.h"
 #include "system/fehler.h"
+#include "voicing/mp3.h"
 
 namespace zv {
 namespace {
@@ -48,6 +48,44 @@ bool Satzzeichen(std::string_view s, std::size_t i) {
   }
 }
 
+// The code point whose UTF-8 sequence starts at `s[i]` (0 past the end).
+char32_t Zeichen_Bei(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return 0;
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  const int laenge = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
+  char32_t z = laenge == 1 ? b0 : b0 & (0x7F >> laenge);
+  for (int k = 1; k < laenge && i + k < s.size(); ++k) {
+    z = (z << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  }
+  return z;
+}
+
+// Characters that belong to the one before them: combining marks,
+// joiners, variation selectors, skin tones and emoji tags.
+bool Haengt_An(char32_t z) {
+  return (z >= 0x0300 && z <= 0x036F) || (z >= 0x1AB0 && z <= 0x1AFF) ||
+         (z >= 0x1DC0 && z <= 0x1DFF) || (z >= 0x20D0 && z <= 0x20FF) ||
+         (z >= 0xFE20 && z <= 0xFE2F) || z == 0x200C || z == 0x200D ||
+         (z >= 0xFE00 && z <= 0xFE0F) || (z >= 0xE0100 && z <= 0xE01EF) ||
+         (z >= 0x1F3FB && z <= 0x1F3FF) || (z >= 0xE0020 && z <= 0xE007F);
+}
+
+// The start of the character before byte `i`.
+std::size_t Vorheriges(std::string_view s, std::size_t i) {
+  do {
+    --i;
+  } while (i > 0 && Ist_Folgebyte(s[i]));
+  return i;
+}
+
+// True when cutting `s` before byte `i` would split a composed character:
+// a mark or joiner follows, or a joiner precedes.
+bool Mitten_Im_Zeichen(std::string_view s, std::size_t i) {
+  if (i == 0 || i >= s.size()) return false;
+  return Haengt_An(Zeichen_Bei(s, i)) ||
+         Zeichen_Bei(s, Vorheriges(s, i)) == 0x200D;
+}
+
 std::string Statusfehler(long status, std::string_view sprache) {
   const std::string code = "(HTTP " + std::to_string(status) + ")";
   if (status == 429) {
@@ -70,11 +108,12 @@ std::string Statusfehler(long status, std::string_view sprache) {
 std::vector<std::string> Text_Aufteilen(std::string_view text,
                                         std::size_t hoechstens) {
   std::vector<std::string> teile;
-  if (Zeichenzahl(text) <= hoechstens) {
+  std::string_view rest = Getrimmt(text);
+  // A text within the limit, and one of blanks only, goes as it is.
+  if (Zeichenzahl(text) <= hoechstens || rest.empty()) {
     teile.emplace_back(text);
     return teile;
   }
-  std::string_view rest = Getrimmt(text);
   while (Zeichenzahl(rest) > hoechstens) {
     // The byte length of the first `hoechstens` characters.
     std::size_t fenster = 0;
@@ -85,7 +124,7 @@ std::vector<std::string> Text_Aufteilen(std::string_view text,
     std::size_t schnitt = 0;
     for (std::size_t i = 0; i < fenster; ++i) {
       if (Satzzeichen(rest, i)) {
-        schnitt = i + (rest[i] < 0 ? 3 : 1);
+        schnitt = i + (static_cast<unsigned char>(rest[i]) >= 0x80 ? 3 : 1);
       }
     }
     if (schnitt == 0 || schnitt > fenster) {
@@ -98,18 +137,25 @@ std::vector<std::string> Text_Aufteilen(std::string_view text,
       }
     }
     if (schnitt == 0) schnitt = fenster;
+    // Never between a character and its marks: back to the cluster's
+    // start, or past its end when the window holds nothing else.
+    std::size_t zurueck = schnitt;
+    while (Mitten_Im_Zeichen(rest, zurueck))
+      zurueck = Vorheriges(rest, zurueck);
+    if (zurueck > 0) {
+      schnitt = zurueck;
+    } else {
+      while (Mitten_Im_Zeichen(rest, schnitt)) {
+        ++schnitt;
+        while (schnitt < rest.size() && Ist_Folgebyte(rest[schnitt])) ++schnitt;
+      }
+    }
     const std::string_view teil = Getrimmt(rest.substr(0, schnitt));
     if (!teil.empty()) teile.emplace_back(teil);
     rest = Getrimmt(rest.substr(schnitt));
   }
   if (!rest.empty()) teile.emplace_back(rest);
   return teile;
-}
-
-bool Ist_Mp3(std::string_view daten) {
-  if (daten.substr(0, 3) == "ID3") return true;
-  return daten.size() >= 2 && static_cast<unsigned char>(daten[0]) == 0xFF &&
-         (static_cast<unsigned char>(daten[1]) & 0xE0) == 0xE0;
 }
 
 std::string Url_Kodiert(std::string_view text) {
@@ -136,9 +182,8 @@ Online_Sprachdienst::Online_Sprachdienst(std::string basis_url,
     : basis_url_(std::move(basis_url)),
       client_(Http_Client_Erstellen(grenzen, kUserAgent, kReferer)) {}
 
-void Online_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
-                                               std::string_view sprache,
-                                               std::string_view zielpfad) {
+std::string Online_Sprachdienst::Sprachdatei_Erzeugen(
+    std::string_view text, std::string_view sprache) {
   const std::vector<std::string> teile = Text_Aufteilen(text);
   const char trenner = basis_url_.find('?') == std::string::npos ? '?' : '&';
   std::string mp3;
@@ -149,23 +194,18 @@ void Online_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
                             "&total=" + std::to_string(teile.size()) +
                             "&idx=" + std::to_string(i) +
                             "&textlen=" + std::to_string(Zeichenzahl(teile[i]));
-    const Http_Antwort antwort = client_->Holen(url);
+    Http_Antwort antwort = client_->Holen(url);
     if (antwort.status != 200)
       throw Fehler(Statusfehler(antwort.status, sprache));
-    if (!Ist_Mp3(antwort.koerper)) {
-      if (antwort.inhaltstyp.find("html") != std::string::npos ||
-          antwort.koerper.find("<html") != std::string::npos ||
-          antwort.koerper.find("<HTML") != std::string::npos) {
-        throw Fehler(
-            "Der Sprachdienst liefert statt Audiodaten eine Webseite "
-            "(vielleicht eine Sicherheitsabfrage wegen zu vieler Anfragen). "
-            "Bitte später noch einmal versuchen.");
-      }
-      throw Fehler("Der Sprachdienst liefert keine MP3-Audiodaten.");
-    }
-    mp3 += antwort.koerper;
+    const Mp3_Befund befund = Mp3_Untersuchen(antwort.koerper);
+    if (!befund.gueltig) throw Fehler(befund.meldung);
+    if (teile.size() == 1) return std::move(antwort.koerper);
+    // The parts' frames, one after another, make one recording; their
+    // tags would stand in its middle.
+    mp3.append(antwort.koerper, befund.audio_anfang,
+               befund.audio_ende - befund.audio_anfang);
   }
-  Datei_Ersetzen(zielpfad, mp3, Sicherung::kSpaeter);
+  return mp3;
 }
 
 }  // namespace zv

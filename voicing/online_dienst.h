@@ -24,11 +24,10 @@ class Online_Sprachdienst : public Sprachdienst {
                                const Zeitgrenzen& grenzen = {});
 
   // Requests the text in parts of at most 100 characters, one after
-  // another, and stores their MP3 answers joined in one file. Any answer
-  // that is not HTTP 200 with MP3 data is a failure; nothing is stored
-  // then.
-  void Sprachdatei_Erzeugen(std::string_view text, std::string_view sprache,
-                            std::string_view zielpfad) override;
+  // another, and returns their MP3 answers joined. Any answer that is not
+  // HTTP 200 with MP3 audio is a failure.
+  std::string Sprachdatei_Erzeugen(std::string_view text,
+                                   std::string_view sprache) override;
 
  private:
   std::string basis_url_;
@@ -37,14 +36,12 @@ class Online_Sprachdienst : public Sprachdienst {
 
 // Splits `text` into parts of at most `hoechstens` characters: at the last
 // sentence punctuation within the limit, else at the last blank, else hard
-// at the limit (never inside a character). A text within the limit is one
-// part, unchanged; parts of a split text are trimmed of blanks.
+// at the limit; never inside a character, nor between a character and the
+// marks, joiners or variation selectors that belong to it. A text within
+// the limit, or of blanks only, is one part, unchanged; parts of a split
+// text are trimmed of blanks.
 std::vector<std::string> Text_Aufteilen(std::string_view text,
                                         std::size_t hoechstens = 100);
-
-// True when `daten` begins like an MP3 file: an ID3 tag or an MPEG audio
-// frame header.
-bool Ist_Mp3(std::string_view daten);
 
 // `text` percent-encoded for a URL query (UTF-8 bytes, unreserved
 // characters as they are).

@@ -23,6 +23,10 @@ TEST(Text_Aufteilen, TeiltAnSatzzeichenDannLeerzeichenDannHart) {
       {a40 + ". " + b70 + ", " + a40, {a40 + ".", b70 + ",", a40}},
       {a40 + " " + b70, {a40, b70}},
       {c150, {std::string(100, 'c'), std::string(50, 'c')}},
+      // Blanks only go to the service as they are, whatever their length.
+      {std::string(150, ' '), {std::string(150, ' ')}},
+      // Sentence punctuation beyond ASCII (an ideographic full stop).
+      {a40 + "\xE3\x80\x82" + b70, {a40 + "\xE3\x80\x82", b70}},
   };
   for (const Fall& f : faelle) {
     EXPECT_EQ(Text_Aufteilen(f.text), f.teile) << f.text;
@@ -34,6 +38,23 @@ TEST(Text_Aufteilen, TeiltAnSatzzeichenDannLeerzeichenDannHart) {
   ASSERT_EQ(teile.size(), 2u);
   EXPECT_EQ(teile[0].size(), 200u);
   EXPECT_EQ(teile[1].size(), 100u);
+}
+
+TEST(Text_Aufteilen, TrenntNieEinZeichenVonSeinenZeichen) {
+  // At the hard limit (character 100) stands a character with what belongs
+  // to it: the cut goes before the whole cluster.
+  const std::string e_akut = "e\xCC\x81";  // e + U+0301
+  const std::string familie =
+      "\xF0\x9F\x91\xA8\xE2\x80\x8D"
+      "\xF0\x9F\x91\xA9";                               // man ZWJ woman
+  const std::string herz = "\xE2\x9D\xA4\xEF\xB8\x8F";  // heart + VS16
+  for (const std::string& zeichen : {e_akut, familie, herz}) {
+    const std::string text = std::string(99, 'x') + zeichen + "yyy";
+    const auto teile = Text_Aufteilen(text);
+    ASSERT_EQ(teile.size(), 2u) << zeichen;
+    EXPECT_EQ(teile[0], std::string(99, 'x')) << zeichen;
+    EXPECT_EQ(teile[1], zeichen + "yyy") << zeichen;
+  }
 }
 
 TEST(Online_Sprachdienst, Url_Kodiert) {
@@ -49,14 +70,13 @@ class Online : public testing::Test {
     g.gesamt = std::chrono::milliseconds(10000);
     return g;
   }
-  test::Arbeitsordner ordner_;
   Ersatzdienst ersatz_;
 };
 
 TEST_F(Online, SpeichertDieAntwortUndSendetDieAnfrageDesDienstes) {
   Online_Sprachdienst dienst(ersatz_.Url(), Kurz());
-  dienst.Sprachdatei_Erzeugen("Grüß dich & tschüs", "de", ordner_ / "1.mp3");
-  EXPECT_EQ(test::Lesen(ordner_ / "1.mp3"), test::Test_Mp3());
+  EXPECT_EQ(dienst.Sprachdatei_Erzeugen("Grüß dich & tschüs", "de"),
+            test::Test_Mp3());
   const auto anfragen = ersatz_.Anfragen();
   ASSERT_EQ(anfragen.size(), 1u);
   EXPECT_EQ(anfragen[0].text, "Grüß dich & tschüs");
@@ -69,8 +89,7 @@ TEST_F(Online, SpeichertDieAntwortUndSendetDieAnfrageDesDienstes) {
 TEST_F(Online, LangerTextWirdInTeilenAngefragtUndZusammengefuegt) {
   Online_Sprachdienst dienst(ersatz_.Url(), Kurz());
   const std::string text = std::string(80, 'a') + ". " + std::string(80, 'b');
-  dienst.Sprachdatei_Erzeugen(text, "en", ordner_ / "1.mp3");
-  EXPECT_EQ(test::Lesen(ordner_ / "1.mp3"),
+  EXPECT_EQ(dienst.Sprachdatei_Erzeugen(text, "en"),
             test::Test_Mp3() + test::Test_Mp3());
   const auto anfragen = ersatz_.Anfragen();
   ASSERT_EQ(anfragen.size(), 2u);
@@ -82,8 +101,7 @@ TEST_F(Online, LangerTextWirdInTeilenAngefragtUndZusammengefuegt) {
 TEST_F(Online, AlleAnfragenTeilenSichEineVerbindung) {
   Online_Sprachdienst dienst(ersatz_.Url(), Kurz());
   for (int i = 1; i <= 20; ++i) {
-    dienst.Sprachdatei_Erzeugen("Wort", "en",
-                                ordner_ / (std::to_string(i) + ".mp3"));
+    dienst.Sprachdatei_Erzeugen("Wort", "en");
   }
   EXPECT_EQ(ersatz_.Anfragen().size(), 20u);
   EXPECT_EQ(ersatz_.Verbindungen(), 1u);
@@ -99,18 +117,17 @@ struct Dienstfehler {
 class Online_Scheitert : public Online,
                          public testing::WithParamInterface<Dienstfehler> {};
 
-TEST_P(Online_Scheitert, MitDeutscherMeldungUndOhneDatei) {
+TEST_P(Online_Scheitert, MitDeutscherMeldung) {
   ersatz_.Verhalten_Setzen(GetParam().verhalten);
   Online_Sprachdienst dienst(ersatz_.Url(), Kurz());
   try {
-    dienst.Sprachdatei_Erzeugen("Wort", "xx", ordner_ / "1.mp3");
+    dienst.Sprachdatei_Erzeugen("Wort", "xx");
     FAIL() << "kein Fehler";
   } catch (const Fehler& f) {
     EXPECT_NE(std::string(f.what()).find(GetParam().meldungsteil),
               std::string::npos)
         << f.what();
   }
-  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,7 +159,7 @@ TEST_F(Online, OhneVerbindungScheitertEsSofort) {
   }
   Online_Sprachdienst dienst(url, Kurz());
   try {
-    dienst.Sprachdatei_Erzeugen("Wort", "en", ordner_ / "1.mp3");
+    dienst.Sprachdatei_Erzeugen("Wort", "en");
     FAIL();
   } catch (const Fehler& f) {
     EXPECT_NE(std::string(f.what()).find("Keine Verbindung zum Sprachdienst"),
@@ -153,9 +170,7 @@ TEST_F(Online, OhneVerbindungScheitertEsSofort) {
 
 TEST_F(Online, NurHttpUndHttpsSindErlaubt) {
   Online_Sprachdienst dienst("file:///etc/hostname", Kurz());
-  EXPECT_THROW(dienst.Sprachdatei_Erzeugen("Wort", "en", ordner_ / "1.mp3"),
-               Fehler);
-  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "");
+  EXPECT_THROW(dienst.Sprachdatei_Erzeugen("Wort", "en"), Fehler);
 }
 
 }  // namespace

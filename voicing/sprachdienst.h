@@ -3,6 +3,7 @@
 // give the pass their own.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zv {
@@ -12,14 +13,12 @@ class Sprachdienst {
   virtual ~Sprachdienst() = default;
 
   // Speaks `text` (UTF-8, not empty) in the language that the code
-  // `sprache` names and stores the audio as an MP3 file at `zielpfad`,
-  // creating or replacing it. The file appears there only when complete;
-  // it need not be on disk yet (the pass calls Auf_Platte_Bringen before
-  // it saves links to it), so Sicherung::kSpaeter serves.
-  // Throws a Fehler with a German message when that is not possible.
-  virtual void Sprachdatei_Erzeugen(std::string_view text,
-                                    std::string_view sprache,
-                                    std::string_view zielpfad) = 0;
+  // `sprache` names and returns the recording, an MP3 file's bytes. The
+  // voicing pass checks them as audio, and stores them; a service never
+  // writes files of its own. Throws a Fehler with a German message when
+  // that is not possible.
+  virtual std::string Sprachdatei_Erzeugen(std::string_view text,
+                                           std::string_view sprache) = 0;
 };
 
 }  // namespace zv

@@ -1,0 +1,58 @@
+// Interruptions on POSIX systems: SIGINT, SIGTERM and SIGHUP.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "system/abbruch.h"
+
+namespace zv {
+namespace {
+
+// Read by the signal handler, so only plain memory: each place holds a
+// NUL-terminated path and is in use while its flag is set.
+constexpr int kPlaetze = 4;
+constexpr std::size_t kPfadlaenge = 4096;
+char pfade[kPlaetze][kPfadlaenge];
+volatile sig_atomic_t belegt[kPlaetze];
+
+extern "C" void Abbruch_Behandeln(int) {
+  for (int i = 0; i < kPlaetze; ++i) {
+    if (belegt[i]) ::unlink(pfade[i]);
+  }
+  static const char kZeile[] = "\n";
+  (void)!::write(2, kZeile, 1);
+  (void)!::write(2, kAbbruchMeldung, std::strlen(kAbbruchMeldung));
+  (void)!::write(2, kZeile, 1);
+  ::_exit(kAbbruchStatus);
+}
+
+}  // namespace
+
+void Abbruch_Abfangen() {
+  struct sigaction aktion {};
+  aktion.sa_handler = &Abbruch_Behandeln;
+  sigfillset(&aktion.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    ::sigaction(signal, &aktion, nullptr);
+  }
+}
+
+Beim_Abbruch_Loeschen::Beim_Abbruch_Loeschen(
+    const std::filesystem::path& pfad) {
+  const std::string& text = pfad.native();
+  if (text.size() >= kPfadlaenge) return;
+  for (int i = 0; i < kPlaetze; ++i) {
+    if (belegt[i]) continue;
+    std::memcpy(pfade[i], text.c_str(), text.size() + 1);
+    belegt[i] = 1;
+    platz_ = i;
+    return;
+  }
+}
+
+Beim_Abbruch_Loeschen::~Beim_Abbruch_Loeschen() {
+  if (platz_ >= 0) belegt[platz_] = 0;
+}
+
+}  // namespace zv

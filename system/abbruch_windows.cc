@@ -1,0 +1,78 @@
+// Interruptions on Windows: Ctrl-C, Ctrl-Break and closing the console
+// window. The handler runs on a thread of its own.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "system/abbruch.h"
+
+namespace zv {
+namespace {
+
+constexpr int kPlaetze = 4;
+constexpr std::size_t kPfadlaenge = 32768;
+wchar_t pfade[kPlaetze][kPfadlaenge];
+volatile LONG belegt[kPlaetze];
+
+void Meldung_Ausgeben() {
+  const HANDLE fehler = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (fehler == nullptr || fehler == INVALID_HANDLE_VALUE) return;
+  const std::string utf8 = std::string("\r\n") + kAbbruchMeldung + "\r\n";
+  DWORD modus = 0, geschrieben = 0;
+  if (::GetConsoleMode(fehler, &modus)) {
+    wchar_t breit[512];
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                        static_cast<int>(utf8.size()), breit,
+                                        static_cast<int>(std::size(breit)));
+    ::WriteConsoleW(fehler, breit, static_cast<DWORD>(n), &geschrieben,
+                    nullptr);
+  } else {
+    ::WriteFile(fehler, utf8.data(), static_cast<DWORD>(utf8.size()),
+                &geschrieben, nullptr);
+  }
+}
+
+BOOL WINAPI Abbruch_Behandeln(DWORD ereignis) {
+  switch (ereignis) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT: break;
+    default: return FALSE;
+  }
+  // A file still open for writing is removed once its handle closes,
+  // which ending the process does.
+  for (int i = 0; i < kPlaetze; ++i) {
+    if (belegt[i]) ::DeleteFileW(pfade[i]);
+  }
+  Meldung_Ausgeben();
+  ::ExitProcess(kAbbruchStatus);
+}
+
+}  // namespace
+
+void Abbruch_Abfangen() { ::SetConsoleCtrlHandler(&Abbruch_Behandeln, TRUE); }
+
+Beim_Abbruch_Loeschen::Beim_Abbruch_Loeschen(
+    const std::filesystem::path& pfad) {
+  const std::wstring& text = pfad.native();
+  if (text.size() >= kPfadlaenge) return;
+  for (int i = 0; i < kPlaetze; ++i) {
+    if (belegt[i]) continue;
+    std::memcpy(pfade[i], text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    ::InterlockedExchange(&belegt[i], 1);
+    platz_ = i;
+    return;
+  }
+}
+
+Beim_Abbruch_Loeschen::~Beim_Abbruch_Loeschen() {
+  if (platz_ >= 0) ::InterlockedExchange(&belegt[platz_], 0);
+}
+
+}  // namespace zv

@@ -1,0 +1,37 @@
+// One run per vocabulary file at a time: a lock that the operating system
+// releases by itself when the process ends, however it ends.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "system/abbruch.h"
+
+namespace zv {
+
+class Dateisperre {
+ public:
+  // Takes the lock for the vocabulary file `pfad`, held in a hidden file
+  // beside it (".NAME.zv-sperre"), which the holder removes when it is
+  // done. Throws a Fehler at once when another run holds it. Where the
+  // lock file can't be made (a folder that can't be written, say), nothing
+  // could be saved there either: the run then goes on without a lock and
+  // fails where it reads or writes, with the real reason.
+  explicit Dateisperre(std::string_view pfad);
+  ~Dateisperre();
+  Dateisperre(const Dateisperre&) = delete;
+  Dateisperre& operator=(const Dateisperre&) = delete;
+
+ private:
+  std::filesystem::path sperrdatei_;
+  // The platform's handle: a descriptor, or a Windows HANDLE.
+  long long griff_ = -1;
+  // Removes the lock file when the run is interrupted.
+  std::unique_ptr<Beim_Abbruch_Loeschen> aufraeumen_;
+};
+
+// The path of the lock file for the vocabulary file `pfad`.
+std::filesystem::path Sperrdatei(std::string_view pfad);
+
+}  // namespace zv

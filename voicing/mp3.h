@@ -1,0 +1,31 @@
+// The check that every recording passes before it is stored and linked:
+// whatever a speech service answers, only real MP3 audio reaches the
+// audio folder.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// What a body of bytes turned out to be.
+struct Mp3_Befund {
+  // True when the body is MP3 audio: after optional ID3v2 tags, a chain of
+  // valid MPEG audio frames, each where the previous one's length says,
+  // with at least one frame of audio (not only an info frame), up to an
+  // optional ID3v1 tag at the end.
+  bool gueltig = false;
+  // When not valid: what came back, as a German sentence for the learner.
+  std::string meldung;
+  // The frames, without the tags around them.
+  std::size_t audio_anfang = 0, audio_ende = 0;
+};
+
+// Examines `daten` as an MP3 recording.
+Mp3_Befund Mp3_Untersuchen(std::string_view daten);
+
+// Throws a Fehler with the Befund's message when `daten` is not MP3 audio.
+void Mp3_Pruefen(std::string_view daten);
+
+}  // namespace zv

@@ -1,0 +1,55 @@
+// The console lines of both passes, in one place: what a learner reads on
+// standard output while a file is voiced or its links are removed.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+class Protokoll {
+ public:
+  explicit Protokoll(std::ostream& aus) : aus_(aus) {}
+
+  // "Ausgabefile: " and the file, at the start of voicing.
+  void Ausgabefile(std::string_view filename);
+
+  // An entry whose text is absent: "None", then "Leere Vokabel, …".
+  void Leere_Vokabel();
+
+  // An entry that already has a recording: its text and remark, then
+  // "Vokabelsatz ausgelassen, …".
+  void Ausgelassen(std::string_view text,
+                   const std::optional<std::string_view>& bemerkung);
+
+  // An entry about to be voiced: its text and remark, shown at once, so
+  // that the learner sees which word is being spoken.
+  void Wird_Vertont(std::string_view text,
+                    const std::optional<std::string_view>& bemerkung);
+
+  // The entry was voiced: the old remark once more, the new one, and an
+  // empty line.
+  void Vertont(const std::optional<std::string_view>& alt,
+               std::string_view neu);
+
+  // An entry's remark while links are removed; an empty line after it
+  // when links were taken out of a remark that held "###".
+  void Links_Entfernt(const std::optional<std::string_view>& bemerkung,
+                      bool leerzeile);
+
+  // "Ende", after the last file was saved.
+  void Ende();
+
+  // Shows everything written so far.
+  void Zeigen();
+
+ private:
+  void Zeile(std::string_view text);
+  void Zeile_Oder_None(const std::optional<std::string_view>& text);
+
+  std::ostream& aus_;
+};
+
+}  // namespace zv
