@@ -18,5 +18,6 @@ int main(int argc, char** argv) {
   zv::Konsole_Einrichten();
   zv::Abbruch_Abfangen();
   return zv::Programm(argumente, std::cout, std::cerr,
-                      &zv::Sprachdienst_Waehlen);
+                      &zv::Sprachdienst_Waehlen,
+                      zv::Fehlerausgabe_Ist_Terminal());
 }

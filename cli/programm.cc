@@ -11,8 +11,10 @@
 namespace zv {
 
 int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
-             std::ostream& fehler, const Dienstfabrik& dienste) {
+             std::ostream& fehler, const Dienstfabrik& dienste,
+             bool fehler_ist_terminal) {
   std::string meldung;
+  Statuszeile status(fehler, fehler_ist_terminal);
   try {
     aus << "Start0\n"
         << "Programmstart\n";
@@ -23,8 +25,11 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
         Vertonungen_Entfernen(auftrag.filename, aus);
         break;
       case Auftrag::Art::kVertonen: {
-        const std::unique_ptr<Sprachdienst> dienst = dienste(auftrag.dienst);
-        Vertonungen_Erzeugen(auftrag.filename, auftrag.sprache, *dienst, aus);
+        const std::unique_ptr<Sprachdienst> dienst = dienste(
+            auftrag.dienst,
+            [&status](std::string_view zeile) { status.Hinweis(zeile); });
+        Vertonungen_Erzeugen(auftrag.filename, auftrag.sprache, *dienst, aus,
+                             &status);
         break;
       }
     }
@@ -37,6 +42,7 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
   } catch (const std::exception& e) {
     meldung = std::string("Unerwarteter Fehler: ") + e.what();
   }
+  status.Beenden();
   aus << std::flush;
   fehler << "Fehler: " << meldung << '\n' << std::flush;
   return 1;

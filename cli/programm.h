@@ -12,15 +12,19 @@
 
 namespace zv {
 
-// Chooses the speech service for the name given after "-s".
-using Dienstfabrik =
-    std::function<std::unique_ptr<Sprachdienst>(std::string_view name)>;
+// Chooses the speech service for the name given after "-s"; the service's
+// notes go to the Hinweisgeber.
+using Dienstfabrik = std::function<std::unique_ptr<Sprachdienst>(
+    std::string_view name, const Hinweisgeber& hinweis)>;
 
 // Runs the tool on `argumente` (the program's path first): prints the
 // start lines, follows the argument rules and shows the help or runs a
-// pass. Progress goes to `aus`, a failure's message to `fehler`. Returns
-// the exit status: 0 for the help and a completed pass, 1 for a failure.
+// pass. Progress goes to `aus`; notes and a failure's message to `fehler`,
+// which shows a status line while voicing when `fehler_ist_terminal`.
+// Returns the exit status: 0 for the help and a completed pass, 1 for a
+// failure.
 int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
-             std::ostream& fehler, const Dienstfabrik& dienste);
+             std::ostream& fehler, const Dienstfabrik& dienste,
+             bool fehler_ist_terminal = false);
 
 }  // namespace zv

@@ -136,6 +136,52 @@ void Datei_Kopieren(std::string_view von, std::string_view nach,
   Datei_Ersetzen(nach, Datei_Lesen(von), Sicherung::kSofort, vorbild);
 }
 
+void Ordner_Anlegen_Samt_Eltern(std::string_view pfad) {
+  std::error_code ec;
+  std::filesystem::create_directories(Pfad(pfad), ec);
+  if (ec || !Ist_Ordner(pfad)) {
+    if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+    throw Fehler("Der Ordner „" + std::string(pfad) +
+                 "“ kann nicht angelegt werden: " + Fehlerbeschreibung(ec) +
+                 ".");
+  }
+}
+
+std::vector<Ordnereintrag> Dateien_Im_Ordner(std::string_view pfad,
+                                             std::string_view endung) {
+  std::vector<Ordnereintrag> dateien;
+  std::error_code ec;
+  std::filesystem::directory_iterator eintrag(Pfad(pfad), ec), ende;
+  for (; !ec && eintrag != ende; eintrag.increment(ec)) {
+    const std::u8string name = eintrag->path().filename().u8string();
+    if (!std::string_view(reinterpret_cast<const char*>(name.data()),
+                          name.size())
+             .ends_with(endung)) {
+      continue;
+    }
+    std::error_code fehler;
+    if (!eintrag->is_regular_file(fehler)) continue;
+    Ordnereintrag datei;
+    const std::u8string voll = eintrag->path().u8string();
+    datei.pfad.assign(reinterpret_cast<const char*>(voll.data()), voll.size());
+    datei.groesse = eintrag->file_size(fehler);
+    datei.zeit = eintrag->last_write_time(fehler);
+    if (!fehler) dateien.push_back(std::move(datei));
+  }
+  return dateien;
+}
+
+void Zeit_Auffrischen(std::string_view pfad) {
+  std::error_code ec;
+  std::filesystem::last_write_time(
+      Pfad(pfad), std::filesystem::file_time_type::clock::now(), ec);
+}
+
+bool Datei_Loeschen(std::string_view pfad) {
+  std::error_code ec;
+  return std::filesystem::remove(Pfad(pfad), ec) && !ec;
+}
+
 std::string Fehlerbeschreibung(std::error_code fehler) {
   if (fehler.category() == std::generic_category() ||
       fehler.category() == std::system_category()) {

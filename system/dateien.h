@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -99,6 +100,27 @@ void Datei_Kopieren(std::string_view von, std::string_view nach,
 // mode has no write bit at all (whoever runs the tool), on Windows it
 // has the read-only attribute.
 bool Ist_Schreibgeschuetzt(std::string_view pfad);
+
+// Creates the folder `pfad` with every missing parent folder.
+void Ordner_Anlegen_Samt_Eltern(std::string_view pfad);
+
+// A file in a folder, as Dateien_Im_Ordner lists it.
+struct Ordnereintrag {
+  std::string pfad;
+  unsigned long long groesse = 0;
+  std::filesystem::file_time_type zeit;  // last written
+};
+
+// The regular files directly in folder `pfad` whose names end in
+// `endung`; empty when the folder doesn't exist.
+std::vector<Ordnereintrag> Dateien_Im_Ordner(std::string_view pfad,
+                                             std::string_view endung);
+
+// Sets the time the file at `pfad` was last written to now.
+void Zeit_Auffrischen(std::string_view pfad);
+
+// Removes the file at `pfad`; false when it could not be removed.
+bool Datei_Loeschen(std::string_view pfad);
 
 // The German description of an operating system error.
 std::string Fehlerbeschreibung(std::error_code fehler);

@@ -159,9 +159,14 @@ bool Schreiben_Und_Einsetzen(
     // security settings; a new one is simply moved into place.
     if (::GetFileAttributesW(ziel.c_str()) != INVALID_FILE_ATTRIBUTES &&
         !Ist_Ordner(pfad)) {
-      pruefe(::ReplaceFileW(ziel.c_str(), temporaer.c_str(), nullptr,
-                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                            nullptr) != 0);
+      // Given absolute paths: relative ones are not reliably resolved.
+      std::error_code ec;
+      const std::filesystem::path absolut = std::filesystem::absolute(ziel, ec);
+      const std::filesystem::path ersatz =
+          std::filesystem::absolute(temporaer, ec);
+      pruefe(!ec && ::ReplaceFileW(absolut.c_str(), ersatz.c_str(), nullptr,
+                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                   nullptr) != 0);
     } else {
       pruefe(::MoveFileExW(
                  temporaer.c_str(), ziel.c_str(),

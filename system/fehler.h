@@ -10,7 +10,17 @@ namespace zv {
 
 class Fehler : public std::runtime_error {
  public:
-  explicit Fehler(const std::string& meldung) : std::runtime_error(meldung) {}
+  // Whether the same request may well succeed a little later: a dropped
+  // or refused connection, a time-out. Everything else is final.
+  enum class Art { kEndgueltig, kVoruebergehend };
+
+  explicit Fehler(const std::string& meldung, Art art = Art::kEndgueltig)
+      : std::runtime_error(meldung), art_(art) {}
+
+  bool Voruebergehend() const { return art_ == Art::kVoruebergehend; }
+
+ private:
+  Art art_;
 };
 
 }  // namespace zv

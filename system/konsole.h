@@ -11,6 +11,10 @@ namespace zv {
 // when redirected; elsewhere nothing changes.
 void Konsole_Einrichten();
 
+// True when the error stream goes to a terminal (on Windows: a console
+// window), where a status line can be drawn and redrawn.
+bool Fehlerausgabe_Ist_Terminal();
+
 // While it lives, whatever is written to the error stream's file
 // descriptor (by a library, say) goes nowhere.
 class Fehlerausgabe_Stumm {

@@ -23,6 +23,8 @@ Fehlerausgabe_Stumm::~Fehlerausgabe_Stumm() {
   }
 }
 
+bool Fehlerausgabe_Ist_Terminal() { return ::isatty(2) == 1; }
+
 void Konsole_Einrichten() {
   // Lines are flushed where the tool decides; no sync with C stdio needed.
   std::ios::sync_with_stdio(false);

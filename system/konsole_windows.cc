@@ -92,6 +92,13 @@ class Windows_Ausgabe : public std::streambuf {
 
 }  // namespace
 
+bool Fehlerausgabe_Ist_Terminal() {
+  const HANDLE h = ::GetStdHandle(STD_ERROR_HANDLE);
+  DWORD modus = 0;
+  return h != nullptr && h != INVALID_HANDLE_VALUE &&
+         ::GetConsoleMode(h, &modus) != 0;
+}
+
 void Konsole_Einrichten() {
   // Never freed: the streams are flushed once more at exit, after static
   // objects of this file would already be gone.

@@ -2,8 +2,11 @@
 // the stand-in speech service.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "tests/ersatzdienst.h"
 #include "tests/prozess.h"
@@ -282,6 +285,186 @@ TEST_F(Programm, WindowsPfadMitGegenschraegstrichen) {
   EXPECT_TRUE(fs::exists(Im_Ordner("Kurs/T mit Audio.vok2")));
 }
 
+// What voicing adds, "-r" takes away again: every remark comes back byte
+// for byte, whatever "###" or ".mp3" the learner wrote.
+TEST_F(Programm, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
+  // Remarks as they stand in a saved file.
+  const char* bemerkungen[] = {
+      "Tier",
+      "Lied: dogsong.mp3, Strophe 2",
+      "Plural ### dogs",
+      "A###",
+      "###",
+      "#",
+      "x##",
+      "a.mp3###b",
+      "K&#228;se &amp; &lt;Brot&gt;",
+  };
+  std::string gespeichert =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<v>\n";
+  int wort = 0;
+  for (const char* b : bemerkungen) {
+    gespeichert += "<vokabelsatz><sprzwei>w" + std::to_string(++wort) +
+                   "</sprzwei><bemerkung>" + b + "</bemerkung></vokabelsatz>\n";
+  }
+  gespeichert = test::Mit_Zeilenumbruch(gespeichert + "</v>");
+  Schreiben(Im_Ordner("T.vok2"), gespeichert);
+
+  // Remarks with ".mp3" count as voiced and are skipped.
+  const test::Lauf vertont = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  ASSERT_EQ(vertont.status, 0) << vertont.fehler;
+  EXPECT_EQ(ersatz_.Anfragen().size(), 7u);
+  EXPECT_NE(Lesen(Im_Ordner("T.vok2"))
+                .find("<bemerkung>Plural ### dogs###T-mp3/2.mp3</bemerkung>"),
+            std::string::npos);
+  const test::Lauf entfernt = Starten({"-r", "T.vok2"});
+  ASSERT_EQ(entfernt.status, 0) << entfernt.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), gespeichert);
+}
+
+TEST_F(Programm, NurDateienAufVok2) {
+  const char* inhalt =
+      "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz></v>";
+  fs::create_directories(Im_Ordner("kurs/x"));
+  for (const char* name : {"Lektion1.xml", "kurs/x/ab"}) {
+    Schreiben(Im_Ordner(name), inhalt);
+    for (const auto& argumente : std::vector<std::vector<std::string>>{
+             {"-s", ersatz_.Url(), name}, {"-r", name}}) {
+      const test::Lauf lauf = Starten(argumente);
+      EXPECT_EQ(lauf.status, 1) << name;
+      EXPECT_EQ(lauf.fehler, "Fehler: Die Datei „" + std::string(name) +
+                                 "“ ist keine Vokabeldatei: Ihr Name muss "
+                                 "auf „.vok2“ enden.\n");
+    }
+    EXPECT_EQ(Lesen(Im_Ordner(name)), inhalt);
+  }
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "Lektion1.xml kurs");
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("kurs/x")), "ab");
+  EXPECT_TRUE(ersatz_.Anfragen().empty());
+}
+
+TEST_F(Programm, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
+  // The trainer saves new results while the second word is spoken.
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  const std::string vom_trainer = std::string(kVierSaetze) + "<!-- neu -->\n";
+  ersatz_.Waehrenddessen_Setzen([&] {
+    if (ersatz_.Anfragen().size() == 2)
+      Schreiben(Im_Ordner("T.vok2"), vom_trainer);
+  });
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_EQ(lauf.fehler,
+            "Fehler: Die Datei „T.vok2“ wurde während des Laufs von einem "
+            "anderen Programm geändert. Damit nichts davon verloren geht, "
+            "wurde nichts gespeichert; die Aufnahmen bleiben im Ordner "
+            "„T-mp3“. Bitte das andere Programm (etwa den Vokabeltrainer) "
+            "schließen und die Datei dann noch einmal vertonen.\n");
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer);
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 T.vok2");
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
+}
+
+TEST_F(Programm, ZweiLaeufeAufEinerDateiMischenNichts) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  // A slow service: the first run is still at its first word when the
+  // second one starts.
+  std::atomic<bool> erste_anfrage{false};
+  ersatz_.Waehrenddessen_Setzen([&] {
+    erste_anfrage = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  });
+  test::Hintergrundlauf erster({"-s", ersatz_.Url(), "T.vok2"},
+                               ordner_.Pfad().string());
+  while (!erste_anfrage) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  for (const auto& argumente : std::vector<std::vector<std::string>>{
+           {"-s", ersatz_.Url(), "T.vok2"}, {"-r", "T.vok2"}}) {
+    const test::Lauf zweiter = Starten(argumente);
+    EXPECT_EQ(zweiter.status, 1);
+    EXPECT_NE(zweiter.fehler.find("„T.vok2“ wird gerade von einem anderen "
+                                  "Lauf von Zelvarin-Vertonung bearbeitet"),
+              std::string::npos)
+        << zweiter.fehler;
+  }
+  EXPECT_EQ(ersatz_.Anfragen().size(), 1u);  // none from the second runs
+  ersatz_.Waehrenddessen_Setzen(nullptr);
+  const test::Lauf lauf = erster.Warten();
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()),
+            "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2");
+}
+
+TEST_F(Programm, EinAbgewuergterLaufHinterlaesstKeineSperre) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  std::atomic<bool> erste_anfrage{false};
+  ersatz_.Waehrenddessen_Setzen([&] {
+    erste_anfrage = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  });
+  {
+    test::Hintergrundlauf erster({"-s", ersatz_.Url(), "T.vok2"},
+                                 ordner_.Pfad().string());
+    while (!erste_anfrage) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    erster.Signal(SIGKILL);
+    erster.Warten();
+  }
+  ersatz_.Waehrenddessen_Setzen(nullptr);
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+}
+
+// Whatever a service answers in place of audio is neither stored nor
+// linked, and the run says what came back.
+TEST_F(Programm, NurEchteMp3AufnahmenWerdenGespeichert) {
+  struct Fall {
+    const char* name;
+    std::string koerper;
+    const char* meldungsteil;
+  };
+  const std::string mp3 = test::Test_Mp3();
+  const Fall faelle[] = {
+      {"leer", "", "sondern eine leere Antwort."},
+      {"id3_kennung", "ID3", "sondern ein abgeschnittenes ID3-Tag."},
+      {"id3_ohne_audio",
+       std::string("ID3\x03\0\0\0\0\0\x0A", 10) + std::string(10, 'x'),
+       "sondern nur ein ID3-Tag ohne Audiodaten."},
+      {"rahmen_und_webseite", mp3.substr(0, 417) + "<html>Captcha</html>",
+       "sondern 1 MP3-Rahmen, auf die eine Webseite folgen."},
+      {"zufall", std::string("\xFF\xFB\x90\x64", 4) + std::string(300, '\x17'),
+       "unvollständige Aufnahme"},
+  };
+  for (const Fall& f : faelle) {
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    ersatz_.Koerper_Setzen(f.koerper);
+    ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kKoerper);
+    const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+    EXPECT_EQ(lauf.status, 1) << f.name;
+    EXPECT_NE(lauf.fehler.find("Fehler: „dog“ konnte nicht vertont werden. "
+                               "Der Sprachdienst liefert keine gültige "
+                               "MP3-Aufnahme, "),
+              std::string::npos)
+        << f.name << ": " << lauf.fehler;
+    EXPECT_NE(lauf.fehler.find(f.meldungsteil), std::string::npos)
+        << f.name << ": " << lauf.fehler;
+    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "") << f.name;
+    EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze) << f.name;
+  }
+}
+
+TEST_F(Programm, AdresseMitFragmentWirdAbgelehnt) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url() + "#x", "T.vok2"});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_NE(lauf.fehler.find("enthält ein „#“"), std::string::npos)
+      << lauf.fehler;
+  EXPECT_TRUE(ersatz_.Anfragen().empty());
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
+}
+
 #ifdef ZV_OFFLINE_STIMME
 TEST_F(Programm, VertontDasBeispielOffline) {
   if (test::Windows_Programm()) GTEST_SKIP() << "ohne Offline-Stimme gebaut";
@@ -313,6 +496,23 @@ TEST_F(Programm, VertontDasBeispielOffline) {
   EXPECT_NE(vertont.find("<lernstand fach=\"1\" falsch=\"3\" richtig=\"1\" "
                          "zuletzt=\"2026-12-10\"></lernstand>"),
             std::string::npos);
+}
+
+TEST_F(Programm, NichtsZuSprechenGibtOfflineEineStilleAufnahme) {
+  if (test::Windows_Programm()) GTEST_SKIP() << "ohne Offline-Stimme gebaut";
+  Schreiben(Im_Ordner("T.vok2"),
+            "<v><vokabelsatz><sprzwei>...</sprzwei><bemerkung/></vokabelsatz>"
+            "<vokabelsatz><sprzwei>   </sprzwei><bemerkung/></vokabelsatz>"
+            "<vokabelsatz><sprzwei>dog</sprzwei><bemerkung/></vokabelsatz>"
+            "</v>");
+  const test::Lauf lauf = Starten({"-s", "offline", "T.vok2"});
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3 3.mp3");
+  EXPECT_NE(Lesen(Im_Ordner("T.vok2")).find("<bemerkung>T-mp3/2.mp3"),
+            std::string::npos);
+  // A run again adds nothing.
+  ASSERT_EQ(Starten({"-s", "offline", "T.vok2"}).status, 0);
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3 3.mp3");
 }
 
 TEST_F(Programm, UnbekannteSpracheOfflineScheitertBeimErstenSatz) {

@@ -22,6 +22,10 @@ struct Ersatzdienst::Innen {
   std::set<std::string> verbindungen;
   Verhalten verhalten = Verhalten::kMp3;
   int ab_anfrage = 1;
+  int bis_anfrage = -1;  // the first request answered with the MP3 again
+  std::string koerper;
+  int retry_after = -1;
+  std::function<void()> waehrenddessen;
 };
 
 Ersatzdienst::Ersatzdienst() : innen_(std::make_unique<Innen>()) {
@@ -32,6 +36,9 @@ Ersatzdienst::Ersatzdienst() : innen_(std::make_unique<Innen>()) {
   i.server.Get("/translate_tts", [&i](const httplib::Request& req,
                                       httplib::Response& res) {
     Verhalten verhalten;
+    std::string koerper;
+    int retry_after;
+    std::function<void()> waehrenddessen;
     {
       std::lock_guard<std::mutex> sperre(i.mutex);
       const std::string verbindung =
@@ -41,9 +48,18 @@ Ersatzdienst::Ersatzdienst() : innen_(std::make_unique<Innen>()) {
                   req.get_param_value("total"), req.get_param_value("idx"),
                   req.get_param_value("textlen"), verbindung});
       i.verbindungen.insert(verbindung);
-      verhalten = static_cast<int>(i.anfragen.size()) >= i.ab_anfrage
+      const int nummer = static_cast<int>(i.anfragen.size());
+      verhalten = nummer >= i.ab_anfrage &&
+                          (i.bis_anfrage < 0 || nummer < i.bis_anfrage)
                       ? i.verhalten
                       : Verhalten::kMp3;
+      koerper = i.koerper;
+      retry_after = i.retry_after;
+      waehrenddessen = i.waehrenddessen;
+    }
+    if (waehrenddessen) waehrenddessen();
+    if (retry_after >= 0 && verhalten != Verhalten::kMp3) {
+      res.set_header("Retry-After", std::to_string(retry_after));
     }
     switch (verhalten) {
       case Verhalten::kMp3: res.set_content(Test_Mp3(), "audio/mpeg"); break;
@@ -51,6 +67,26 @@ Ersatzdienst::Ersatzdienst() : innen_(std::make_unique<Innen>()) {
         res.status = 500;
         res.set_content("Interner Fehler", "text/plain");
         break;
+      case Verhalten::kStatus503:
+        res.status = 503;
+        res.set_content("Service Unavailable", "text/plain");
+        break;
+      case Verhalten::kKoerper: res.set_content(koerper, "audio/mpeg"); break;
+      case Verhalten::kTroepfeln: {
+        const std::string mp3 = Test_Mp3();
+        res.set_content_provider(
+            mp3.size(), "audio/mpeg",
+            [&i, mp3](size_t offset, size_t, httplib::DataSink& sink) {
+              // Two bytes a second, bounded by the stop of the server.
+              for (int n = 0; n < 5 && !i.beenden; ++n) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+              }
+              if (i.beenden) return false;
+              sink.write(mp3.data() + offset, 1);
+              return true;
+            });
+        break;
+      }
       case Verhalten::kStatus429:
         res.status = 429;
         res.set_content("Too Many Requests", "text/plain");
@@ -108,10 +144,27 @@ std::string Ersatzdienst::Url() const {
   return "http://127.0.0.1:" + std::to_string(innen_->port) + "/translate_tts";
 }
 
-void Ersatzdienst::Verhalten_Setzen(Verhalten verhalten, int ab_anfrage) {
+void Ersatzdienst::Verhalten_Setzen(Verhalten verhalten, int ab_anfrage,
+                                    int anzahl) {
   std::lock_guard<std::mutex> sperre(innen_->mutex);
   innen_->verhalten = verhalten;
   innen_->ab_anfrage = static_cast<int>(innen_->anfragen.size()) + ab_anfrage;
+  innen_->bis_anfrage = anzahl < 0 ? -1 : innen_->ab_anfrage + anzahl;
+}
+
+void Ersatzdienst::Koerper_Setzen(std::string koerper) {
+  std::lock_guard<std::mutex> sperre(innen_->mutex);
+  innen_->koerper = std::move(koerper);
+}
+
+void Ersatzdienst::Retry_After_Setzen(int sekunden) {
+  std::lock_guard<std::mutex> sperre(innen_->mutex);
+  innen_->retry_after = sekunden;
+}
+
+void Ersatzdienst::Waehrenddessen_Setzen(std::function<void()> tun) {
+  std::lock_guard<std::mutex> sperre(innen_->mutex);
+  innen_->waehrenddessen = std::move(tun);
 }
 
 std::vector<Ersatzdienst::Anfrage> Ersatzdienst::Anfragen() const {

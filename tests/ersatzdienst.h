@@ -3,6 +3,7 @@
 // and can be told to fail in the ways the real service does.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +24,9 @@ class Ersatzdienst {
     kAbgeschnitten,   // MP3 announced in full, connection closed midway
     kStillstand,      // headers, then nothing until the stop
     kUmleitungDatei,  // a redirect to a file:// address
+    kKoerper,         // 200 with the body given to Koerper_Setzen
+    kTroepfeln,       // an MP3 announced, then two bytes a second
+    kStatus503,       // 503, service unavailable
   };
 
   struct Anfrage {
@@ -41,8 +45,21 @@ class Ersatzdienst {
   std::string Url() const;
 
   // How the next requests are answered; `ab_anfrage` counts from 1: the
-  // requests before it are still answered with the MP3.
-  void Verhalten_Setzen(Verhalten verhalten, int ab_anfrage = 1);
+  // requests before it are still answered with the MP3, and so are those
+  // after the first `anzahl` (-1: all) answered this way.
+  void Verhalten_Setzen(Verhalten verhalten, int ab_anfrage = 1,
+                        int anzahl = -1);
+
+  // The body for Verhalten::kKoerper.
+  void Koerper_Setzen(std::string koerper);
+
+  // A "Retry-After" header with this many seconds on the failing answers
+  // (-1: none).
+  void Retry_After_Setzen(int sekunden);
+
+  // Runs at the start of every request, before it is answered: a slow
+  // service, or another program at work meanwhile.
+  void Waehrenddessen_Setzen(std::function<void()> tun);
 
   std::vector<Anfrage> Anfragen() const;
   // The number of distinct client connections seen so far.

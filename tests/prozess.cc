@@ -1,6 +1,8 @@
 #include "tests/prozess.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,9 +30,10 @@ std::string Ohne_Cr(std::string s) {
 
 }  // namespace
 
-Lauf Ausfuehren(const std::vector<std::string>& argumente,
-                const std::string& arbeitsordner,
-                const Laufbedingungen& bedingungen) {
+Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
+                                 const std::string& arbeitsordner,
+                                 const Laufbedingungen& bedingungen)
+    : bedingungen_(bedingungen), start_(std::chrono::steady_clock::now()) {
   std::vector<std::string> befehl;
   if (const char* emulator = std::getenv("ZV_EMULATOR");
       emulator && *emulator) {
@@ -40,21 +43,31 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
   befehl.push_back(programm && *programm ? programm : ZV_PROGRAMM_PFAD);
   befehl.insert(befehl.end(), argumente.begin(), argumente.end());
 
-  Arbeitsordner ausgaben;
-  const std::string aus_datei = ausgaben / "aus",
-                    fehler_datei = ausgaben / "fehler";
-
+  aus_datei_ = ausgaben_ / "aus";
+  fehler_datei_ = ausgaben_ / "fehler";
+  std::string zwischenspeicher = bedingungen.zwischenspeicher;
+  if (zwischenspeicher.empty()) zwischenspeicher = ausgaben_ / "cache";
+  // Wine shows the Linux root as drive Z:.
+  std::string windows_pfad = "Z:" + zwischenspeicher;
+  for (char& c : windows_pfad) {
+    if (c == '/') c = '\\';
+  }
+  int sklave = -1;
+  if (bedingungen.fehler_am_terminal &&
+      ::openpty(&terminal_, &sklave, nullptr, nullptr, nullptr) != 0) {
+    throw std::runtime_error("openpty failed");
+  }
   // Created here, so that they exist even when the child is killed before
   // it gets to them.
-  Schreiben(aus_datei, "");
-  Schreiben(fehler_datei, "");
-  const pid_t kind = ::fork();
-  if (kind < 0) throw std::runtime_error("fork failed");
-  if (kind == 0) {
+  Schreiben(aus_datei_, "");
+  Schreiben(fehler_datei_, "");
+  kind_ = ::fork();
+  if (kind_ < 0) throw std::runtime_error("fork failed");
+  if (kind_ == 0) {
     const int aus =
-        ::open(aus_datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::open(aus_datei_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int fehler =
-        ::open(fehler_datei.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::open(fehler_datei_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int null = ::open("/dev/null", O_RDONLY);
     if (aus < 0 || fehler < 0 || null < 0 ||
         ::chdir(arbeitsordner.c_str()) != 0) {
@@ -62,7 +75,9 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
     }
     ::dup2(null, 0);
     ::dup2(aus, 1);
-    ::dup2(fehler, 2);
+    ::dup2(sklave >= 0 ? sklave : fehler, 2);
+    ::setenv("XDG_CACHE_HOME", zwischenspeicher.c_str(), 1);
+    ::setenv("LOCALAPPDATA", windows_pfad.c_str(), 1);
     if (bedingungen.dateigroesse >= 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       const rlim_t grenze = static_cast<rlim_t>(bedingungen.dateigroesse);
@@ -83,35 +98,70 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
+  if (sklave >= 0) ::close(sklave);
+}
 
-  int status = 0;
-  const auto start = std::chrono::steady_clock::now();
-  const auto ende = start + std::chrono::seconds(bedingungen.zeitgrenze_s);
+Hintergrundlauf::~Hintergrundlauf() {
+  if (!beendet_) {
+    ::kill(kind_, SIGKILL);
+    ::waitpid(kind_, nullptr, 0);
+  }
+  if (terminal_ >= 0) ::close(terminal_);
+}
+
+void Hintergrundlauf::Terminal_Lesen() {
+  if (terminal_ < 0) return;
+  char puffer[4096];
   for (;;) {
-    const pid_t r = ::waitpid(kind, &status, WNOHANG);
-    if (r == kind) break;
+    pollfd p{terminal_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0) return;
+    const ssize_t n = ::read(terminal_, puffer, sizeof puffer);
+    if (n <= 0) return;  // EIO once the program has closed its side
+    terminal_text_.append(puffer, static_cast<std::size_t>(n));
+  }
+}
+
+void Hintergrundlauf::Signal(int signal) { ::kill(kind_, signal); }
+
+Lauf Hintergrundlauf::Warten() {
+  int status = 0;
+  const auto ende = start_ + std::chrono::seconds(bedingungen_.zeitgrenze_s);
+  for (;;) {
+    Terminal_Lesen();
+    const pid_t r = ::waitpid(kind_, &status, WNOHANG);
+    if (r == kind_) break;
     const auto jetzt = std::chrono::steady_clock::now();
-    if (bedingungen.toeten_nach_ms >= 0 &&
-        jetzt - start >=
-            std::chrono::milliseconds(bedingungen.toeten_nach_ms)) {
-      ::kill(kind, SIGKILL);
-      ::waitpid(kind, &status, 0);
+    if (bedingungen_.toeten_nach_ms >= 0 &&
+        jetzt - start_ >=
+            std::chrono::milliseconds(bedingungen_.toeten_nach_ms)) {
+      ::kill(kind_, SIGKILL);
+      ::waitpid(kind_, &status, 0);
       break;
     }
     if (jetzt > ende) {
-      ::kill(kind, SIGKILL);
-      ::waitpid(kind, &status, 0);
+      ::kill(kind_, SIGKILL);
+      ::waitpid(kind_, &status, 0);
+      beendet_ = true;
       throw std::runtime_error("program did not end in time: a hang");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  beendet_ = true;
   Lauf lauf;
   lauf.status =
       WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  lauf.aus_roh = Lesen(aus_datei);
+  lauf.aus_roh = Lesen(aus_datei_);
   lauf.aus = Ohne_Cr(lauf.aus_roh);
-  lauf.fehler = Ohne_Cr(Lesen(fehler_datei));
+  Terminal_Lesen();
+  // From a terminal, everything as it came: the status line lives by CR.
+  lauf.fehler = terminal_ >= 0 ? terminal_text_ : Ohne_Cr(Lesen(fehler_datei_));
   return lauf;
+}
+
+Lauf Ausfuehren(const std::vector<std::string>& argumente,
+                const std::string& arbeitsordner,
+                const Laufbedingungen& bedingungen) {
+  return Hintergrundlauf(argumente, arbeitsordner, bedingungen).Warten();
 }
 
 bool Windows_Programm() {

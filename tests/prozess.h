@@ -1,15 +1,19 @@
 // Running the built program as a learner would, for end-to-end tests.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include "tests/testhilfen.h"
 
 namespace zv::test {
 
 struct Lauf {
   int status = -1;      // the exit status; 128 + signal when killed
   std::string aus;      // standard output, CR LF turned into LF
-  std::string fehler;   // the error stream, CR LF turned into LF
+  std::string fehler;   // the error stream, CR LF turned into LF (from a
+                        // terminal: as written)
   std::string aus_roh;  // standard output as written
 };
 
@@ -20,6 +24,40 @@ struct Laufbedingungen {
   long speicher = -1;        // RLIMIT_AS in bytes (not under ASan)
   bool als_niemand = false;  // run as user "nobody" (uid 65534) when root
   int toeten_nach_ms = -1;   // SIGKILL after this many milliseconds
+  // The folder the program takes as the user's cache folder
+  // (XDG_CACHE_HOME, or LOCALAPPDATA for the Windows program); empty: a
+  // fresh one for this run alone. Never the user's own.
+  std::string zwischenspeicher;
+  bool fehler_am_terminal = false;  // the error stream is a pseudo-terminal
+};
+
+// Zelvarin-Vertonung started in the background, to act on it while it
+// runs. Killed when dropped unwaited.
+class Hintergrundlauf {
+ public:
+  Hintergrundlauf(const std::vector<std::string>& argumente,
+                  const std::string& arbeitsordner,
+                  const Laufbedingungen& bedingungen = {});
+  ~Hintergrundlauf();
+  Hintergrundlauf(const Hintergrundlauf&) = delete;
+  Hintergrundlauf& operator=(const Hintergrundlauf&) = delete;
+
+  // Sends `signal` to the program (under an emulator: to the emulator).
+  void Signal(int signal);
+  // Waits for the end, at most the time limit; throws on a hang.
+  Lauf Warten();
+
+ private:
+  void Terminal_Lesen();
+
+  Laufbedingungen bedingungen_;
+  std::chrono::steady_clock::time_point start_;
+  Arbeitsordner ausgaben_;
+  std::string aus_datei_, fehler_datei_;
+  int kind_ = -1;
+  bool beendet_ = false;
+  int terminal_ = -1;  // the pseudo-terminal's master side
+  std::string terminal_text_;
 };
 
 // Runs Zelvarin-Vertonung with `argumente` in the folder `arbeitsordner`

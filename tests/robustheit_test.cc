@@ -7,8 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "tests/ersatzdienst.h"
 #include "tests/prozess.h"
@@ -379,6 +383,115 @@ TEST_F(Fehler_Im_Lauf, AbgewuergtBeimSpeichernAltOderNeuNieGemischt) {
     }
   }
   EXPECT_GT(alt_gesehen, 0);
+}
+
+// Owner, group and permission bits: run as root on a learner's file, the
+// files the learner gets back are still the learner's.
+TEST_F(Fehler_Im_Lauf, DateienBleibenDesLernendenMitSeinenRechten) {
+  if (::getuid() != 0) GTEST_SKIP() << "braucht root";
+  const std::string inhalt = Saetze(2);
+  Schreiben(ordner_ / "T.vok2", inhalt);
+  ASSERT_EQ(::chown((ordner_ / "T.vok2").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod((ordner_ / "T.vok2").c_str(), 0640), 0);
+  ASSERT_EQ(Starten({"-s", ersatz_.Url(), "T.vok2"}).status, 0);
+  for (const char* name : {"T.vok2", "T mit Audio.vok2", "T ohne Audio.vok2"}) {
+    struct stat info;
+    ASSERT_EQ(::stat((ordner_ / name).c_str(), &info), 0) << name;
+    EXPECT_EQ(info.st_uid, 65534u) << name;
+    EXPECT_EQ(info.st_gid, 65534u) << name;
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << name;
+  }
+  ASSERT_EQ(Starten({"-r", "T.vok2"}).status, 0);
+  struct stat info;
+  ASSERT_EQ(::stat((ordner_ / "T.vok2").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(Fehler_Im_Lauf, SchreibgeschuetzteDateiWirdNichtAngeruehrt) {
+  // Protected with "chmod a-w": refused whoever runs the tool, root too.
+  const std::string inhalt = Saetze(2);
+  Schreiben(ordner_ / "T.vok2", inhalt);
+  ASSERT_EQ(::chmod((ordner_ / "T.vok2").c_str(), 0444), 0);
+  for (const auto& argumente : std::vector<std::vector<std::string>>{
+           {"-s", ersatz_.Url(), "T.vok2"}, {"-r", "T.vok2"}}) {
+    const test::Lauf lauf = Starten(argumente);
+    EXPECT_EQ(lauf.status, 1);
+    EXPECT_NE(lauf.fehler.find("Die Datei „T.vok2“ ist schreibgeschützt"),
+              std::string::npos)
+        << lauf.fehler;
+  }
+  Unberuehrt(inhalt);
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
+  EXPECT_TRUE(ersatz_.Anfragen().empty());
+}
+
+TEST_F(Fehler_Im_Lauf, UngueltigerDateinameScheitertVorDerErstenAnfrage) {
+  // A name that is not UTF-8 can't be written into the links.
+  const std::string name = "W\xF6rter.vok2";  // Latin-1 bytes
+  const std::string inhalt = Saetze(2);
+  Schreiben(ordner_.Pfad() / name, inhalt);
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), name});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_NE(lauf.fehler.find("kann nicht als Link in die Vokabeldatei "
+                             "geschrieben werden: er ist kein gültiges UTF-8"),
+            std::string::npos)
+      << lauf.fehler;
+  EXPECT_TRUE(ersatz_.Anfragen().empty());
+  EXPECT_TRUE(Lesen(ordner_.Pfad() / name) == inhalt);
+}
+
+// Ctrl-C, SIGTERM or a closed terminal: status 130, a German message, and
+// no temporary file left behind, wherever the run was.
+TEST_F(Fehler_Im_Lauf, AbbruchDurchSignalHinterlaesstKeineReste) {
+  const std::string inhalt = Saetze(3);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    Schreiben(ordner_ / "T.vok2", inhalt);
+    std::atomic<bool> in_anfrage{false};
+    ersatz_.Waehrenddessen_Setzen([&] {
+      in_anfrage = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    test::Hintergrundlauf lauf({"-s", ersatz_.Url(), "T.vok2"},
+                               ordner_.Pfad().string(), Begrenzt());
+    while (!in_anfrage) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    lauf.Signal(signal);
+    const test::Lauf ergebnis = lauf.Warten();
+    EXPECT_EQ(ergebnis.status, 130) << signal;
+    EXPECT_NE(ergebnis.fehler.find("Fehler: Der Lauf wurde abgebrochen."),
+              std::string::npos)
+        << ergebnis.fehler;
+    Unberuehrt(inhalt);
+    EXPECT_FALSE(fs::exists(ordner_ / ".T.vok2.zv-sperre"));
+  }
+
+  // During the save of a large file: it is old or new, never half, and no
+  // temporary file of its size stays.
+  std::string alt = "<v>\n";
+  for (int i = 0; i < 60000; ++i) {
+    alt += "<vokabelsatz><bemerkung>Tier###T-mp3/" + std::to_string(i) +
+           ".mp3</bemerkung></vokabelsatz>\n";
+  }
+  alt += "</v>";
+  int abgebrochen = 0;
+  for (int ms : {10, 30, 60, 90, 120, 160, 200, 260}) {
+    Schreiben(ordner_ / "R.vok2", alt);
+    test::Hintergrundlauf lauf({"-r", "R.vok2"}, ordner_.Pfad().string(),
+                               Begrenzt());
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    lauf.Signal(SIGINT);
+    const test::Lauf ergebnis = lauf.Warten();
+    EXPECT_TRUE(ergebnis.status == 130 || ergebnis.status == 0)
+        << ergebnis.status;
+    abgebrochen += ergebnis.status == 130;
+    const std::string danach = Lesen(ordner_ / "R.vok2");
+    EXPECT_TRUE(danach == alt || danach.find("<bemerkung>Tier</bemerkung>") !=
+                                     std::string::npos);
+    EXPECT_EQ(Reste(ordner_.Pfad()), "") << "nach " << ms << " ms";
+  }
+  EXPECT_GT(abgebrochen, 0);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "system/fehler.h"
+#include "system/umgebung.h"
 #include "voicing/online_dienst.h"
+#include "voicing/zwischenspeicher.h"
 
 #ifdef ZV_OFFLINE_STIMME
 #include "voicing/offline_dienst.h"
@@ -11,10 +13,27 @@
 
 namespace zv {
 
-std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(std::string_view name) {
+namespace {
+
+// The online service at `adresse`, with the cache in front.
+std::unique_ptr<Sprachdienst> Online(std::string adresse,
+                                     const Hinweisgeber& hinweis) {
+  auto dienst = std::make_unique<Online_Sprachdienst>(adresse, Zeitgrenzen{},
+                                                      Wiederholung{}, hinweis);
+  const std::string ordner = Zwischenspeicher_Ordner();
+  if (ordner.empty()) return dienst;
+  return std::make_unique<Zwischengespeicherter_Dienst>(
+      std::move(dienst), std::move(adresse),
+      std::make_unique<Zwischenspeicher>(ordner, kZwischenspeicherGroesse,
+                                         hinweis));
+}
+
+}  // namespace
+
+std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(
+    std::string_view name, const Hinweisgeber& hinweis) {
   if (name == "online") {
-    return std::make_unique<Online_Sprachdienst>(
-        std::string(kOeffentlicherDienst));
+    return Online(std::string(kOeffentlicherDienst), hinweis);
   }
   if (name.starts_with("http://") || name.starts_with("https://")) {
     // Everything after "#" stays in the client: the query appended to such
@@ -25,7 +44,7 @@ std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(std::string_view name) {
                    "nie beim Dienst an. Bitte die Adresse ohne „#…“ "
                    "angeben.");
     }
-    return std::make_unique<Online_Sprachdienst>(std::string(name));
+    return Online(std::string(name), hinweis);
   }
   if (name == "offline") {
 #ifdef ZV_OFFLINE_STIMME

@@ -1,5 +1,6 @@
 #include "voicing/erzeugen.h"
 
+#include <chrono>
 #include <string>
 
 #include "system/dateien.h"
@@ -40,11 +41,32 @@ unsigned long Aufnahme_Ablegen(const Dateinamen& namen, unsigned long nummer,
   }
 }
 
+// The entries of `dokument` and how many of them need a recording, for
+// the status line.
+Fortschritt Fortschritt_Beginnen(Vokabeldokument& dokument) {
+  Fortschritt f;
+  for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
+       satz = satz->Naechstes()) {
+    if (satz->Name() != "vokabelsatz") continue;
+    ++f.eintraege;
+    const Element* text = satz->Erstes_Kind("sprzwei");
+    const Element* bemerkung = satz->Erstes_Kind("bemerkung");
+    if (text == nullptr || !text->Text()) continue;
+    if (bemerkung != nullptr && bemerkung->Text() &&
+        Hat_Vertonung(*bemerkung->Text())) {
+      continue;
+    }
+    ++f.noch_zu_vertonen;
+  }
+  return f;
+}
+
 }  // namespace
 
 void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
-                          Sprachdienst& dienst, std::ostream& aus) {
-  Protokoll protokoll(aus);
+                          Sprachdienst& dienst, std::ostream& aus,
+                          Statuszeile* status) {
+  Protokoll protokoll(aus, status);
   protokoll.Ausgabefile(filename);
 
   const Dateinamen namen = Dateinamen_Bilden(filename);
@@ -59,15 +81,19 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
   Links_Speicherbar_Pruefen(namen);
   Speicherbarkeit_Pruefen(dokument, namen.mit_audio);
 
+  Fortschritt fortschritt = Fortschritt_Beginnen(dokument);
   unsigned long audiozaehler = 1;
   std::size_t nummer = 0, vertont = 0;
   for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
        satz = satz->Naechstes()) {
     if (satz->Name() != "vokabelsatz") continue;
     ++nummer;
+    fortschritt.eintrag = nummer;
+    if (status != nullptr) status->Setzen(fortschritt.Text());
     const std::optional<std::string_view> text =
         Pflichtkind(*satz, "sprzwei", filename, nummer).Text();
     if (!text) {
+      ++fortschritt.ausgelassen;
       protokoll.Leere_Vokabel();
       continue;
     }
@@ -75,18 +101,27 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
     Element& bemerkung = Pflichtkind(*satz, "bemerkung", filename, nummer);
     const std::optional<std::string_view> alt = bemerkung.Text();
     if (alt && Hat_Vertonung(*alt)) {
+      ++fortschritt.ausgelassen;
       protokoll.Ausgelassen(*text, alt);
       continue;
     }
 
     protokoll.Wird_Vertont(*text, alt);
     std::string mp3;
+    const auto beginn = std::chrono::steady_clock::now();
     try {
       mp3 = dienst.Sprachdatei_Erzeugen(*text, sprache);
       Mp3_Pruefen(mp3);
     } catch (const Fehler& f) {
       throw Fehler("„" + std::string(*text) +
                    "“ konnte nicht vertont werden. " + f.what());
+    }
+    if (fortschritt.noch_zu_vertonen > 0) --fortschritt.noch_zu_vertonen;
+    if (dienst.Letzte_Aus_Zwischenspeicher()) {
+      ++fortschritt.aus_zwischenspeicher;
+    } else {
+      ++fortschritt.angefragt;
+      fortschritt.anfragezeit += std::chrono::steady_clock::now() - beginn;
     }
     audiozaehler = Aufnahme_Ablegen(namen, audiozaehler, mp3);
     const std::string neu =
@@ -96,6 +131,7 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
     protokoll.Vertont(alt, neu);
     dokument.Text_Setzen(bemerkung, neu);
   }
+  if (status != nullptr) status->Beenden();
   protokoll.Zeigen();
 
   // The recordings reach the disk before any file links to them.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "voicing/sprachdienst.h"
+#include "voicing/statuszeile.h"
 
 namespace zv {
 
@@ -15,8 +16,13 @@ namespace zv {
 // result as the with-audio file, keeps the previous content as the
 // without-audio file and finally replaces `filename` with the with-audio
 // content. Each file is replaced atomically, so a failure leaves every
-// file either as it was or complete. Throws a Fehler on any failure.
+// file either as it was or complete. With `status`, its status line tells
+// how far the run is. Throws a Fehler on any failure, before any request
+// where it can be foreseen (a name that is no .vok2, a write-protected
+// file, another run at work on it, content that could not be saved), and
+// without saving anything when another program changed the file meanwhile.
 void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
-                          Sprachdienst& dienst, std::ostream& aus);
+                          Sprachdienst& dienst, std::ostream& aus,
+                          Statuszeile* status = nullptr);
 
 }  // namespace zv

@@ -23,6 +23,9 @@ struct Http_Antwort {
   long status = 0;
   std::string inhaltstyp;  // the Content-Type header, may be empty
   std::string koerper;
+  // How long the service asks to wait before trying again (its
+  // Retry-After header); negative when it asks nothing.
+  std::chrono::seconds warten{-1};
 };
 
 class Http_Client {
@@ -32,7 +35,8 @@ class Http_Client {
   // GETs `url` (http or https only, also on redirects) and returns the
   // final answer, whatever its status. Throws a Fehler with a German
   // message when no complete answer arrives: no connection, a timeout, a
-  // connection dropped mid-answer, an answer over the size limit.
+  // connection dropped mid-answer, an answer over the size limit; marked
+  // as passing (Fehler::Voruebergehend) where trying again may help.
   virtual Http_Antwort Holen(const std::string& url) = 0;
 };
 

@@ -67,6 +67,21 @@ std::string Verbindungsfehler(CURLcode code, const char* detail) {
   return grund;
 }
 
+// Failures that a later try may not meet: the connection was refused,
+// dropped or timed out. A name that can't be resolved means no Internet,
+// and stays so for the moment.
+bool Voruebergehend(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR: return true;
+    default: return false;
+  }
+}
+
 size_t Empfangen(char* daten, size_t, size_t anzahl, void* ziel) {
   auto& koerper = *static_cast<std::string*>(ziel);
   if (koerper.size() + anzahl > kHoechsteAntwort) return 0;
@@ -113,8 +128,17 @@ class Curl_Client : public Http_Client {
     curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &antwort.koerper);
     const CURLcode code = curl_easy_perform(curl_);
-    if (code != CURLE_OK) throw Fehler(Verbindungsfehler(code, fehlertext_));
+    if (code != CURLE_OK) {
+      throw Fehler(Verbindungsfehler(code, fehlertext_),
+                   Voruebergehend(code) ? Fehler::Art::kVoruebergehend
+                                        : Fehler::Art::kEndgueltig);
+    }
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &antwort.status);
+    curl_off_t warten = -1;
+    if (curl_easy_getinfo(curl_, CURLINFO_RETRY_AFTER, &warten) == CURLE_OK &&
+        warten > 0) {
+      antwort.warten = std::chrono::seconds(warten);
+    }
     char* typ = nullptr;
     curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &typ);
     if (typ != nullptr) antwort.inhaltstyp = typ;

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <chrono>
 #include <string>
 
 #include "system/fehler.h"
@@ -38,8 +39,10 @@ std::string Utf8(const std::wstring& w) {
   return s;
 }
 
-[[noreturn]] void Verbindungsfehler() {
-  const DWORD code = ::GetLastError();
+// The same messages as the curl client gives, and the same judgement of
+// which failures may pass.
+[[noreturn]] void Verbindungsfehler(DWORD code) {
+  constexpr auto kVoruebergehend = Fehler::Art::kVoruebergehend;
   switch (code) {
     case ERROR_WINHTTP_NAME_NOT_RESOLVED:
       throw Fehler(
@@ -48,11 +51,17 @@ std::string Utf8(const std::wstring& w) {
     case ERROR_WINHTTP_CANNOT_CONNECT:
       throw Fehler(
           "Keine Verbindung zum Sprachdienst möglich. Besteht eine "
-          "Internetverbindung?");
+          "Internetverbindung?",
+          kVoruebergehend);
     case ERROR_WINHTTP_TIMEOUT:
-      throw Fehler("Der Sprachdienst antwortet nicht (Zeitüberschreitung).");
+    case WSAETIMEDOUT:  // some network stacks report a stall so
+      throw Fehler("Der Sprachdienst antwortet nicht (Zeitüberschreitung).",
+                   kVoruebergehend);
     case ERROR_WINHTTP_CONNECTION_ERROR:
-      throw Fehler("Die Verbindung zum Sprachdienst wurde unterbrochen.");
+    case WSAECONNRESET:
+    case WSAECONNABORTED:
+      throw Fehler("Die Verbindung zum Sprachdienst wurde unterbrochen.",
+                   kVoruebergehend);
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
       throw Fehler("Der Sprachdienst antwortet unverständlich.");
     case ERROR_WINHTTP_SECURE_FAILURE:
@@ -71,6 +80,8 @@ std::string Utf8(const std::wstring& w) {
           std::to_string(code) + ").");
   }
 }
+
+[[noreturn]] void Verbindungsfehler() { Verbindungsfehler(::GetLastError()); }
 
 class WinHttp_Handle {
  public:
@@ -93,7 +104,7 @@ class WinHttp_Client : public Http_Client {
  public:
   WinHttp_Client(const Zeitgrenzen& grenzen, const std::string& user_agent,
                  const std::string& referer)
-      : referer_(Utf16(referer)) {
+      : referer_(Utf16(referer)), gesamt_(grenzen.gesamt) {
     sitzung_.Zuruecksetzen(::WinHttpOpen(
         Utf16(user_agent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
         WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
@@ -105,6 +116,14 @@ class WinHttp_Client : public Http_Client {
   }
 
   Http_Antwort Holen(const std::string& url) override {
+    // WinHTTP bounds each wait, not the whole request: a service that
+    // sends a few bytes now and then is stopped here.
+    const auto frist = std::chrono::steady_clock::now() + gesamt_;
+    const auto pruefe_frist = [&] {
+      if (std::chrono::steady_clock::now() > frist) {
+        Verbindungsfehler(ERROR_WINHTTP_TIMEOUT);
+      }
+    };
     const std::wstring weite_url = Utf16(url);
     URL_COMPONENTS teile{};
     teile.dwStructSize = sizeof teile;
@@ -142,6 +161,7 @@ class WinHttp_Client : public Http_Client {
         !::WinHttpReceiveResponse(anfrage.get(), nullptr)) {
       Verbindungsfehler();
     }
+    pruefe_frist();
 
     Http_Antwort antwort;
     DWORD status = 0, groesse = sizeof status;
@@ -159,6 +179,15 @@ class WinHttp_Client : public Http_Client {
                               WINHTTP_HEADER_NAME_BY_INDEX, typ, &groesse,
                               WINHTTP_NO_HEADER_INDEX)) {
       antwort.inhaltstyp = Utf8(std::wstring(typ, groesse / sizeof(wchar_t)));
+    }
+    DWORD warten = 0;
+    groesse = sizeof warten;
+    if (::WinHttpQueryHeaders(
+            anfrage.get(),
+            WINHTTP_QUERY_RETRY_AFTER | WINHTTP_QUERY_FLAG_NUMBER,
+            WINHTTP_HEADER_NAME_BY_INDEX, &warten, &groesse,
+            WINHTTP_NO_HEADER_INDEX)) {
+      antwort.warten = std::chrono::seconds(warten);
     }
     DWORD erwartet = 0;
     groesse = sizeof erwartet;
@@ -185,17 +214,20 @@ class WinHttp_Client : public Http_Client {
       }
       antwort.koerper.resize(alt + gelesen);
       if (gelesen == 0) break;
+      pruefe_frist();
     }
     if (laenge_bekannt && antwort.koerper.size() < erwartet) {
       throw Fehler(
           "Die Antwort des Sprachdienstes ist unvollständig, die "
-          "Verbindung wurde mitten in der Übertragung getrennt.");
+          "Verbindung wurde mitten in der Übertragung getrennt.",
+          Fehler::Art::kVoruebergehend);
     }
     return antwort;
   }
 
  private:
   std::wstring referer_;
+  std::chrono::milliseconds gesamt_;
   WinHttp_Handle sitzung_;
   WinHttp_Handle verbindung_;
   std::wstring host_;

@@ -1,5 +1,9 @@
 #include "voicing/online_dienst.h"
 
+#include <algorithm>
+#include <random>
+#include <thread>
+
 #include "system/fehler.h"
 #include "voicing/mp3.h"
 
@@ -84,6 +88,20 @@ bool Mitten_Im_Zeichen(std::string_view s, std::size_t i) {
   if (i == 0 || i >= s.size()) return false;
   return Haengt_An(Zeichen_Bei(s, i)) ||
          Zeichen_Bei(s, Vorheriges(s, i)) == 0x200D;
+}
+
+// Statuses that say "not now" rather than "never".
+bool Status_Voruebergehend(long status) {
+  return status == 429 || status == 500 || status == 502 || status == 503 ||
+         status == 504;
+}
+
+// `pause`, give or take a fifth.
+std::chrono::milliseconds Gestreut(std::chrono::milliseconds pause,
+                                   std::minstd_rand& zufall) {
+  std::uniform_real_distribution<double> faktor(0.8, 1.2);
+  return std::chrono::milliseconds(static_cast<long long>(
+      static_cast<double>(pause.count()) * faktor(zufall)));
 }
 
 std::string Statusfehler(long status, std::string_view sprache) {
@@ -178,9 +196,52 @@ std::string Url_Kodiert(std::string_view text) {
 }
 
 Online_Sprachdienst::Online_Sprachdienst(std::string basis_url,
-                                         const Zeitgrenzen& grenzen)
+                                         const Zeitgrenzen& grenzen,
+                                         const Wiederholung& wiederholung,
+                                         Hinweisgeber hinweis)
     : basis_url_(std::move(basis_url)),
+      wiederholung_(wiederholung),
+      hinweis_(std::move(hinweis)),
       client_(Http_Client_Erstellen(grenzen, kUserAgent, kReferer)) {}
+
+Http_Antwort Online_Sprachdienst::Holen(const std::string& url,
+                                        std::string_view sprache) {
+  static std::minstd_rand zufall(std::random_device{}());
+  for (int versuch = 1;; ++versuch) {
+    const bool letzter = versuch >= wiederholung_.versuche;
+    std::string grund;
+    std::chrono::milliseconds pause =
+        wiederholung_.erste_pause * (1 << std::min(versuch - 1, 16));
+    try {
+      Http_Antwort antwort = client_->Holen(url);
+      if (antwort.status == 200) return antwort;
+      if (letzter || !Status_Voruebergehend(antwort.status)) {
+        throw Fehler(Statusfehler(antwort.status, sprache));
+      }
+      grund = "Der Sprachdienst antwortet mit HTTP " +
+              std::to_string(antwort.status) + ".";
+      if (antwort.warten.count() >= 0) {
+        pause = std::min<std::chrono::milliseconds>(
+            antwort.warten, wiederholung_.hoechste_pause);
+      } else {
+        pause = Gestreut(pause, zufall);
+      }
+    } catch (const Fehler& f) {
+      if (letzter || !f.Voruebergehend()) throw;
+      grund = f.what();
+      pause = Gestreut(pause, zufall);
+    }
+    if (hinweis_) {
+      const long sekunden =
+          std::max<long>(1, static_cast<long>((pause.count() + 500) / 1000));
+      hinweis_("Hinweis: " + grund + " Versuch " + std::to_string(versuch + 1) +
+               " von " + std::to_string(wiederholung_.versuche) + " in " +
+               std::to_string(sekunden) +
+               (sekunden == 1 ? " Sekunde." : " Sekunden."));
+    }
+    std::this_thread::sleep_for(pause);
+  }
+}
 
 std::string Online_Sprachdienst::Sprachdatei_Erzeugen(
     std::string_view text, std::string_view sprache) {
@@ -194,9 +255,7 @@ std::string Online_Sprachdienst::Sprachdatei_Erzeugen(
                             "&total=" + std::to_string(teile.size()) +
                             "&idx=" + std::to_string(i) +
                             "&textlen=" + std::to_string(Zeichenzahl(teile[i]));
-    Http_Antwort antwort = client_->Holen(url);
-    if (antwort.status != 200)
-      throw Fehler(Statusfehler(antwort.status, sprache));
+    Http_Antwort antwort = Holen(url, sprache);
     const Mp3_Befund befund = Mp3_Untersuchen(antwort.koerper);
     if (!befund.gueltig) throw Fehler(befund.meldung);
     if (teile.size() == 1) return std::move(antwort.koerper);

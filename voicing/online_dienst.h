@@ -2,6 +2,8 @@
 // text and stores the MP3 it answers with.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,12 +18,28 @@ namespace zv {
 inline constexpr std::string_view kOeffentlicherDienst =
     "https://translate.google.com/translate_tts";
 
+// How often, and after what pauses, a request that failed in passing is
+// tried again.
+struct Wiederholung {
+  int versuche = 4;  // the first try and three more
+  // The pause before the second try; it doubles for each further one,
+  // give or take a fifth, so that many clients don't come back at once.
+  std::chrono::milliseconds erste_pause{1000};
+  // The longest wait that a service's Retry-After may ask for.
+  std::chrono::milliseconds hoechste_pause{60000};
+};
+
 class Online_Sprachdienst : public Sprachdienst {
  public:
   // A client for the endpoint at `basis_url` (http or https); the query is
   // appended to it as it stands. One connection serves all requests.
+  // Requests that fail in passing (the connection refused, dropped or
+  // timed out; HTTP 429, 500, 502, 503, 504) are tried again as
+  // `wiederholung` says, with one note to `hinweis` for each retry.
   explicit Online_Sprachdienst(std::string basis_url,
-                               const Zeitgrenzen& grenzen = {});
+                               const Zeitgrenzen& grenzen = {},
+                               const Wiederholung& wiederholung = {},
+                               Hinweisgeber hinweis = nullptr);
 
   // Requests the text in parts of at most 100 characters, one after
   // another, and returns their MP3 answers joined. Any answer that is not
@@ -30,7 +48,13 @@ class Online_Sprachdienst : public Sprachdienst {
                                    std::string_view sprache) override;
 
  private:
+  // GETs `url`, trying again as the Wiederholung says; returns the answer
+  // with status 200 or throws.
+  Http_Antwort Holen(const std::string& url, std::string_view sprache);
+
   std::string basis_url_;
+  Wiederholung wiederholung_;
+  Hinweisgeber hinweis_;
   std::unique_ptr<Http_Client> client_;
 };
 

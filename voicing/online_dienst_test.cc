@@ -67,7 +67,7 @@ class Online : public testing::Test {
     Zeitgrenzen g;
     g.verbinden = std::chrono::milliseconds(2000);
     g.stillstand = std::chrono::milliseconds(1000);
-    g.gesamt = std::chrono::milliseconds(10000);
+    g.gesamt = std::chrono::milliseconds(3000);
     return g;
   }
   Ersatzdienst ersatz_;
@@ -144,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
         Dienstfehler{"abgeschnitten", Ersatzdienst::Verhalten::kAbgeschnitten,
                      "unvollständig"},
         Dienstfehler{"stillstand", Ersatzdienst::Verhalten::kStillstand,
+                     "antwortet nicht (Zeitüberschreitung)"},
+        // Two bytes a second never stall, but the whole request is bounded.
+        Dienstfehler{"troepfeln", Ersatzdienst::Verhalten::kTroepfeln,
                      "antwortet nicht (Zeitüberschreitung)"},
         Dienstfehler{"umleitung_auf_datei",
                      Ersatzdienst::Verhalten::kUmleitungDatei,

@@ -2,6 +2,26 @@
 
 namespace zv {
 
+// The lines of one step, with the status line out of their way: on a
+// terminal they are shown at once, and the status line below them.
+class Protokoll::Schritt {
+ public:
+  explicit Schritt(Protokoll& p) : p_(p) {
+    if (p_.status_ != nullptr) p_.status_->Verbergen();
+  }
+  ~Schritt() {
+    if (p_.status_ != nullptr && p_.status_->Aktiv()) {
+      p_.aus_ << std::flush;
+      p_.status_->Zeigen();
+    }
+  }
+  Schritt(const Schritt&) = delete;
+  Schritt& operator=(const Schritt&) = delete;
+
+ private:
+  Protokoll& p_;
+};
+
 void Protokoll::Zeile(std::string_view text) { aus_ << text << '\n'; }
 
 // An absent text is shown as "None".
@@ -12,18 +32,21 @@ void Protokoll::Zeile_Oder_None(const std::optional<std::string_view>& text) {
 void Protokoll::Zeigen() { aus_ << std::flush; }
 
 void Protokoll::Ausgabefile(std::string_view filename) {
+  const Schritt schritt(*this);
   aus_ << "Ausgabefile: ";
   Zeile(filename);
   Zeigen();
 }
 
 void Protokoll::Leere_Vokabel() {
+  const Schritt schritt(*this);
   Zeile_Oder_None(std::nullopt);
   Zeile("Leere Vokabel, kein Tonfile erzeugt.");
 }
 
 void Protokoll::Ausgelassen(std::string_view text,
                             const std::optional<std::string_view>& bemerkung) {
+  const Schritt schritt(*this);
   Zeile(text);
   Zeile_Oder_None(bemerkung);
   Zeile("Vokabelsatz ausgelassen, weil Sprachdatei vorhanden.");
@@ -31,6 +54,7 @@ void Protokoll::Ausgelassen(std::string_view text,
 
 void Protokoll::Wird_Vertont(std::string_view text,
                              const std::optional<std::string_view>& bemerkung) {
+  const Schritt schritt(*this);
   Zeile(text);
   Zeile_Oder_None(bemerkung);
   Zeigen();
@@ -38,6 +62,7 @@ void Protokoll::Wird_Vertont(std::string_view text,
 
 void Protokoll::Vertont(const std::optional<std::string_view>& alt,
                         std::string_view neu) {
+  const Schritt schritt(*this);
   Zeile_Oder_None(alt);
   Zeile(neu);
   Zeile("");
@@ -45,11 +70,13 @@ void Protokoll::Vertont(const std::optional<std::string_view>& alt,
 
 void Protokoll::Links_Entfernt(const std::optional<std::string_view>& bemerkung,
                                bool leerzeile) {
+  const Schritt schritt(*this);
   Zeile_Oder_None(bemerkung);
   if (leerzeile) Zeile("");
 }
 
 void Protokoll::Ende() {
+  const Schritt schritt(*this);
   Zeile("Ende");
   Zeigen();
 }

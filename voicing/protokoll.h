@@ -7,11 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "voicing/statuszeile.h"
+
 namespace zv {
 
 class Protokoll {
  public:
-  explicit Protokoll(std::ostream& aus) : aus_(aus) {}
+  // Writes to `aus`; with `status`, its status line is cleared before
+  // the lines of each step and drawn again after them.
+  explicit Protokoll(std::ostream& aus, Statuszeile* status = nullptr)
+      : aus_(aus), status_(status) {}
 
   // "Ausgabefile: " and the file, at the start of voicing.
   void Ausgabefile(std::string_view filename);
@@ -46,10 +51,12 @@ class Protokoll {
   void Zeigen();
 
  private:
+  class Schritt;
   void Zeile(std::string_view text);
   void Zeile_Oder_None(const std::optional<std::string_view>& text);
 
   std::ostream& aus_;
+  Statuszeile* status_;
 };
 
 }  // namespace zv

@@ -3,10 +3,15 @@
 // give the pass their own.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace zv {
+
+// Receives a service's one-line notes for the error stream (a retry, a
+// cache that can't be used).
+using Hinweisgeber = std::function<void(std::string_view zeile)>;
 
 class Sprachdienst {
  public:
@@ -19,6 +24,9 @@ class Sprachdienst {
   // that is not possible.
   virtual std::string Sprachdatei_Erzeugen(std::string_view text,
                                            std::string_view sprache) = 0;
+
+  // True when the last recording came from a cache, without a request.
+  virtual bool Letzte_Aus_Zwischenspeicher() const { return false; }
 };
 
 }  // namespace zv

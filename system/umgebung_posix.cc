@@ -1,0 +1,21 @@
+#include <cstdlib>
+
+#include "system/umgebung.h"
+
+namespace zv {
+
+std::string Zwischenspeicher_Ordner() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  // The base directory specification wants an absolute path; others are
+  // to be ignored.
+  if (xdg != nullptr && xdg[0] == '/') {
+    return std::string(xdg) + "/zelvarin-vertonung";
+  }
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') {
+    return std::string(home) + "/.cache/zelvarin-vertonung";
+  }
+  return {};
+}
+
+}  // namespace zv

@@ -1,0 +1,59 @@
+// The error stream of a run: notes as whole lines and, when it is a
+// terminal, one status line at the bottom that tells how far the run is.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+class Statuszeile {
+ public:
+  // Writes to `fehler`; shows the status line only when `terminal`.
+  Statuszeile(std::ostream& fehler, bool terminal);
+  ~Statuszeile();
+  Statuszeile(const Statuszeile&) = delete;
+  Statuszeile& operator=(const Statuszeile&) = delete;
+
+  bool Aktiv() const { return terminal_; }
+
+  // A note on a line of its own (a retry, a cache that can't be used),
+  // above the status line.
+  void Hinweis(std::string_view zeile);
+
+  // Replaces the status line's text.
+  void Setzen(std::string text);
+
+  // Clears the status line before lines go to standard output, and draws
+  // it again after them.
+  void Verbergen();
+  void Zeigen();
+
+  // Takes the status line away for good: nothing of it stays on screen.
+  void Beenden();
+
+ private:
+  std::ostream& fehler_;
+  bool terminal_;
+  bool sichtbar_ = false;
+  std::string text_;
+  std::size_t breite_ = 0;  // characters on screen
+};
+
+// How far a voicing run is, as the status line tells it.
+struct Fortschritt {
+  std::size_t eintrag = 0, eintraege = 0;  // entry n of N
+  std::size_t aus_zwischenspeicher = 0, ausgelassen = 0;
+  std::size_t angefragt = 0;         // recordings that needed a request
+  std::size_t noch_zu_vertonen = 0;  // entries still to voice after this one
+  std::chrono::steady_clock::duration anfragezeit{};  // spent on requests
+
+  // "Vokabel 312 von 1000 · 280 aus dem Zwischenspeicher · noch etwa 6
+  // Minuten": the parts that have something to say.
+  std::string Text() const;
+};
+
+}  // namespace zv

@@ -1,0 +1,73 @@
+// The recording cache: what a service once spoke is kept per user, so
+// that voicing the same text again (a run after a failure, "-r" and
+// voicing anew, the same word in another file) costs no request.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "voicing/online_dienst.h"
+#include "voicing/sprachdienst.h"
+
+namespace zv {
+
+// The default bound of the cache: 200 MB.
+inline constexpr unsigned long long kZwischenspeicherGroesse = 200'000'000;
+
+// Recordings by key, as files in one folder. The cache can only help:
+// whatever goes wrong with it (a full disk, no permission, a damaged
+// entry) is passed by with one note, never a failed run, and a damaged
+// entry is never served.
+class Zwischenspeicher {
+ public:
+  // The cache in `ordner` (created when first written to), holding at
+  // most about `hoechstens` bytes: beyond that, the entries used longest
+  // ago go first.
+  Zwischenspeicher(std::string ordner, unsigned long long hoechstens,
+                   Hinweisgeber hinweis);
+
+  // The recording kept under `schluessel`, if there is a sound one.
+  std::optional<std::string> Holen(std::string_view schluessel);
+
+  // Keeps `mp3` (already checked as audio) under `schluessel`. Each
+  // entry is written atomically: two runs at once, or a run killed while
+  // writing, never leave half an entry.
+  void Ablegen(std::string_view schluessel, std::string_view mp3);
+
+ private:
+  std::string Eintragspfad(std::string_view schluessel) const;
+  void Begrenzen();
+  void Nicht_Nutzbar(const std::string& grund);
+
+  std::string ordner_;
+  unsigned long long hoechstens_;
+  Hinweisgeber hinweis_;
+  bool nutzbar_ = true;
+  bool beschaedigt_gemeldet_ = false;
+  std::optional<unsigned long long> belegt_;  // known after the first write
+};
+
+// A speech service with the cache in front: a text that was spoken before
+// by the same service in the same language comes from the cache.
+class Zwischengespeicherter_Dienst : public Sprachdienst {
+ public:
+  // `dienstname` tells services apart in the cache (the address).
+  Zwischengespeicherter_Dienst(std::unique_ptr<Sprachdienst> dienst,
+                               std::string dienstname,
+                               std::unique_ptr<Zwischenspeicher> speicher);
+
+  std::string Sprachdatei_Erzeugen(std::string_view text,
+                                   std::string_view sprache) override;
+  bool Letzte_Aus_Zwischenspeicher() const override { return getroffen_; }
+
+ private:
+  std::unique_ptr<Sprachdienst> dienst_;
+  std::string dienstname_;
+  std::unique_ptr<Zwischenspeicher> speicher_;
+  bool getroffen_ = false;
+};
+
+}  // namespace zv
