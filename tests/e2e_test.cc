@@ -465,6 +465,140 @@ TEST_F(Programm, AdresseMitFragmentWirdAbgelehnt) {
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
 }
 
+// The recording cache, with a cache folder that the runs share.
+class Programm_Mit_Zwischenspeicher : public Programm {
+ protected:
+  test::Lauf Starten(const std::vector<std::string>& argumente) {
+    test::Laufbedingungen b;
+    b.zwischenspeicher = cache_.Pfad().string();
+    return test::Ausfuehren(argumente, ordner_.Pfad().string(), b);
+  }
+  test::Arbeitsordner cache_;
+};
+
+TEST_F(Programm_Mit_Zwischenspeicher, ZweiterLaufNachMinusRFragtNichts) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  const test::Lauf erster = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  ASSERT_EQ(erster.status, 0) << erster.fehler;
+  ASSERT_EQ(ersatz_.Anfragen().size(), 2u);
+  ASSERT_EQ(Starten({"-r", "T.vok2"}).status, 0);
+
+  // "-r" also took the link of "Käse" away, which was never spoken: only
+  // that one is asked for.
+  const test::Lauf zweiter = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(zweiter.status, 0) << zweiter.fehler;
+  ASSERT_EQ(ersatz_.Anfragen().size(), 3u);
+  EXPECT_EQ(ersatz_.Anfragen()[2].text, "Käse");
+  EXPECT_EQ(zweiter.fehler, "");
+  // Each entry still gets its own recording under the next free number,
+  // and the lines are those of any run.
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")),
+            "1.mp3 2.mp3 3.mp3 4.mp3 5.mp3");
+  EXPECT_EQ(Lesen(Im_Ordner("T-mp3/3.mp3")), test::Test_Mp3());
+  EXPECT_EQ(zweiter.aus, kStart +
+                             "Ausgabefile: T.vok2\n"
+                             "dog\nNone\nNone\nT-mp3/3.mp3\n\n"
+                             "cat\nTier\nTier\nTier###T-mp3/4.mp3\n\n"
+                             "None\nLeere Vokabel, kein Tonfile erzeugt.\n"
+                             "Käse\nNone\nNone\nT-mp3/5.mp3\n\n"
+                             "Ende\n");
+
+  // The same words in another file: no request at all.
+  Schreiben(Im_Ordner("U.vok2"), kVierSaetze);
+  ASSERT_EQ(Starten({"-s", ersatz_.Url(), "U.vok2"}).status, 0);
+  EXPECT_EQ(ersatz_.Anfragen().size(), 3u);
+  // Another language is another recording.
+  Schreiben(Im_Ordner("V.vok2"), kVierSaetze);
+  ASSERT_EQ(Starten({"-l", "fr", "-s", ersatz_.Url(), "V.vok2"}).status, 0);
+  EXPECT_EQ(ersatz_.Anfragen().size(), 5u);
+}
+
+TEST_F(Programm_Mit_Zwischenspeicher, NachEinemAbbruchNurDerRest) {
+  std::string inhalt = "<v>";
+  for (int i = 1; i <= 12; ++i) {
+    inhalt += "<vokabelsatz><sprzwei>Wort " + std::to_string(i) +
+              "</sprzwei><bemerkung/></vokabelsatz>";
+  }
+  inhalt += "</v>";
+  Schreiben(Im_Ordner("T.vok2"), inhalt);
+  // Refused from the eighth request on, every retry too.
+  ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kStatus400, 8);
+  ASSERT_EQ(Starten({"-s", ersatz_.Url(), "T.vok2"}).status, 1);
+  ASSERT_EQ(ersatz_.Anfragen().size(), 8u);
+
+  ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kMp3);
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+  const auto anfragen = ersatz_.Anfragen();
+  ASSERT_EQ(anfragen.size(), 13u);  // words 8 to 12 only
+  EXPECT_EQ(anfragen[8].text, "Wort 8");
+  EXPECT_EQ(anfragen[12].text, "Wort 12");
+}
+
+TEST_F(Programm, VoruebergehendeFehlerWerdenMitEinerZeileWiederholt) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kStatus503, 1, 2);
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(lauf.fehler,
+            "Hinweis: Der Sprachdienst antwortet mit HTTP 503. Versuch 2 von 4 "
+            "in 1 Sekunde.\n"
+            "Hinweis: Der Sprachdienst antwortet mit HTTP 503. Versuch 3 von 4 "
+            "in 2 Sekunden.\n");
+  EXPECT_EQ(ersatz_.Anfragen().size(), 4u);
+  // Standard output is that of a run without retries.
+  EXPECT_NE(lauf.aus.find("dog\nNone\nNone\nT-mp3/1.mp3\n\n"),
+            std::string::npos);
+}
+
+TEST_F(Programm, RetryAfterWirdAbgewartet) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kStatus429, 1, 1);
+  ersatz_.Retry_After_Setzen(1);
+  const auto start = std::chrono::steady_clock::now();
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(950));
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(lauf.fehler,
+            "Hinweis: Der Sprachdienst antwortet mit HTTP 429. Versuch 2 von 4 "
+            "in 1 Sekunde.\n");
+}
+
+TEST_F(Programm, StatuszeileNurAmTerminal) {
+  if (test::Windows_Programm()) {
+    GTEST_SKIP() << "ein Pseudoterminal gibt es nur für das Linux-Programm";
+  }
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  const test::Lauf umgeleitet = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  ASSERT_EQ(umgeleitet.status, 0);
+  EXPECT_EQ(umgeleitet.fehler, "");  // nothing of it when redirected
+
+  ASSERT_EQ(Starten({"-r", "T.vok2"}).status, 0);
+  test::Laufbedingungen b;
+  b.fehler_am_terminal = true;
+  const test::Lauf lauf = test::Ausfuehren({"-s", ersatz_.Url(), "T.vok2"},
+                                           ordner_.Pfad().string(), b);
+  ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_NE(lauf.fehler.find("\rVokabel 1 von 4"), std::string::npos)
+      << lauf.fehler;
+  EXPECT_NE(lauf.fehler.find("\rVokabel 4 von 4 · 1 ausgelassen"),
+            std::string::npos)
+      << lauf.fehler;
+  // Cleared at the end: the last thing on the terminal is blanks over it.
+  const std::size_t letzte = lauf.fehler.rfind("Vokabel");
+  const std::string danach = lauf.fehler.substr(lauf.fehler.find('\r', letzte));
+  EXPECT_EQ(danach.find_first_not_of("\r "), std::string::npos) << danach;
+  // Standard output is byte for byte what it is without a terminal.
+  EXPECT_EQ(lauf.aus, kStart +
+                          "Ausgabefile: T.vok2\n"
+                          "dog\nNone\nNone\nT-mp3/3.mp3\n\n"
+                          "cat\nTier\nTier\nTier###T-mp3/4.mp3\n\n"
+                          "None\nLeere Vokabel, kein Tonfile erzeugt.\n"
+                          "Käse\nNone\nNone\nT-mp3/5.mp3\n\n"
+                          "Ende\n");
+}
+
 #ifdef ZV_OFFLINE_STIMME
 TEST_F(Programm, VertontDasBeispielOffline) {
   if (test::Windows_Programm()) GTEST_SKIP() << "ohne Offline-Stimme gebaut";

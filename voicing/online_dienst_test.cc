@@ -70,6 +70,16 @@ class Online : public testing::Test {
     g.gesamt = std::chrono::milliseconds(3000);
     return g;
   }
+  // Retries as in a run, with pauses a hundred times shorter.
+  Wiederholung Schnell() {
+    Wiederholung w;
+    w.erste_pause = std::chrono::milliseconds(10);
+    return w;
+  }
+  Hinweisgeber Mitschreiben() {
+    return [this](std::string_view z) { hinweise_.emplace_back(z); };
+  }
+  std::vector<std::string> hinweise_;
   Ersatzdienst ersatz_;
 };
 
@@ -119,7 +129,10 @@ class Online_Scheitert : public Online,
 
 TEST_P(Online_Scheitert, MitDeutscherMeldung) {
   ersatz_.Verhalten_Setzen(GetParam().verhalten);
-  Online_Sprachdienst dienst(ersatz_.Url(), Kurz());
+  // The message of the last try, without the retries before it.
+  Wiederholung einmal;
+  einmal.versuche = 1;
+  Online_Sprachdienst dienst(ersatz_.Url(), Kurz(), einmal);
   try {
     dienst.Sprachdatei_Erzeugen("Wort", "xx");
     FAIL() << "kein Fehler";
@@ -153,14 +166,84 @@ INSTANTIATE_TEST_SUITE_P(
                      "weder http noch https"}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(Online, OhneVerbindungScheitertEsSofort) {
+TEST_F(Online, VoruebergehendeFehlerWerdenWiederholt) {
+  struct Fall {
+    const char* name;
+    Ersatzdienst::Verhalten verhalten;
+    int fehlschlaege;      // answered so before the MP3 comes
+    std::size_t anfragen;  // requests made in all
+    bool gelingt;
+  };
+  using V = Ersatzdienst::Verhalten;
+  const Fall faelle[] = {
+      {"503_zweimal", V::kStatus503, 2, 3, true},
+      {"500_dreimal", V::kStatus500, 3, 4, true},
+      {"429_viermal", V::kStatus429, 4, 4, false},  // after the last try
+      {"abgebrochen", V::kAbgeschnitten, 1, 2, true},
+      {"stillstand", V::kStillstand, 1, 2, true},
+      // Final at once: a refusal, an answer that is no audio.
+      {"400", V::kStatus400, 1, 1, false},
+      {"webseite", V::kWebseite, 1, 1, false},
+  };
+  for (const Fall& f : faelle) {
+    Ersatzdienst ersatz;
+    ersatz.Verhalten_Setzen(f.verhalten, 1, f.fehlschlaege);
+    hinweise_.clear();
+    Online_Sprachdienst dienst(ersatz.Url(), Kurz(), Schnell(), Mitschreiben());
+    bool gelungen = true;
+    try {
+      EXPECT_EQ(dienst.Sprachdatei_Erzeugen("Wort", "en"), test::Test_Mp3())
+          << f.name;
+    } catch (const Fehler&) {
+      gelungen = false;
+    }
+    EXPECT_EQ(gelungen, f.gelingt) << f.name;
+    EXPECT_EQ(ersatz.Anfragen().size(), f.anfragen) << f.name;
+    EXPECT_EQ(hinweise_.size(), f.anfragen - 1) << f.name;
+  }
+}
+
+TEST_F(Online, JedeWiederholungIstEineZeile) {
+  ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kStatus503, 1, 2);
+  Online_Sprachdienst dienst(ersatz_.Url(), Kurz(), Wiederholung{},
+                             Mitschreiben());
+  const auto start = std::chrono::steady_clock::now();
+  dienst.Sprachdatei_Erzeugen("Wort", "en");
+  const auto dauer = std::chrono::steady_clock::now() - start;
+  // 1 s and 2 s, give or take a fifth.
+  EXPECT_GE(dauer, std::chrono::milliseconds(2400));
+  EXPECT_LT(dauer, std::chrono::milliseconds(5000));
+  ASSERT_EQ(hinweise_.size(), 2u);
+  EXPECT_EQ(hinweise_[0],
+            "Hinweis: Der Sprachdienst antwortet mit HTTP 503. Versuch 2 von 4 "
+            "in 1 Sekunde.");
+  EXPECT_EQ(hinweise_[1],
+            "Hinweis: Der Sprachdienst antwortet mit HTTP 503. Versuch 3 von 4 "
+            "in 2 Sekunden.");
+}
+
+TEST_F(Online, RetryAfterWirdAbgewartet) {
+  ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kStatus429, 1, 1);
+  ersatz_.Retry_After_Setzen(2);
+  Online_Sprachdienst dienst(ersatz_.Url(), Kurz(), Schnell(), Mitschreiben());
+  const auto start = std::chrono::steady_clock::now();
+  dienst.Sprachdatei_Erzeugen("Wort", "en");
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(1900));
+  ASSERT_EQ(hinweise_.size(), 1u);
+  EXPECT_EQ(hinweise_[0],
+            "Hinweis: Der Sprachdienst antwortet mit HTTP 429. Versuch 2 von 4 "
+            "in 2 Sekunden.");
+}
+
+TEST_F(Online, OhneVerbindungScheitertEsNachDenWiederholungen) {
   // A port that was just free: nothing listens there.
   std::string url;
   {
     Ersatzdienst weg;
     url = weg.Url();
   }
-  Online_Sprachdienst dienst(url, Kurz());
+  Online_Sprachdienst dienst(url, Kurz(), Schnell(), Mitschreiben());
   try {
     dienst.Sprachdatei_Erzeugen("Wort", "en");
     FAIL();
@@ -169,6 +252,7 @@ TEST_F(Online, OhneVerbindungScheitertEsSofort) {
               std::string::npos)
         << f.what();
   }
+  EXPECT_EQ(hinweise_.size(), 3u);
 }
 
 TEST_F(Online, NurHttpUndHttpsSindErlaubt) {
