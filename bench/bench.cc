@@ -3,7 +3,8 @@
 // and the offline voice. Prints Markdown tables.
 //
 //   bench/run.sh            builds an optimised release and runs all
-//   zv_bench [teil...]      teile: datei durchgang online offline
+//   zv_bench [teil...]      teile: datei durchgang online zwischenspeicher
+//                           offline
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,14 +17,18 @@
 #include <functional>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/vokabeldatei.h"
 #include "system/dateien.h"
+#include "system/fehler.h"
 #include "tests/ersatzdienst.h"
 #include "tests/testhilfen.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
+#include "voicing/dienstwahl.h"
+#include "voicing/entfernen.h"
 #include "voicing/erzeugen.h"
 #include "voicing/online_dienst.h"
 #ifdef ZV_OFFLINE_STIMME
@@ -143,6 +148,52 @@ void Online_Teil() {
               ersatz.Verbindungen());
 }
 
+// What a learner meets with the online service: 1,000 entries against a
+// stand-in that takes 20 ms per request, through the whole online stack
+// (cache, retries, client), with a cache folder of its own.
+void Zwischenspeicher_Teil() {
+  std::cout << "\n### Recording cache: 1,000 entries, 20 ms per request\n\n"
+               "| run | requests | s |\n|---|---:|---:|\n";
+  test::Arbeitsordner ordner, cache;
+  ::setenv("XDG_CACHE_HOME", cache.Pfad().c_str(), 1);
+  test::Ersatzdienst ersatz;
+  ersatz.Waehrenddessen_Setzen(
+      [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+  const std::string datei = ordner / "T.vok2", zweite = ordner / "U.vok2";
+  test::Schreiben(datei, Vokabeldatei(1000));
+  // The second file has other words.
+  std::string andere = Vokabeldatei(1000);
+  for (std::size_t i = andere.find("<sprzwei>"); i != std::string::npos;
+       i = andere.find("<sprzwei>", i + 1)) {
+    andere.insert(i + 9, "neu ");
+  }
+  test::Schreiben(zweite, andere);
+  std::ofstream null("/dev/null");
+  const Hinweisgeber still = [](std::string_view) {};
+  std::size_t vorher = 0;
+  const auto lauf = [&](const char* name, const std::string& pfad,
+                        bool entfernen) {
+    if (entfernen) Vertonungen_Entfernen(pfad, null);
+    const double s = Sekunden([&] {
+      const auto dienst = Sprachdienst_Waehlen(ersatz.Url(), still);
+      try {
+        Vertonungen_Erzeugen(pfad, "en", *dienst, null);
+      } catch (const Fehler&) {
+      }
+    });
+    const std::size_t anfragen = ersatz.Anfragen().size();
+    std::printf("| %s | %zu | %.2f |\n", name, anfragen - vorher, s);
+    vorher = anfragen;
+  };
+  lauf("first run", datei, false);
+  lauf("again after -r", datei, true);
+  // Refused from the 700th request on: the run fails there.
+  ersatz.Verhalten_Setzen(test::Ersatzdienst::Verhalten::kStatus400, 700);
+  lauf("another file, failing at entry 700", zweite, false);
+  ersatz.Verhalten_Setzen(test::Ersatzdienst::Verhalten::kMp3);
+  lauf("that file again", zweite, false);
+}
+
 #ifdef ZV_OFFLINE_STIMME
 void Offline_Teil() {
   std::cout << "\n### Offline voice (synthesis + MP3 encoding)\n\n"
@@ -180,12 +231,15 @@ void Offline_Teil() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> teile(argv + 1, argv + argc);
-  if (teile.empty()) teile = {"datei", "durchgang", "online", "offline"};
+  if (teile.empty()) {
+    teile = {"datei", "durchgang", "online", "zwischenspeicher", "offline"};
+  }
   for (const std::string& teil : teile) {
     std::cout << std::flush;
     if (teil == "datei") zv::bench::Datei_Teil();
     if (teil == "durchgang") zv::bench::Durchgang_Teil();
     if (teil == "online") zv::bench::Online_Teil();
+    if (teil == "zwischenspeicher") zv::bench::Zwischenspeicher_Teil();
 #ifdef ZV_OFFLINE_STIMME
     if (teil == "offline") zv::bench::Offline_Teil();
 #endif

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <thread>
 
 #include "tests/test_sprachdienst.h"
 #include "tests/testhilfen.h"
@@ -108,15 +108,22 @@ TEST_F(Zwischenspeichern, UnbenutzbarerOrdnerIstNurEinHinweis) {
 TEST_F(Zwischenspeichern, BleibtBegrenztUndBehaeltDasZuletztGenutzte) {
   const std::size_t eintrag = test::Test_Mp3("x").size() + 60;
   auto dienst = Dienst("http://dienst", 10 * eintrag);
+  // Eight entries written an hour ago, a second apart (file times may
+  // have whole seconds only).
+  const auto vorher = fs::file_time_type::clock::now() - std::chrono::hours(1);
   for (int i = 0; i < 8; ++i) {
+    const std::vector<fs::path> bisher =
+        i == 0 ? std::vector<fs::path>{} : Eintraege();
     dienst->Sprachdatei_Erzeugen("wort" + std::to_string(i), "en");
-    // Distinct times even on coarse file systems.
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    for (const fs::path& e : Eintraege()) {
+      if (std::find(bisher.begin(), bisher.end(), e) == bisher.end()) {
+        fs::last_write_time(e, vorher + std::chrono::seconds(i));
+      }
+    }
   }
   dienst->Sprachdatei_Erzeugen("wort0", "en");  // used again: kept
   for (int i = 8; i < 14; ++i) {
     dienst->Sprachdatei_Erzeugen("wort" + std::to_string(i), "en");
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
   }
   std::uintmax_t belegt = 0;
   for (const fs::path& e : Eintraege()) belegt += fs::file_size(e);
