@@ -10,7 +10,8 @@ wurzel=$(pwd)
 win="$wurzel/build-win"
 
 # --- Packages ---------------------------------------------------------------
-pakete="g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev cmake ninja-build googletest"
+pakete="g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev cmake ninja-build googletest \
+libz-mingw-w64-dev make zip unzip"
 fehlend=""
 for p in $pakete; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
@@ -38,13 +39,61 @@ if [ ! -f "$praefix/lib/libexpat.a" ]; then
     cmake --build "$win/expat-bau" --target install >/dev/null
 fi
 
+# --- The offline voice for MinGW: LAME and espeak-ng from Debian's sources --
+# Linked statically into the .exe. espeak-ng's source comes from trixie
+# (1.52, which builds for Windows with CMake), its data from the same
+# version's binary package in bookworm-backports.
+stimme="$win/stimme"
+if [ ! -f "$stimme/lib/libmp3lame.a" ]; then
+    quelle=$(scripts/debian-quelle.sh "$win/apt" lame)
+    rm -rf "$win/lame-bau"
+    cp -r "$quelle" "$win/lame-bau"
+    (cd "$win/lame-bau" &&
+        ./configure --host=x86_64-w64-mingw32 --prefix="$stimme" \
+            --disable-shared --enable-static --disable-frontend --disable-decoder \
+            --disable-gtktest --disable-analyzer-hooks \
+            CC=x86_64-w64-mingw32-gcc-posix >/dev/null &&
+        make -j2 -C mpglib >/dev/null 2>&1 &&
+        make -j2 -C libmp3lame >/dev/null 2>&1 &&
+        make -C libmp3lame install >/dev/null && make -C include install >/dev/null)
+fi
+if [ ! -f "$stimme/lib/libespeak-ng.a" ]; then
+    quelle=$(scripts/debian-quelle.sh "$win/apt-trixie" espeak-ng trixie)
+    rm -rf "$win/espeak-bau"
+    # Sonic (speed-up) and the other extras are off; naming a library for
+    # it keeps the build from fetching its source.
+    cmake -S "$quelle" -B "$win/espeak-bau" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF \
+        -DUSE_ASYNC=OFF -DUSE_MBROLA=OFF -DUSE_LIBSONIC=OFF -DSONIC_LIB=keine \
+        -DSONIC_INC=keine -DUSE_LIBPCAUDIO=OFF -DUSE_SPEECHPLAYER=OFF >/dev/null
+    cmake --build "$win/espeak-bau" --target espeak-ng >/dev/null
+    mkdir -p "$stimme/lib" "$stimme/include"
+    cp "$win/espeak-bau/src/libespeak-ng/libespeak-ng.a" \
+        "$win/espeak-bau/src/ucd-tools/libucd.a" "$stimme/lib/"
+    cp -r "$quelle/src/include/espeak-ng" "$stimme/include/"
+    cp "$quelle/COPYING" "$stimme/espeak-ng-COPYING"
+fi
+
+# The data package that the .exe carries, packed by a tool built for this
+# machine.
+cmake -S . -B build -G Ninja -DZV_WERROR=ON >/dev/null
+cmake --build build --target zv_stimmdaten_packen >/dev/null
+paket="$win/stimmdaten.paket"
+if [ ! -f "$paket" ]; then
+    daten=$(scripts/debian-paket.sh "$win/apt-daten" espeak-ng-data bookworm-backports)
+    build/voicing/zv_stimmdaten_packen \
+        "$daten/usr/lib/x86_64-linux-gnu/espeak-ng-data" "$paket"
+fi
+
 # --- The program and its unit tests -------------------------------------------
 export WINEPREFIX="$win/wineprefix" WINEDEBUG=-all LANG=C.UTF-8
 wine64=/usr/lib/wine/wine64
 [ -x "$wine64" ] || wine64=$(command -v wine64 || command -v wine)
 cmake -S . -B "$win/zv" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64.cmake" \
-    -DCMAKE_PREFIX_PATH="$praefix" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$praefix;$stimme" -DCMAKE_BUILD_TYPE=Release \
+    -DZV_OFFLINE=ON -DZV_STIMMDATEN="$paket" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$wine64" -DZV_TESTS=ON -DZV_WERROR=ON >/dev/null
 if [ "${1:-}" = "--bauen" ]; then
     cmake --build "$win/zv" --target Zelvarin-Vertonung
@@ -59,7 +108,6 @@ echo "Gebaut: $exe"
 # The unit tests run as Windows programs; the end-to-end tests are the
 # Linux test program, which runs the .exe through Wine against the stand-in
 # speech service on 127.0.0.1.
-cmake -S . -B build -G Ninja -DZV_WERROR=ON >/dev/null
 cmake --build build --target e2e_test >/dev/null
 
 mkdir -p "$WINEPREFIX"

@@ -3,6 +3,7 @@
 // dateien_posix.cc and dateien_windows.cc.
 #include "system/dateien.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <system_error>
@@ -101,6 +102,13 @@ void Dateistand::Hinzufuegen(std::string_view stueck) {
   laenge_ += stueck.size();
 }
 
+std::string Dateistand::Kennung() const {
+  static const char* kHex = "0123456789abcdef";
+  std::string kennung;
+  for (int i = 60; i >= 0; i -= 4) kennung += kHex[(pruefsumme_ >> i) & 0xF];
+  return kennung;
+}
+
 Dateistand Dateistand_Ermitteln(std::string_view pfad) {
   Dateistand stand;
   Datei_Stueckweise_Lesen(
@@ -180,6 +188,47 @@ void Zeit_Auffrischen(std::string_view pfad) {
 bool Datei_Loeschen(std::string_view pfad) {
   std::error_code ec;
   return std::filesystem::remove(Pfad(pfad), ec) && !ec;
+}
+
+std::vector<std::string> Dateien_Unter(std::string_view pfad) {
+  std::vector<std::string> dateien;
+  const std::filesystem::path wurzel = Pfad(pfad);
+  std::error_code ec;
+  std::filesystem::recursive_directory_iterator e(wurzel, ec), ende;
+  for (; !ec && e != ende; e.increment(ec)) {
+    std::error_code fehler;
+    if (!e->is_regular_file(fehler)) continue;
+    const std::u8string relativ =
+        e->path().lexically_relative(wurzel).generic_u8string();
+    dateien.emplace_back(reinterpret_cast<const char*>(relativ.data()),
+                         relativ.size());
+  }
+  if (ec) {
+    throw Fehler("Der Ordner „" + std::string(pfad) +
+                 "“ kann nicht gelesen werden: " + Fehlerbeschreibung(ec) +
+                 ".");
+  }
+  std::sort(dateien.begin(), dateien.end());
+  return dateien;
+}
+
+bool Ordner_Umbenennen_Wenn_Frei(std::string_view von, std::string_view nach) {
+  if (Ist_Ordner(nach)) return false;
+  std::error_code ec;
+  std::filesystem::rename(Pfad(von), Pfad(nach), ec);
+  // Someone else's folder got there first: theirs stays.
+  if (ec && Ist_Ordner(nach)) return false;
+  if (ec) {
+    throw Fehler("Der Ordner „" + std::string(nach) +
+                 "“ kann nicht angelegt werden: " + Fehlerbeschreibung(ec) +
+                 ".");
+  }
+  return true;
+}
+
+void Ordner_Entfernen(std::string_view pfad) {
+  std::error_code ec;
+  std::filesystem::remove_all(Pfad(pfad), ec);
 }
 
 std::string Fehlerbeschreibung(std::error_code fehler) {

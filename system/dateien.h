@@ -43,6 +43,8 @@ class Dateistand {
  public:
   void Hinzufuegen(std::string_view stueck);
   bool operator==(const Dateistand&) const = default;
+  // The checksum as 16 hexadecimal digits.
+  std::string Kennung() const;
 
  private:
   unsigned long long laenge_ = 0;
@@ -121,6 +123,17 @@ void Zeit_Auffrischen(std::string_view pfad);
 
 // Removes the file at `pfad`; false when it could not be removed.
 bool Datei_Loeschen(std::string_view pfad);
+
+// The paths of all regular files below folder `pfad`, relative to it,
+// with "/" between folders, sorted.
+std::vector<std::string> Dateien_Unter(std::string_view pfad);
+
+// Renames folder `von` to `nach` in one step, where nothing is at `nach`
+// yet; false (and `von` stays) when `nach` exists.
+bool Ordner_Umbenennen_Wenn_Frei(std::string_view von, std::string_view nach);
+
+// Removes folder `pfad` with everything in it, as far as it can.
+void Ordner_Entfernen(std::string_view pfad);
 
 // The German description of an operating system error.
 std::string Fehlerbeschreibung(std::error_code fehler);

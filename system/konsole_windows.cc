@@ -3,7 +3,11 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include <iostream>
 #include <streambuf>
@@ -121,7 +125,23 @@ std::vector<std::string> Argumente_Als_Utf8(int argc, wchar_t** argv) {
   return argumente;
 }
 
-Fehlerausgabe_Stumm::Fehlerausgabe_Stumm() {}
-Fehlerausgabe_Stumm::~Fehlerausgabe_Stumm() {}
+// The C runtime's stderr (what libraries write to) goes to NUL for a
+// while. The tool's own error stream writes to the handle it took at the
+// start and is not affected.
+Fehlerausgabe_Stumm::Fehlerausgabe_Stumm() {
+  std::fflush(stderr);
+  gesichert_ = ::_dup(2);
+  const int null = ::_open("NUL", _O_WRONLY);
+  if (gesichert_ >= 0 && null >= 0) ::_dup2(null, 2);
+  if (null >= 0) ::_close(null);
+}
+
+Fehlerausgabe_Stumm::~Fehlerausgabe_Stumm() {
+  if (gesichert_ >= 0) {
+    std::fflush(stderr);
+    ::_dup2(gesichert_, 2);
+    ::_close(gesichert_);
+  }
+}
 
 }  // namespace zv

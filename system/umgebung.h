@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zv {
 
@@ -11,5 +12,25 @@ namespace zv {
 // %LOCALAPPDATA%\Zelvarin-Vertonung\Cache on Windows. Empty when the
 // environment names no such place.
 std::string Zwischenspeicher_Ordner();
+
+// The number of this process.
+unsigned long Prozessnummer();
+
+#ifdef _WIN32
+// The folder of the running .exe.
+std::string Programmordner();
+
+// %LOCALAPPDATA%\Zelvarin-Vertonung; empty when the variable is not set.
+std::string Nutzerdaten_Ordner();
+
+// The bytes of the RCDATA resource `name` in the .exe; empty when it has
+// none.
+std::string_view Eingebettete_Daten(const char* name);
+
+// The path of an existing file or folder in a form that libraries taking
+// char paths in the ANSI code page can open: its short (8.3) form where
+// the long one has characters outside ASCII.
+std::string Kurzer_Pfad(std::string_view pfad);
+#endif
 
 }  // namespace zv

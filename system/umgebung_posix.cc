@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "system/umgebung.h"
@@ -16,6 +18,10 @@ std::string Zwischenspeicher_Ordner() {
     return std::string(home) + "/.cache/zelvarin-vertonung";
   }
   return {};
+}
+
+unsigned long Prozessnummer() {
+  return static_cast<unsigned long>(::getpid());
 }
 
 }  // namespace zv

@@ -1,3 +1,4 @@
+// Per-user places, the running program and its resources on Windows.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -5,25 +6,84 @@
 
 #include <string>
 
+#include "system/dateien.h"
 #include "system/umgebung.h"
 
 namespace zv {
+namespace {
 
-std::string Zwischenspeicher_Ordner() {
+std::string Utf8(std::wstring_view w) {
+  if (w.empty()) return {};
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, w.data(),
+                                      static_cast<int>(w.size()), nullptr, 0,
+                                      nullptr, nullptr);
+  std::string s(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()),
+                        s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+std::wstring Umgebungsvariable(const wchar_t* name) {
   wchar_t puffer[32768];
   const DWORD n = ::GetEnvironmentVariableW(
-      L"LOCALAPPDATA", puffer, static_cast<DWORD>(std::size(puffer)));
+      name, puffer, static_cast<DWORD>(std::size(puffer)));
   if (n == 0 || n >= std::size(puffer)) return {};
-  const std::wstring ordner =
-      std::wstring(puffer, n) + L"\\Zelvarin-Vertonung\\Cache";
-  const int laenge = ::WideCharToMultiByte(CP_UTF8, 0, ordner.data(),
-                                           static_cast<int>(ordner.size()),
+  return std::wstring(puffer, n);
+}
+
+}  // namespace
+
+std::string Zwischenspeicher_Ordner() {
+  const std::wstring lokal = Umgebungsvariable(L"LOCALAPPDATA");
+  if (lokal.empty()) return {};
+  return Utf8(lokal + L"\\Zelvarin-Vertonung\\Cache");
+}
+
+std::string Nutzerdaten_Ordner() {
+  const std::wstring lokal = Umgebungsvariable(L"LOCALAPPDATA");
+  if (lokal.empty()) return {};
+  return Utf8(lokal + L"\\Zelvarin-Vertonung");
+}
+
+unsigned long Prozessnummer() { return ::GetCurrentProcessId(); }
+
+std::string Programmordner() {
+  std::wstring pfad(32768, L'\0');
+  const DWORD n = ::GetModuleFileNameW(nullptr, pfad.data(),
+                                       static_cast<DWORD>(pfad.size()));
+  pfad.resize(n);
+  const std::size_t trenner = pfad.find_last_of(L"\\/");
+  return Utf8(trenner == std::wstring::npos ? L"." : pfad.substr(0, trenner));
+}
+
+std::string_view Eingebettete_Daten(const char* name) {
+  const HRSRC quelle = ::FindResourceA(nullptr, name, MAKEINTRESOURCEA(10));
+  if (quelle == nullptr) return {};
+  const HGLOBAL geladen = ::LoadResource(nullptr, quelle);
+  const DWORD groesse = ::SizeofResource(nullptr, quelle);
+  const void* daten = geladen ? ::LockResource(geladen) : nullptr;
+  if (daten == nullptr) return {};
+  return std::string_view(static_cast<const char*>(daten), groesse);
+}
+
+std::string Kurzer_Pfad(std::string_view pfad) {
+  const std::wstring lang = Pfad(pfad).wstring();
+  std::wstring kurz(32768, L'\0');
+  DWORD n = ::GetShortPathNameW(lang.c_str(), kurz.data(),
+                                static_cast<DWORD>(kurz.size()));
+  if (n == 0 || n >= kurz.size()) {
+    kurz = lang;
+  } else {
+    kurz.resize(n);
+  }
+  // Into the ANSI code page, which is what the engine's fopen() reads.
+  const int laenge = ::WideCharToMultiByte(CP_ACP, 0, kurz.data(),
+                                           static_cast<int>(kurz.size()),
                                            nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(laenge), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, ordner.data(),
-                        static_cast<int>(ordner.size()), utf8.data(), laenge,
-                        nullptr, nullptr);
-  return utf8;
+  std::string ansi(static_cast<std::size_t>(laenge), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, kurz.data(), static_cast<int>(kurz.size()),
+                        ansi.data(), laenge, nullptr, nullptr);
+  return ansi;
 }
 
 }  // namespace zv

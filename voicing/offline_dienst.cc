@@ -11,6 +11,7 @@
 
 #include "system/fehler.h"
 #include "system/konsole.h"
+#include "voicing/stimmdaten.h"
 
 namespace zv {
 namespace {
@@ -35,7 +36,20 @@ const std::string& Motor_Starten_Einmal() {
     const std::string locale = std::setlocale(LC_ALL, nullptr);
     Fehlerausgabe_Stumm stumm;
     std::string grund;
+#ifdef _WIN32
+    // The data travels inside the .exe and is unpacked on first use.
+    std::string daten;
+    try {
+      daten = Stimmdaten_Bereitstellen();
+    } catch (const Fehler& f) {
+      grund = f.what();
+      if (grund.ends_with('.')) grund.pop_back();
+      return grund;
+    }
+    espeak_ng_InitializePath(daten.c_str());
+#else
     espeak_ng_InitializePath(nullptr);
+#endif
     espeak_ng_ERROR_CONTEXT kontext = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&kontext);
     if (status == ENS_OK) {
