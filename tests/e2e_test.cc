@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/ersatzdienst.h"
+#include "tests/mp3_dekodieren.h"
 #include "tests/prozess.h"
 #include "tests/testhilfen.h"
 
@@ -601,7 +602,6 @@ TEST_F(Programm, StatuszeileNurAmTerminal) {
 
 #ifdef ZV_OFFLINE_STIMME
 TEST_F(Programm, VertontDasBeispielOffline) {
-  if (test::Windows_Programm()) GTEST_SKIP() << "ohne Offline-Stimme gebaut";
   const char* quellen = std::getenv("ZV_QUELLEN");
   fs::copy_file(fs::path(quellen ? quellen : ".") / "examples/Testfile.vok2",
                 Im_Ordner("Testfile.vok2"));
@@ -615,10 +615,11 @@ TEST_F(Programm, VertontDasBeispielOffline) {
   EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("Testfile-mp3")),
             "1.mp3 2.mp3 3.mp3 4.mp3 5.mp3 6.mp3");
   for (int i = 1; i <= 6; ++i) {
-    const std::string mp3 =
-        Lesen(Im_Ordner("Testfile-mp3/" + std::to_string(i) + ".mp3"));
-    EXPECT_GT(mp3.size(), 1000u);
-    EXPECT_EQ(static_cast<unsigned char>(mp3[0]), 0xFF);
+    const test::Dekodiert d = test::Dekodieren(
+        Lesen(Im_Ordner("Testfile-mp3/" + std::to_string(i) + ".mp3")));
+    EXPECT_TRUE(d.fehlerfrei) << i;
+    EXPECT_EQ(d.rate, 22050) << i;
+    EXPECT_GT(test::Effektivwert(d.pcm), 300.0) << i;
   }
   EXPECT_NE(
       vertont.find("<bemerkung>Haustier###Testfile-mp3/2.mp3</bemerkung>"),
@@ -632,8 +633,39 @@ TEST_F(Programm, VertontDasBeispielOffline) {
             std::string::npos);
 }
 
+// The program alone, copied into an empty folder, as a learner has it:
+// on Windows it unpacks the voice's data on first use.
+TEST_F(Programm, SprichtOfflineVierSprachenUndRegionalformen) {
+  const std::string programm =
+      Im_Ordner(fs::path(test::Programmpfad()).filename().string());
+  fs::copy_file(test::Programmpfad(), programm);
+  const std::pair<const char*, const char*> faelle[] = {
+      {"en", "Good morning"}, {"de", "Guten Morgen"}, {"fr", "Bonjour"},
+      {"es", "Buenos días"},  {"en-GB", "colour"},    {"de_DE", "Käse"},
+  };
+  test::Laufbedingungen b;
+  if (test::Windows_Programm()) b.programm = programm;
+  for (const auto& [sprache, text] : faelle) {
+    Schreiben(Im_Ordner("T.vok2"),
+              std::string("<v><vokabelsatz><sprzwei>") + text +
+                  "</sprzwei><bemerkung/></vokabelsatz></v>");
+    const test::Lauf lauf = test::Ausfuehren(
+        {"-l", sprache, "-s", "offline", "T.vok2"}, ordner_.Pfad().string(), b);
+    ASSERT_EQ(lauf.status, 0) << sprache << ": " << lauf.fehler;
+    EXPECT_EQ(lauf.fehler, "") << sprache;  // nothing of the engine's own
+    const test::Dekodiert d = test::Dekodieren(Lesen(Im_Ordner("T-mp3/1.mp3")));
+    EXPECT_TRUE(d.fehlerfrei) << sprache;
+    EXPECT_EQ(d.rate, 22050) << sprache;
+    EXPECT_EQ(d.kanaele, 1) << sprache;
+    const double sekunden = static_cast<double>(d.pcm.size()) / 22050;
+    EXPECT_GT(sekunden, 0.2) << sprache;
+    EXPECT_LT(sekunden, 3.0) << sprache;
+    EXPECT_GT(test::Effektivwert(d.pcm), 300.0) << sprache;
+    fs::remove_all(Im_Ordner("T-mp3"));
+  }
+}
+
 TEST_F(Programm, NichtsZuSprechenGibtOfflineEineStilleAufnahme) {
-  if (test::Windows_Programm()) GTEST_SKIP() << "ohne Offline-Stimme gebaut";
   Schreiben(Im_Ordner("T.vok2"),
             "<v><vokabelsatz><sprzwei>...</sprzwei><bemerkung/></vokabelsatz>"
             "<vokabelsatz><sprzwei>   </sprzwei><bemerkung/></vokabelsatz>"
@@ -650,7 +682,6 @@ TEST_F(Programm, NichtsZuSprechenGibtOfflineEineStilleAufnahme) {
 }
 
 TEST_F(Programm, UnbekannteSpracheOfflineScheitertBeimErstenSatz) {
-  if (test::Windows_Programm()) GTEST_SKIP() << "ohne Offline-Stimme gebaut";
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   const test::Lauf lauf = Starten({"-l", "xx", "-s", "offline", "T.vok2"});
   EXPECT_EQ(lauf.status, 1);
@@ -666,7 +697,7 @@ TEST_F(Programm, UnbekannteSpracheOfflineScheitertBeimErstenSatz) {
 
 TEST_F(Programm, OfflineOhneEingebauteStimmeIstEinFehler) {
 #ifdef ZV_OFFLINE_STIMME
-  if (!test::Windows_Programm()) GTEST_SKIP() << "mit Offline-Stimme gebaut";
+  GTEST_SKIP() << "mit Offline-Stimme gebaut";
 #endif
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   const test::Lauf lauf = Starten({"-s", "offline", "T.vok2"});

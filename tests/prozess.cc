@@ -28,7 +28,31 @@ std::string Ohne_Cr(std::string s) {
   return ergebnis;
 }
 
+// Sets a per-user environment variable in the Wine prefix through
+// `emulator`.
+void Windows_Variable_Setzen(const std::string& emulator,
+                             const std::string& name,
+                             const std::string& wert) {
+  const pid_t kind = ::fork();
+  if (kind == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execlp(emulator.c_str(), emulator.c_str(), "reg", "add",
+             "HKCU\\Volatile Environment", "/v", name.c_str(), "/d",
+             wert.c_str(), "/f", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (kind > 0) ::waitpid(kind, nullptr, 0);
+}
+
 }  // namespace
+
+std::string Programmpfad() {
+  const char* programm = std::getenv("ZV_PROGRAMM");
+  return programm && *programm ? programm : ZV_PROGRAMM_PFAD;
+}
 
 Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
                                  const std::string& arbeitsordner,
@@ -39,8 +63,8 @@ Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
       emulator && *emulator) {
     befehl.push_back(emulator);
   }
-  const char* programm = std::getenv("ZV_PROGRAMM");
-  befehl.push_back(programm && *programm ? programm : ZV_PROGRAMM_PFAD);
+  befehl.push_back(bedingungen.programm.empty() ? Programmpfad()
+                                                : bedingungen.programm);
   befehl.insert(befehl.end(), argumente.begin(), argumente.end());
 
   aus_datei_ = ausgaben_ / "aus";
@@ -51,6 +75,12 @@ Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
   std::string windows_pfad = "Z:" + zwischenspeicher;
   for (char& c : windows_pfad) {
     if (c == '/') c = '\\';
+  }
+  if (const char* emulator = std::getenv("ZV_EMULATOR");
+      Windows_Programm() && emulator && *emulator) {
+    // Wine sets LOCALAPPDATA from the registry of its prefix, whatever the
+    // environment says: the folder goes there, for this run.
+    Windows_Variable_Setzen(emulator, "LOCALAPPDATA", windows_pfad);
   }
   int sklave = -1;
   if (bedingungen.fehler_am_terminal &&

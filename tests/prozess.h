@@ -29,6 +29,7 @@ struct Laufbedingungen {
   // fresh one for this run alone. Never the user's own.
   std::string zwischenspeicher;
   bool fehler_am_terminal = false;  // the error stream is a pseudo-terminal
+  std::string programm;  // the program to run; empty: the one under test
 };
 
 // Zelvarin-Vertonung started in the background, to act on it while it
@@ -68,6 +69,9 @@ class Hintergrundlauf {
 Lauf Ausfuehren(const std::vector<std::string>& argumente,
                 const std::string& arbeitsordner,
                 const Laufbedingungen& bedingungen = {});
+
+// The path of the program under test.
+std::string Programmpfad();
 
 // True when the program under test is the Windows build (the environment
 // variable ZV_WINDOWS is set): saved files and console lines end in CR LF

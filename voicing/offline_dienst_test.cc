@@ -1,61 +1,20 @@
 #include "voicing/offline_dienst.h"
 
 #include <gtest/gtest.h>
-#include <mpg123.h>
 
 #include <clocale>
 #include <cmath>
 
 #include "system/fehler.h"
+#include "tests/mp3_dekodieren.h"
 #include "voicing/mp3.h"
 
 namespace zv {
 namespace {
 
-struct Dekodiert {
-  long rate = 0;
-  int kanaele = 0;
-  std::vector<std::int16_t> pcm;
-};
-
-// Decodes an MP3 file completely with libmpg123, the way players do
-// (gapless: the info frame's encoder delay and padding are removed).
-Dekodiert Dekodieren(const std::string& mp3) {
-  mpg123_init();
-  int fehler = 0;
-  mpg123_handle* h = mpg123_new(nullptr, &fehler);
-  EXPECT_NE(h, nullptr);
-  Dekodiert d;
-  mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
-  mpg123_open_feed(h);
-  mpg123_feed(h, reinterpret_cast<const unsigned char*>(mp3.data()),
-              mp3.size());
-  unsigned char puffer[16384];
-  for (;;) {
-    size_t fertig = 0;
-    const int r = mpg123_read(h, puffer, sizeof puffer, &fertig);
-    if (r == MPG123_NEW_FORMAT) {
-      int kodierung = 0;
-      mpg123_getformat(h, &d.rate, &d.kanaele, &kodierung);
-      EXPECT_EQ(kodierung, MPG123_ENC_SIGNED_16);
-    }
-    const auto* s = reinterpret_cast<const std::int16_t*>(puffer);
-    d.pcm.insert(d.pcm.end(), s, s + fertig / 2);
-    if (r == MPG123_NEED_MORE || r == MPG123_DONE) break;
-    if (r != MPG123_OK && r != MPG123_NEW_FORMAT) {
-      ADD_FAILURE() << "mpg123: " << mpg123_strerror(h);
-      break;
-    }
-  }
-  mpg123_delete(h);
-  return d;
-}
-
-double Effektivwert(const std::vector<std::int16_t>& pcm) {
-  double summe = 0;
-  for (std::int16_t s : pcm) summe += static_cast<double>(s) * s;
-  return pcm.empty() ? 0 : std::sqrt(summe / pcm.size());
-}
+using test::Dekodieren;
+using test::Dekodiert;
+using test::Effektivwert;
 
 TEST(Offline_Stimme, SprichtDieVierSprachenDerHilfeAlsGueltigesMp3) {
   Offline_Sprachdienst dienst;
