@@ -17,7 +17,13 @@ int main(int argc, char** argv) {
 #endif
   zv::Konsole_Einrichten();
   zv::Abbruch_Abfangen();
-  return zv::Programm(argumente, std::cout, std::cerr,
-                      &zv::Sprachdienst_Waehlen,
-                      zv::Fehlerausgabe_Ist_Terminal());
+  const int status =
+      zv::Programm(argumente, std::cout, std::cerr, &zv::Sprachdienst_Waehlen,
+                   zv::Fehlerausgabe_Ist_Terminal());
+  // A window opened for this run alone closes with it: keep it readable.
+  if (zv::Pause_Am_Ende(zv::Konsole_Erfragen())) {
+    std::cout << zv::kPausenzeile << '\n' << std::flush;
+    zv::Auf_Eingabetaste_Warten();
+  }
+  return status;
 }

@@ -48,4 +48,9 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
   return 1;
 }
 
+bool Pause_Am_Ende(const Konsolenlage& lage) {
+  return lage.prozesse == 1 && lage.eingabe_ist_konsole &&
+         lage.ausgabe_ist_konsole;
+}
+
 }  // namespace zv

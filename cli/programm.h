@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/konsole.h"
 #include "voicing/sprachdienst.h"
 
 namespace zv {
@@ -26,5 +27,16 @@ using Dienstfabrik = std::function<std::unique_ptr<Sprachdienst>(
 int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              std::ostream& fehler, const Dienstfabrik& dienste,
              bool fehler_ist_terminal = false);
+
+// True when the program should wait for Enter before it ends: its
+// console window was opened for it alone (a double-click, a file dropped
+// onto the .exe), so it closes with the program, and input and output are
+// that window. Never from a command prompt, a script or with redirected
+// streams.
+bool Pause_Am_Ende(const Konsolenlage& lage);
+
+// The line shown before that wait.
+inline constexpr const char* kPausenzeile =
+    "Zum Beenden die Eingabetaste drücken.";
 
 }  // namespace zv

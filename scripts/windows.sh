@@ -102,6 +102,35 @@ else
 fi
 exe="$win/zv/cli/Zelvarin-Vertonung.exe"
 echo "Gebaut: $exe"
+
+# --- The download for learners: dist/Zelvarin-Vertonung-VERSION-windows.zip ---
+version=$(sed -n 's/^project(Zelvarin-Vertonung VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+paketname="Zelvarin-Vertonung-$version-windows"
+inhalt="$win/dist/$paketname"
+rm -rf "$win/dist"
+mkdir -p "$inhalt/lizenzen" dist
+crlf() { sed 's/\r\{0,1\}$/\r/' "$1"; }
+cp "$exe" "$inhalt/"
+expat_quelle=$(scripts/expat-quelle.sh "$win/apt")
+lame_quelle=$(scripts/debian-quelle.sh "$win/apt" lame)
+espeak_quelle=$(scripts/debian-quelle.sh "$win/apt-trixie" espeak-ng trixie)
+crlf cli/LIESMICH.txt | sed -e "s/@VERSION@/$version/g" \
+    -e "s/@EXPAT@/$(basename "$expat_quelle" | sed 's/expat-//')/" \
+    -e "s/@LAME@/$(basename "$lame_quelle" | sed 's/lame-//')/" \
+    -e "s/@ESPEAK@/$(basename "$espeak_quelle" | sed 's/espeak-ng-//')/" \
+    > "$inhalt/LIESMICH.txt"
+crlf LICENSE > "$inhalt/LIZENZ.txt"
+crlf "$expat_quelle/COPYING" > "$inhalt/lizenzen/expat.txt"
+crlf "$espeak_quelle/COPYING" > "$inhalt/lizenzen/espeak-ng.txt"
+crlf "$lame_quelle/COPYING" > "$inhalt/lizenzen/lame.txt"
+crlf /usr/share/doc/libz-mingw-w64-dev/copyright > "$inhalt/lizenzen/zlib.txt"
+crlf /usr/share/doc/mingw-w64-common/copyright > "$inhalt/lizenzen/mingw-w64-laufzeit.txt"
+crlf /usr/share/doc/gcc-mingw-w64-base/copyright > "$inhalt/lizenzen/gcc-laufzeit.txt"
+git archive --format=tar.gz --prefix="Zelvarin-Vertonung-$version/" \
+    -o "$inhalt/Zelvarin-Vertonung-$version-quelltext.tar.gz" HEAD
+rm -f "dist/$paketname.zip"
+(cd "$win/dist" && zip -qr -X "$wurzel/dist/$paketname.zip" "$paketname")
+echo "Paket: dist/$paketname.zip ($(stat -c %s "dist/$paketname.zip") Bytes; .exe $(stat -c %s "$exe") Bytes)"
 [ "${1:-}" = "--bauen" ] && exit 0
 
 # --- Tests under Wine -----------------------------------------------------------
@@ -117,6 +146,7 @@ wineserver -p </dev/null >/dev/null 2>&1 || true
 status=0
 ctest --test-dir "$win/zv" --output-on-failure --timeout 300 </dev/null || status=$?
 ZV_QUELLEN="$wurzel" ZV_PROGRAMM="$exe" ZV_EMULATOR="$wine64" ZV_WINDOWS=1 \
+    ZV_HALTER="$win/zv/tests/zv_halter.exe" \
     build/tests/e2e_test --gtest_brief=1 </dev/null || status=$?
 wineserver -k </dev/null >/dev/null 2>&1 || true
 exit $status

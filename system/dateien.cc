@@ -27,6 +27,9 @@ void Schreibfehler(std::string_view pfad, std::error_code ec) {
 
 std::filesystem::path Ersetzungsziel(std::string_view pfad) {
   const std::filesystem::path ziel = Pfad(pfad);
+#ifdef _WIN32
+  return ziel;  // links are followed by the system's calls themselves
+#endif
   std::error_code ec;
   if (std::filesystem::is_symlink(ziel, ec)) {
     const std::filesystem::path aufgeloest =
@@ -49,40 +52,6 @@ std::filesystem::path Temporaerer_Pfad(const std::filesystem::path& ziel,
 }
 
 }  // namespace intern
-
-std::filesystem::path Pfad(std::string_view text) {
-#ifdef _WIN32
-  // Path texts are UTF-8; Windows paths are UTF-16.
-  std::u8string u8(text.begin(), text.end());
-  return std::filesystem::path(u8);
-#else
-  return std::filesystem::path(std::string(text));
-#endif
-}
-
-bool Ist_Datei(std::string_view pfad) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(Pfad(pfad), ec);
-}
-
-bool Ist_Ordner(std::string_view pfad) {
-  std::error_code ec;
-  return std::filesystem::is_directory(Pfad(pfad), ec);
-}
-
-void Ordner_Anlegen(std::string_view pfad) {
-  std::error_code ec;
-  const std::filesystem::path p = Pfad(pfad);
-  const bool angelegt = std::filesystem::create_directory(p, ec);
-  if (!ec && !angelegt && !std::filesystem::is_directory(p, ec)) {
-    ec = std::make_error_code(std::errc::file_exists);
-  }
-  if (ec) {
-    throw Fehler("Der Ordner „" + std::string(pfad) +
-                 "“ kann nicht angelegt werden: " + Fehlerbeschreibung(ec) +
-                 ".");
-  }
-}
 
 std::string Datei_Lesen(std::string_view pfad) {
   std::string inhalt;
@@ -115,6 +84,18 @@ Dateistand Dateistand_Ermitteln(std::string_view pfad) {
       pfad, 1 << 20,
       [&stand](std::string_view stueck, bool) { stand.Hinzufuegen(stueck); });
   return stand;
+}
+
+void Ordner_Anlegen(std::string_view pfad) {
+  std::error_code ec;
+  if (!intern::Ordner_Erzeugen(pfad, ec) && !ec && !Ist_Ordner(pfad)) {
+    ec = std::make_error_code(std::errc::file_exists);
+  }
+  if (ec) {
+    throw Fehler("Der Ordner „" + std::string(pfad) +
+                 "“ kann nicht angelegt werden: " + Fehlerbeschreibung(ec) +
+                 ".");
+  }
 }
 
 void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
@@ -256,7 +237,8 @@ std::string Fehlerbeschreibung(std::error_code fehler) {
       return "zu viele geöffnete Dateien";
     if (art == std::errc::invalid_argument) return "ungültiger Name";
     if (art == std::errc::device_or_resource_busy)
-      return "die Datei ist von einem anderen Programm belegt";
+      return "sie wird von einem anderen Programm benutzt; bitte das "
+             "Programm schließen und noch einmal versuchen";
   }
   return "Systemfehler " + std::to_string(fehler.value());
 }

@@ -13,7 +13,9 @@
 
 namespace zv {
 
-// The file system path for a path text.
+// The file system path for a path text. On Windows, "/" in a "\\?\"
+// path becomes "\", and a long path (from 240 characters) is made
+// absolute with that prefix, so that it works past the old limit of 260.
 std::filesystem::path Pfad(std::string_view text);
 
 // True when `pfad` names an existing regular file (links followed).
@@ -97,6 +99,11 @@ void Auf_Platte_Bringen(std::string_view pfad);
 // (see there).
 void Datei_Kopieren(std::string_view von, std::string_view nach,
                     std::string_view vorbild = {});
+
+// Throws a Fehler naming the cause when another program holds the file
+// at `pfad` open in a way that would make replacing it fail (on Windows,
+// a vocabulary trainer that has it open); returns otherwise.
+void Schreibbar_Pruefen(std::string_view pfad);
 
 // True when the file at `pfad` is write-protected: on POSIX systems its
 // mode has no write bit at all (whoever runs the tool), on Windows it

@@ -16,6 +16,11 @@ namespace zv::intern {
 // Ends the run: another run holds the lock on vocabulary file `pfad`.
 [[noreturn]] void Sperre_Belegt(std::string_view pfad);
 
+// Creates the one folder `pfad`: true when it was made, false with `ec`
+// unset when something already stands there, false with `ec` set on
+// failure.
+bool Ordner_Erzeugen(std::string_view pfad, std::error_code& ec);
+
 // The file that replacing `pfad` writes: `pfad` itself, or the file a
 // link at `pfad` points to.
 std::filesystem::path Ersetzungsziel(std::string_view pfad);

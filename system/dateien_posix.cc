@@ -59,6 +59,34 @@ bool Alles_Schreiben(int fd, std::string_view inhalt) {
 using intern::Lesefehler;
 using intern::Schreibfehler;
 
+std::filesystem::path Pfad(std::string_view text) {
+  return std::filesystem::path(std::string(text));
+}
+
+bool Ist_Datei(std::string_view pfad) {
+  struct stat info;
+  return ::stat(std::string(pfad).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool Ist_Ordner(std::string_view pfad) {
+  struct stat info;
+  return ::stat(std::string(pfad).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void Schreibbar_Pruefen(std::string_view) {
+  // No program holds a file against replacing it here.
+}
+
+namespace intern {
+
+bool Ordner_Erzeugen(std::string_view pfad, std::error_code& ec) {
+  if (::mkdir(std::string(pfad).c_str(), 0777) == 0) return true;
+  if (errno != EEXIST) ec = Letzter_Fehler();
+  return false;
+}
+
+}  // namespace intern
+
 void Datei_Stueckweise_Lesen(
     std::string_view pfad, std::size_t stueckgroesse,
     const std::function<void(std::string_view, bool)>& verarbeite) {

@@ -67,6 +67,18 @@ class Handle {
   HANDLE h_;
 };
 
+// `pfad` as an absolute path (a "\\?\" path already is one).
+std::wstring Absolut(const std::filesystem::path& pfad) {
+  const std::wstring& text = pfad.native();
+  const DWORD laenge = ::GetFullPathNameW(text.c_str(), 0, nullptr, nullptr);
+  std::wstring voll(laenge, L'\0');
+  const DWORD n =
+      ::GetFullPathNameW(text.c_str(), laenge, voll.data(), nullptr);
+  if (n == 0 || n >= laenge) return text;
+  voll.resize(n);
+  return voll;
+}
+
 bool Alles_Schreiben(HANDLE h, std::string_view inhalt) {
   while (!inhalt.empty()) {
     const DWORD stueck =
@@ -84,6 +96,73 @@ bool Alles_Schreiben(HANDLE h, std::string_view inhalt) {
 
 using intern::Lesefehler;
 using intern::Schreibfehler;
+
+std::filesystem::path Pfad(std::string_view text) {
+  // Path texts are UTF-8; Windows paths are UTF-16.
+  const int n = ::MultiByteToWideChar(
+      CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring breit(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                        breit.data(), n);
+  const std::wstring_view kPraefix = L"\\\\?\\";
+  if (breit.starts_with(kPraefix)) {
+    // In such paths only "\" separates: a link's "/" must become one.
+    for (wchar_t& c : breit) {
+      if (c == L'/') c = L'\\';
+    }
+    return std::filesystem::path(breit);
+  }
+  if (breit.size() >= 240) {
+    const DWORD laenge = ::GetFullPathNameW(breit.c_str(), 0, nullptr, nullptr);
+    std::wstring voll(laenge, L'\0');
+    const DWORD m =
+        ::GetFullPathNameW(breit.c_str(), laenge, voll.data(), nullptr);
+    if (m > 0 && m < laenge) {
+      voll.resize(m);
+      if (voll.starts_with(L"\\\\")) {
+        return std::filesystem::path(L"\\\\?\\UNC\\" + voll.substr(2));
+      }
+      return std::filesystem::path(std::wstring(kPraefix) + voll);
+    }
+  }
+  return std::filesystem::path(breit);
+}
+
+bool Ist_Datei(std::string_view pfad) {
+  const DWORD a = ::GetFileAttributesW(Pfad(pfad).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Ist_Ordner(std::string_view pfad) {
+  const DWORD a = ::GetFileAttributesW(Pfad(pfad).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void Schreibbar_Pruefen(std::string_view pfad) {
+  // Opened as the final replacement will need it: to be deleted, while
+  // others may read and write. A trainer that holds the file open without
+  // allowing that makes this fail now, before any request.
+  Handle h(::CreateFileW(Pfad(pfad).c_str(), GENERIC_READ | DELETE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr));
+  if (h.get() != INVALID_HANDLE_VALUE) return;
+  const DWORD grund = ::GetLastError();
+  if (grund == ERROR_SHARING_VIOLATION || grund == ERROR_LOCK_VIOLATION) {
+    Schreibfehler(pfad,
+                  std::make_error_code(std::errc::device_or_resource_busy));
+  }
+}
+
+namespace intern {
+
+bool Ordner_Erzeugen(std::string_view pfad, std::error_code& ec) {
+  if (::CreateDirectoryW(Pfad(pfad).c_str(), nullptr)) return true;
+  if (::GetLastError() != ERROR_ALREADY_EXISTS) ec = Letzter_Fehler();
+  return false;
+}
+
+}  // namespace intern
 
 void Datei_Stueckweise_Lesen(
     std::string_view pfad, std::size_t stueckgroesse,
@@ -160,13 +239,9 @@ bool Schreiben_Und_Einsetzen(
     if (::GetFileAttributesW(ziel.c_str()) != INVALID_FILE_ATTRIBUTES &&
         !Ist_Ordner(pfad)) {
       // Given absolute paths: relative ones are not reliably resolved.
-      std::error_code ec;
-      const std::filesystem::path absolut = std::filesystem::absolute(ziel, ec);
-      const std::filesystem::path ersatz =
-          std::filesystem::absolute(temporaer, ec);
-      pruefe(!ec && ::ReplaceFileW(absolut.c_str(), ersatz.c_str(), nullptr,
-                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                   nullptr) != 0);
+      pruefe(::ReplaceFileW(Absolut(ziel).c_str(), Absolut(temporaer).c_str(),
+                            nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                            nullptr) != 0);
     } else {
       pruefe(::MoveFileExW(
                  temporaer.c_str(), ziel.c_str(),

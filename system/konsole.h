@@ -15,6 +15,22 @@ void Konsole_Einrichten();
 // window), where a status line can be drawn and redrawn.
 bool Fehlerausgabe_Ist_Terminal();
 
+// How the program's console stands, for the decision whether to wait
+// before the window closes.
+struct Konsolenlage {
+  // The processes attached to the console window: 1 when it was opened
+  // for this program alone (a double-click, a file dropped onto the
+  // .exe); 0 where there is no console window (Linux, say).
+  unsigned prozesse = 0;
+  bool eingabe_ist_konsole = false;  // standard input is that console
+  bool ausgabe_ist_konsole = false;  // standard output is that console
+};
+
+Konsolenlage Konsole_Erfragen();
+
+// Waits until the learner presses Enter (reads one line of input).
+void Auf_Eingabetaste_Warten();
+
 // While it lives, whatever is written to the error stream's file
 // descriptor (by a library, say) goes nowhere.
 class Fehlerausgabe_Stumm {

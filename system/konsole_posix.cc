@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <string>
 
 #include "system/konsole.h"
 
@@ -24,6 +25,13 @@ Fehlerausgabe_Stumm::~Fehlerausgabe_Stumm() {
 }
 
 bool Fehlerausgabe_Ist_Terminal() { return ::isatty(2) == 1; }
+
+Konsolenlage Konsole_Erfragen() { return {}; }
+
+void Auf_Eingabetaste_Warten() {
+  std::string zeile;
+  std::getline(std::cin, zeile);
+}
 
 void Konsole_Einrichten() {
   // Lines are flushed where the tool decides; no sync with C stdio needed.

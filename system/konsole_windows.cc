@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <cstdio>
-
 #include <iostream>
 #include <streambuf>
 
@@ -32,6 +31,14 @@ std::wstring Utf16(std::string_view utf8) {
 class Windows_Ausgabe : public std::streambuf {
  public:
   explicit Windows_Ausgabe(DWORD welche) : handle_(::GetStdHandle(welche)) {
+    // A handle of our own: muting the C runtime's stderr for a library
+    // (Fehlerausgabe_Stumm) closes the standard one.
+    HANDLE eigen = nullptr;
+    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE &&
+        ::DuplicateHandle(::GetCurrentProcess(), handle_, ::GetCurrentProcess(),
+                          &eigen, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+      handle_ = eigen;
+    }
     DWORD modus = 0;
     konsole_ = handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE &&
                ::GetConsoleMode(handle_, &modus) != 0;
@@ -95,6 +102,26 @@ class Windows_Ausgabe : public std::streambuf {
 };
 
 }  // namespace
+
+Konsolenlage Konsole_Erfragen() {
+  Konsolenlage lage;
+  DWORD prozesse[4];
+  lage.prozesse = ::GetConsoleProcessList(prozesse, 4);
+  DWORD modus = 0;
+  lage.eingabe_ist_konsole =
+      ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &modus) != 0;
+  lage.ausgabe_ist_konsole =
+      ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &modus) != 0;
+  return lage;
+}
+
+void Auf_Eingabetaste_Warten() {
+  const HANDLE eingabe = ::GetStdHandle(STD_INPUT_HANDLE);
+  ::FlushConsoleInputBuffer(eingabe);
+  wchar_t zeichen[256];
+  DWORD gelesen = 0;
+  ::ReadConsoleW(eingabe, zeichen, 256, &gelesen, nullptr);
+}
 
 bool Fehlerausgabe_Ist_Terminal() {
   const HANDLE h = ::GetStdHandle(STD_ERROR_HANDLE);

@@ -600,6 +600,79 @@ TEST_F(Programm, StatuszeileNurAmTerminal) {
                           "Ende\n");
 }
 
+// The file's absolute path as the program under test writes it: on
+// Windows under Wine, the Linux root is drive Z:.
+std::string Absolut(const fs::path& pfad) {
+  if (!test::Windows_Programm()) return pfad.string();
+  std::string text = "Z:" + pfad.string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
+TEST_F(Programm, PfadeUeber300Zeichen) {
+  fs::path ordner = ordner_.Pfad();
+  while (ordner.string().size() < 300) {
+    ordner /= "Lektionen-fuer-das-ganze-Schuljahr-" +
+              std::to_string(ordner.string().size());
+  }
+  fs::create_directories(ordner);
+  Schreiben(ordner / "T.vok2", kVierSaetze);
+  const std::string datei = Absolut(ordner / "T.vok2");
+  ASSERT_GT(datei.size(), 300u);
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), datei});
+  ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(test::Ordnerinhalt(ordner / "T-mp3"), "1.mp3 2.mp3");
+  EXPECT_NE(Lesen(ordner / "T.vok2").find(Absolut(ordner / "T") + "-mp3/1.mp3"),
+            std::string::npos);
+  const test::Lauf entfernt = Starten({"-r", datei});
+  EXPECT_EQ(entfernt.status, 0) << entfernt.fehler;
+}
+
+TEST_F(Programm, PfadMitFragezeichenPraefix) {
+  if (!test::Windows_Programm()) GTEST_SKIP() << "nur für das Windows-Programm";
+  fs::create_directory(Im_Ordner("Kurs"));
+  Schreiben(Im_Ordner("Kurs/T.vok2"), kVierSaetze);
+  const std::string ordner = "\\\\?\\" + Absolut(Im_Ordner("Kurs"));
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), ordner + "\\T.vok2"});
+  ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("Kurs/T-mp3")), "1.mp3 2.mp3");
+  // The link stays as voicing always writes it.
+  EXPECT_NE(Lesen(Im_Ordner("Kurs/T.vok2"))
+                .find("<bemerkung>" + ordner + "\\T-mp3/1.mp3</bemerkung>"),
+            std::string::npos);
+}
+
+TEST_F(Programm, VonEinemAnderenProgrammGeoeffneteDatei) {
+  const char* halter = std::getenv("ZV_HALTER");
+  if (!test::Windows_Programm() || halter == nullptr) {
+    GTEST_SKIP() << "nur für das Windows-Programm";
+  }
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  test::Laufbedingungen b;
+  b.programm = halter;
+  test::Hintergrundlauf trainer({"T.vok2", "30"}, ordner_.Pfad().string(), b);
+  for (int i = 0; i < 3000 && trainer.Ausgabe_Bisher().empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(trainer.Ausgabe_Bisher(), "offen\r\n");
+  for (const auto& argumente : std::vector<std::vector<std::string>>{
+           {"-s", ersatz_.Url(), "T.vok2"}, {"-r", "T.vok2"}}) {
+    const test::Lauf lauf = Starten(argumente);
+    EXPECT_EQ(lauf.status, 1);
+    EXPECT_NE(lauf.fehler.find("„T.vok2“ kann nicht geschrieben werden: sie "
+                               "wird von einem anderen Programm benutzt; bitte "
+                               "das Programm schließen und noch einmal "
+                               "versuchen."),
+              std::string::npos)
+        << lauf.fehler;
+  }
+  EXPECT_TRUE(ersatz_.Anfragen().empty());
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
+  trainer.Signal(SIGKILL);
+}
+
 #ifdef ZV_OFFLINE_STIMME
 TEST_F(Programm, VertontDasBeispielOffline) {
   const char* quellen = std::getenv("ZV_QUELLEN");

@@ -31,8 +31,7 @@ std::string Ohne_Cr(std::string s) {
 // Sets a per-user environment variable in the Wine prefix through
 // `emulator`.
 void Windows_Variable_Setzen(const std::string& emulator,
-                             const std::string& name,
-                             const std::string& wert) {
+                             const std::string& name, const std::string& wert) {
   const pid_t kind = ::fork();
   if (kind == 0) {
     const int null = ::open("/dev/null", O_RDWR);
@@ -152,6 +151,10 @@ void Hintergrundlauf::Terminal_Lesen() {
 }
 
 void Hintergrundlauf::Signal(int signal) { ::kill(kind_, signal); }
+
+std::string Hintergrundlauf::Ausgabe_Bisher() const {
+  return Lesen(aus_datei_);
+}
 
 Lauf Hintergrundlauf::Warten() {
   int status = 0;

@@ -45,6 +45,8 @@ class Hintergrundlauf {
 
   // Sends `signal` to the program (under an emulator: to the emulator).
   void Signal(int signal);
+  // What the program has written to standard output so far.
+  std::string Ausgabe_Bisher() const;
   // Waits for the end, at most the time limit; throws on a hang.
   Lauf Warten();
 

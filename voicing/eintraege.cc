@@ -16,13 +16,14 @@ Element& Pflichtkind(Element& satz, std::string_view name,
   return *kind;
 }
 
-void Schreibschutz_Pruefen(std::string_view filename) {
+void Veraenderbar_Pruefen(std::string_view filename) {
   if (Ist_Schreibgeschuetzt(filename)) {
     throw Fehler("Die Datei „" + std::string(filename) +
                  "“ ist schreibgeschützt und wird deshalb nicht verändert. "
                  "Bitte den Schreibschutz aufheben und noch einmal "
                  "versuchen.");
   }
+  Schreibbar_Pruefen(filename);
 }
 
 }  // namespace zv

@@ -15,8 +15,9 @@ namespace zv {
 Element& Pflichtkind(Element& satz, std::string_view name,
                      std::string_view filename, std::size_t nummer);
 
-// Throws a Fehler when the vocabulary file `filename` is write-protected:
-// the learner has protected it, so the tool doesn't replace it.
-void Schreibschutz_Pruefen(std::string_view filename);
+// Throws a Fehler when the vocabulary file `filename` is write-protected
+// (the learner has protected it, so the tool doesn't replace it), or held
+// open by another program so that it could not be replaced at the end.
+void Veraenderbar_Pruefen(std::string_view filename);
 
 }  // namespace zv

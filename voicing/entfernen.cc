@@ -16,7 +16,7 @@ namespace zv {
 void Vertonungen_Entfernen(std::string_view filename, std::ostream& aus) {
   Protokoll protokoll(aus);
   const Dateinamen namen = Dateinamen_Bilden(filename);
-  Schreibschutz_Pruefen(filename);
+  Veraenderbar_Pruefen(filename);
   const Dateisperre sperre(filename);
 
   Dateistand gelesen;

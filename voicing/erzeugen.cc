@@ -70,7 +70,7 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
   protokoll.Ausgabefile(filename);
 
   const Dateinamen namen = Dateinamen_Bilden(filename);
-  Schreibschutz_Pruefen(filename);
+  Veraenderbar_Pruefen(filename);
   const Dateisperre sperre(filename);
   if (!Ist_Ordner(namen.audioordner)) Ordner_Anlegen(namen.audioordner);
 
