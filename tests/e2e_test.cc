@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "tests/ersatzdienst.h"
@@ -365,20 +366,30 @@ TEST_F(Programm, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
   EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
 }
 
-TEST_F(Programm, ZweiLaeufeAufEinerDateiMischenNichts) {
-  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
-  // A slow service: the first run is still at its first word when the
-  // second one starts.
-  std::atomic<bool> erste_anfrage{false};
-  ersatz_.Waehrenddessen_Setzen([&] {
-    erste_anfrage = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  });
-  test::Hintergrundlauf erster({"-s", ersatz_.Url(), "T.vok2"},
-                               ordner_.Pfad().string());
-  while (!erste_anfrage) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// A run voicing T.vok2 in the background against a slow service, once it
+// waits for its first answer.
+class Programm_Im_Hintergrund : public Programm {
+ protected:
+  std::unique_ptr<test::Hintergrundlauf> Langsam_Starten(int ms_je_anfrage) {
+    ersatz_.Waehrenddessen_Setzen([this, ms_je_anfrage] {
+      erste_anfrage_ = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms_je_anfrage));
+    });
+    auto lauf = std::make_unique<test::Hintergrundlauf>(
+        std::vector<std::string>{"-s", ersatz_.Url(), "T.vok2"},
+        ordner_.Pfad().string());
+    while (!erste_anfrage_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return lauf;
   }
+  std::atomic<bool> erste_anfrage_{false};
+};
+
+TEST_F(Programm_Im_Hintergrund, ZweiLaeufeAufEinerDateiMischenNichts) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  // The first run is still at its first word when the second one starts.
+  const auto erster = Langsam_Starten(1500);
   for (const auto& argumente : std::vector<std::vector<std::string>>{
            {"-s", ersatz_.Url(), "T.vok2"}, {"-r", "T.vok2"}}) {
     const test::Lauf zweiter = Starten(argumente);
@@ -390,28 +401,19 @@ TEST_F(Programm, ZweiLaeufeAufEinerDateiMischenNichts) {
   }
   EXPECT_EQ(ersatz_.Anfragen().size(), 1u);  // none from the second runs
   ersatz_.Waehrenddessen_Setzen(nullptr);
-  const test::Lauf lauf = erster.Warten();
+  const test::Lauf lauf = erster->Warten();
   EXPECT_EQ(lauf.status, 0) << lauf.fehler;
   EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()),
             "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2");
 }
 
-TEST_F(Programm, EinAbgewuergterLaufHinterlaesstKeineSperre) {
+TEST_F(Programm_Im_Hintergrund, EinAbgewuergterLaufHinterlaesstKeineSperre) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
-  std::atomic<bool> erste_anfrage{false};
-  ersatz_.Waehrenddessen_Setzen([&] {
-    erste_anfrage = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  });
   {
-    test::Hintergrundlauf erster({"-s", ersatz_.Url(), "T.vok2"},
-                                 ordner_.Pfad().string());
-    while (!erste_anfrage) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    erster.Signal(SIGKILL);
-    erster.Warten();
+    const auto erster = Langsam_Starten(500);
+    erster->Signal(SIGKILL);
+    erster->Warten();
   }
   ersatz_.Waehrenddessen_Setzen(nullptr);
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});

@@ -26,6 +26,18 @@ class Vertonen : public testing::Test {
   }
   void TearDown() override { fs::current_path(vorher_); }
 
+  // Runs the pass, which must fail, and returns the failure's message.
+  std::string Fehlermeldung(const std::string& filename) {
+    std::ostringstream aus;
+    try {
+      Vertonungen_Erzeugen(filename, "en", dienst_, aus);
+    } catch (const Fehler& f) {
+      return f.what();
+    }
+    ADD_FAILURE() << "kein Fehler für " << filename;
+    return {};
+  }
+
   // Runs the pass and returns its console lines.
   std::string Erzeugen(const std::string& filename,
                        const char* sprache = "en") {
@@ -153,17 +165,9 @@ TEST_F(Vertonen, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
   test::Schreiben("T.vok2", kZweiSaetze());
   const std::string vom_trainer = std::string(kZweiSaetze()) + "<!-- neu -->";
   dienst_.waehrenddessen = [&] { test::Schreiben("T.vok2", vom_trainer); };
-  std::ostringstream aus;
-  try {
-    Vertonungen_Erzeugen("T.vok2", "en", dienst_, aus);
-    FAIL() << "kein Fehler";
-  } catch (const Fehler& f) {
-    EXPECT_NE(std::string(f.what()).find(
-                  "„T.vok2“ wurde während des Laufs von einem anderen "
-                  "Programm geändert"),
-              std::string::npos)
-        << f.what();
-  }
+  EXPECT_NE(Fehlermeldung("T.vok2").find("„T.vok2“ wurde während des Laufs "
+                                         "von einem anderen Programm geändert"),
+            std::string::npos);
   EXPECT_EQ(test::Lesen("T.vok2"), vom_trainer);
   EXPECT_EQ(test::Ordnerinhalt("."), "T-mp3 T.vok2");
   EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "1.mp3 2.mp3");
@@ -193,16 +197,10 @@ TEST_F(Vertonen, NurDateienAufVok2) {
   // Other names would share folders and backups with other files.
   for (const char* name : {"Lektion1.xml", "abc", "kurs.vok", "x.vok2.bak"}) {
     test::Schreiben(name, inhalt);
-    std::ostringstream aus;
-    try {
-      Vertonungen_Erzeugen(name, "en", dienst_, aus);
-      ADD_FAILURE() << "kein Fehler für " << name;
-    } catch (const Fehler& f) {
-      EXPECT_EQ(std::string(f.what()),
-                "Die Datei „" + std::string(name) +
-                    "“ ist keine Vokabeldatei: Ihr Name muss auf „.vok2“ "
-                    "enden.");
-    }
+    EXPECT_EQ(Fehlermeldung(name),
+              "Die Datei „" + std::string(name) +
+                  "“ ist keine Vokabeldatei: Ihr Name muss auf „.vok2“ "
+                  "enden.");
     EXPECT_EQ(test::Lesen(name), inhalt);
     fs::remove(name);
   }
@@ -292,17 +290,10 @@ TEST_F(Vertonen, WasNichtGespeichertWerdenKannScheitertVorDerErstenAnfrage) {
       "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz>"
       "<\xCE\xA9/></v>";
   test::Schreiben("T.vok2", inhalt);
-  std::ostringstream aus;
-  try {
-    Vertonungen_Erzeugen("T.vok2", "en", dienst_, aus);
-    FAIL() << "kein Fehler";
-  } catch (const Fehler& f) {
-    EXPECT_NE(std::string(f.what()).find(
-                  "„T mit Audio.vok2“ kann nicht gespeichert werden: der Name "
-                  "„\xCE\xA9“ enthält ein Zeichen"),
-              std::string::npos)
-        << f.what();
-  }
+  EXPECT_NE(Fehlermeldung("T.vok2").find(
+                "„T mit Audio.vok2“ kann nicht gespeichert werden: der Name "
+                "„\xCE\xA9“ enthält ein Zeichen"),
+            std::string::npos);
   EXPECT_TRUE(dienst_.aufrufe.empty());
   EXPECT_EQ(test::Lesen("T.vok2"), inhalt);
 }
@@ -310,16 +301,10 @@ TEST_F(Vertonen, WasNichtGespeichertWerdenKannScheitertVorDerErstenAnfrage) {
 TEST_F(Vertonen, KeineAudiodatenWerdenWederGespeichertNochVerlinkt) {
   test::Schreiben("T.vok2", kZweiSaetze());
   dienst_.antwort = "ID3";
-  std::ostringstream aus;
-  try {
-    Vertonungen_Erzeugen("T.vok2", "en", dienst_, aus);
-    FAIL() << "kein Fehler";
-  } catch (const Fehler& f) {
-    EXPECT_EQ(std::string(f.what()),
-              "„a“ konnte nicht vertont werden. Der Sprachdienst liefert "
-              "keine gültige MP3-Aufnahme, sondern ein abgeschnittenes "
-              "ID3-Tag.");
-  }
+  EXPECT_EQ(Fehlermeldung("T.vok2"),
+            "„a“ konnte nicht vertont werden. Der Sprachdienst liefert "
+            "keine gültige MP3-Aufnahme, sondern ein abgeschnittenes "
+            "ID3-Tag.");
   EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "");
   EXPECT_EQ(test::Lesen("T.vok2"), kZweiSaetze());
 }
