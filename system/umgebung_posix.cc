@@ -20,8 +20,6 @@ std::string Zwischenspeicher_Ordner() {
   return {};
 }
 
-unsigned long Prozessnummer() {
-  return static_cast<unsigned long>(::getpid());
-}
+unsigned long Prozessnummer() { return static_cast<unsigned long>(::getpid()); }
 
 }  // namespace zv

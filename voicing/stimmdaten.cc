@@ -157,8 +157,8 @@ std::string Stimmdaten_Bereitstellen() {
   // an older one's data.
   Dateistand stand;
   stand.Hinzufuegen(paket);
-  const std::string ordner = basis + "\\" + ZV_VERSION + "-" +
-                             stand.Kennung() + "\\espeak-ng-data";
+  const std::string ordner =
+      basis + "\\" + ZV_VERSION + "-" + stand.Kennung() + "\\espeak-ng-data";
   if (!Ist_Ordner(ordner)) Datenpaket_Entpacken(paket, ordner);
   return Kurzer_Pfad(ordner);
 }
