@@ -90,6 +90,25 @@ Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
   // it gets to them.
   Schreiben(aus_datei_, "");
   Schreiben(fehler_datei_, "");
+  // Everything the child needs is made here: between fork and exec it may
+  // not allocate (another thread of the tests may hold the allocator's
+  // lock at the fork, and the child would wait for it forever).
+  std::vector<char*> argv;
+  for (auto& a : befehl) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> umgebung;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view eintrag(*e);
+    if (!eintrag.starts_with("XDG_CACHE_HOME=") &&
+        !eintrag.starts_with("LOCALAPPDATA=")) {
+      umgebung.emplace_back(eintrag);
+    }
+  }
+  umgebung.push_back("XDG_CACHE_HOME=" + zwischenspeicher);
+  umgebung.push_back("LOCALAPPDATA=" + windows_pfad);
+  std::vector<char*> envp;
+  for (auto& e : umgebung) envp.push_back(e.data());
+  envp.push_back(nullptr);
   kind_ = ::fork();
   if (kind_ < 0) throw std::runtime_error("fork failed");
   if (kind_ == 0) {
@@ -105,8 +124,6 @@ Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
     ::dup2(null, 0);
     ::dup2(aus, 1);
     ::dup2(sklave >= 0 ? sklave : fehler, 2);
-    ::setenv("XDG_CACHE_HOME", zwischenspeicher.c_str(), 1);
-    ::setenv("LOCALAPPDATA", windows_pfad.c_str(), 1);
     if (bedingungen.dateigroesse >= 0) {
       ::signal(SIGXFSZ, SIG_IGN);
       const rlim_t grenze = static_cast<rlim_t>(bedingungen.dateigroesse);
@@ -121,10 +138,7 @@ Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
     if (bedingungen.als_niemand && ::getuid() == 0) {
       if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(125);
     }
-    std::vector<char*> argv;
-    for (auto& a : befehl) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
+    ::execvpe(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   if (sklave >= 0) ::close(sklave);
