@@ -120,9 +120,8 @@ bool Datei_Neu_Anlegen(std::string_view pfad, std::string_view inhalt,
       sicherung, {}, intern::Einsetzen::kNurWennFrei);
 }
 
-void Datei_Kopieren(std::string_view von, std::string_view nach,
-                    std::string_view vorbild) {
-  Datei_Ersetzen(nach, Datei_Lesen(von), Sicherung::kSofort, vorbild);
+void Datei_Kopieren(std::string_view von, std::string_view nach) {
+  Datei_Ersetzen(nach, Datei_Lesen(von));
 }
 
 void Ordner_Anlegen_Samt_Eltern(std::string_view pfad) {

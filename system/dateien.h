@@ -95,10 +95,8 @@ void Datei_Ersetzen_Stueckweise(
 void Auf_Platte_Bringen(std::string_view pfad);
 
 // Copies the content of `von` to `nach` with the guarantees of
-// Datei_Ersetzen; `nach` takes the permissions and owner of `vorbild`
-// (see there).
-void Datei_Kopieren(std::string_view von, std::string_view nach,
-                    std::string_view vorbild = {});
+// Datei_Ersetzen.
+void Datei_Kopieren(std::string_view von, std::string_view nach);
 
 // Throws a Fehler naming the cause when another program holds the file
 // at `pfad` open in a way that would make replacing it fail (on Windows,

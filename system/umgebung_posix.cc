@@ -8,8 +8,7 @@ namespace zv {
 
 std::string Zwischenspeicher_Ordner() {
   const char* xdg = std::getenv("XDG_CACHE_HOME");
-  // The base directory specification wants an absolute path; others are
-  // to be ignored.
+  // Only an absolute path counts there; a relative one is ignored.
   if (xdg != nullptr && xdg[0] == '/') {
     return std::string(xdg) + "/zelvarin-vertonung";
   }
