@@ -12,6 +12,7 @@
 #include "system/dateien.h"
 #include "system/dateien_intern.h"
 #include "system/fehler.h"
+#include "system/utf16.h"
 
 namespace zv {
 namespace {
@@ -99,11 +100,7 @@ using intern::Schreibfehler;
 
 std::filesystem::path Pfad(std::string_view text) {
   // Path texts are UTF-8; Windows paths are UTF-16.
-  const int n = ::MultiByteToWideChar(
-      CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring breit(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                        breit.data(), n);
+  std::wstring breit = Utf16(text);
   const std::wstring_view kPraefix = L"\\\\?\\";
   if (breit.starts_with(kPraefix)) {
     // In such paths only "\" separates: a link's "/" must become one.

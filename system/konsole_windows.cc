@@ -12,19 +12,10 @@
 #include <streambuf>
 
 #include "system/konsole.h"
+#include "system/utf16.h"
 
 namespace zv {
 namespace {
-
-std::wstring Utf16(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int n = ::MultiByteToWideChar(
-      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                        w.data(), n);
-  return w;
-}
 
 // A stream buffer that collects the tool's UTF-8 output and writes it to
 // a Windows handle in the form that suits it.

@@ -8,20 +8,10 @@
 
 #include "system/dateien.h"
 #include "system/umgebung.h"
+#include "system/utf16.h"
 
 namespace zv {
 namespace {
-
-std::string Utf8(std::wstring_view w) {
-  if (w.empty()) return {};
-  const int n =
-      ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()),
-                            nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<std::size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()),
-                        s.data(), n, nullptr, nullptr);
-  return s;
-}
 
 std::wstring Umgebungsvariable(const wchar_t* name) {
   wchar_t puffer[32768];

@@ -11,33 +11,13 @@
 #include <string>
 
 #include "system/fehler.h"
+#include "system/utf16.h"
 #include "voicing/http_client.h"
 
 namespace zv {
 namespace {
 
 constexpr std::size_t kHoechsteAntwort = 32u << 20;
-
-std::wstring Utf16(std::string_view s) {
-  if (s.empty()) return {};
-  const int n = ::MultiByteToWideChar(CP_UTF8, 0, s.data(),
-                                      static_cast<int>(s.size()), nullptr, 0);
-  std::wstring w(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()),
-                        w.data(), n);
-  return w;
-}
-
-std::string Utf8(const std::wstring& w) {
-  if (w.empty()) return {};
-  const int n =
-      ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()),
-                            nullptr, 0, nullptr, nullptr);
-  std::string s(static_cast<std::size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()),
-                        s.data(), n, nullptr, nullptr);
-  return s;
-}
 
 // The same messages as the curl client gives, and the same judgement of
 // which failures may pass.
