@@ -19,6 +19,11 @@ void Lesefehler(std::string_view pfad, std::error_code ec) {
                "“ kann nicht gelesen werden: " + Fehlerbeschreibung(ec) + ".");
 }
 
+void Ordnerfehler(std::string_view pfad, std::error_code ec) {
+  throw Fehler("Der Ordner „" + std::string(pfad) +
+               "“ kann nicht angelegt werden: " + Fehlerbeschreibung(ec) + ".");
+}
+
 void Schreibfehler(std::string_view pfad, std::error_code ec) {
   throw Fehler("Die Datei „" + std::string(pfad) +
                "“ kann nicht geschrieben werden: " + Fehlerbeschreibung(ec) +
@@ -92,9 +97,7 @@ void Ordner_Anlegen(std::string_view pfad) {
     ec = std::make_error_code(std::errc::file_exists);
   }
   if (ec) {
-    throw Fehler("Der Ordner „" + std::string(pfad) +
-                 "“ kann nicht angelegt werden: " + Fehlerbeschreibung(ec) +
-                 ".");
+    intern::Ordnerfehler(pfad, ec);
   }
 }
 
@@ -129,9 +132,7 @@ void Ordner_Anlegen_Samt_Eltern(std::string_view pfad) {
   std::filesystem::create_directories(Pfad(pfad), ec);
   if (ec || !Ist_Ordner(pfad)) {
     if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
-    throw Fehler("Der Ordner „" + std::string(pfad) +
-                 "“ kann nicht angelegt werden: " + Fehlerbeschreibung(ec) +
-                 ".");
+    intern::Ordnerfehler(pfad, ec);
   }
 }
 
@@ -199,9 +200,7 @@ bool Ordner_Umbenennen_Wenn_Frei(std::string_view von, std::string_view nach) {
   // Someone else's folder got there first: theirs stays.
   if (ec && Ist_Ordner(nach)) return false;
   if (ec) {
-    throw Fehler("Der Ordner „" + std::string(nach) +
-                 "“ kann nicht angelegt werden: " + Fehlerbeschreibung(ec) +
-                 ".");
+    intern::Ordnerfehler(nach, ec);
   }
   return true;
 }

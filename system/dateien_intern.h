@@ -12,6 +12,7 @@ namespace zv::intern {
 
 [[noreturn]] void Lesefehler(std::string_view pfad, std::error_code ec);
 [[noreturn]] void Schreibfehler(std::string_view pfad, std::error_code ec);
+[[noreturn]] void Ordnerfehler(std::string_view pfad, std::error_code ec);
 
 // Ends the run: another run holds the lock on vocabulary file `pfad`.
 [[noreturn]] void Sperre_Belegt(std::string_view pfad);

@@ -91,6 +91,16 @@ const char* kVierSaetze =
     "</bemerkung><stand fach=\"2\"/></vokabelsatz>\n"
     "</vokabeln>\n";
 
+// The lines of voicing kVierSaetze again after a run and "-r": "-r" also
+// took the link of "Käse" away.
+const char* kNachMinusRNeuVertont =
+    "Ausgabefile: T.vok2\n"
+    "dog\nNone\nNone\nT-mp3/3.mp3\n\n"
+    "cat\nTier\nTier\nTier###T-mp3/4.mp3\n\n"
+    "None\nLeere Vokabel, kein Tonfile erzeugt.\n"
+    "Käse\nNone\nNone\nT-mp3/5.mp3\n\n"
+    "Ende\n";
+
 TEST_F(Programm, VertontEineDateiUeberEineVerbindung) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   const test::Lauf lauf = Starten({"-l", "fr", "-s", ersatz_.Url(), "T.vok2"});
@@ -458,6 +468,31 @@ TEST_F(Programm, NurEchteMp3AufnahmenWerdenGespeichert) {
   }
 }
 
+// Long texts go in parts of at most 100 characters; a letter is never
+// cut from its accent, and a text of blanks goes as it is.
+TEST_F(Programm, LangeTexteInTeilenOhneZeichenZuZerschneiden) {
+  const std::string e_akut = "e\xCC\x81";
+  const std::string lang = std::string(99, 'x') + e_akut + "yyy";
+  const std::string leer(150, ' ');
+  Schreiben(Im_Ordner("T.vok2"), "<v><vokabelsatz><sprzwei>" + lang +
+                                     "</sprzwei><bemerkung/></vokabelsatz>"
+                                     "<vokabelsatz><sprzwei>" +
+                                     leer +
+                                     "</sprzwei><bemerkung/></vokabelsatz>"
+                                     "</v>");
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+  const auto anfragen = ersatz_.Anfragen();
+  ASSERT_EQ(anfragen.size(), 3u);
+  EXPECT_EQ(anfragen[0].text, std::string(99, 'x'));
+  EXPECT_EQ(anfragen[1].text, e_akut + "yyy");
+  EXPECT_EQ(anfragen[1].total, "2");
+  EXPECT_EQ(anfragen[2].text, leer);
+  // The two parts' frames make one recording.
+  EXPECT_EQ(Lesen(Im_Ordner("T-mp3/1.mp3")),
+            test::Test_Mp3() + test::Test_Mp3());
+}
+
 TEST_F(Programm, AdresseMitFragmentWirdAbgelehnt) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   const test::Lauf lauf = Starten({"-s", ersatz_.Url() + "#x", "T.vok2"});
@@ -498,13 +533,7 @@ TEST_F(Programm_Mit_Zwischenspeicher, ZweiterLaufNachMinusRFragtNichts) {
   EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")),
             "1.mp3 2.mp3 3.mp3 4.mp3 5.mp3");
   EXPECT_EQ(Lesen(Im_Ordner("T-mp3/3.mp3")), test::Test_Mp3());
-  EXPECT_EQ(zweiter.aus, kStart +
-                             "Ausgabefile: T.vok2\n"
-                             "dog\nNone\nNone\nT-mp3/3.mp3\n\n"
-                             "cat\nTier\nTier\nTier###T-mp3/4.mp3\n\n"
-                             "None\nLeere Vokabel, kein Tonfile erzeugt.\n"
-                             "Käse\nNone\nNone\nT-mp3/5.mp3\n\n"
-                             "Ende\n");
+  EXPECT_EQ(zweiter.aus, kStart + kNachMinusRNeuVertont);
 
   // The same words in another file: no request at all.
   Schreiben(Im_Ordner("U.vok2"), kVierSaetze);
@@ -593,13 +622,7 @@ TEST_F(Programm, StatuszeileNurAmTerminal) {
   const std::string danach = lauf.fehler.substr(lauf.fehler.find('\r', letzte));
   EXPECT_EQ(danach.find_first_not_of("\r "), std::string::npos) << danach;
   // Standard output is byte for byte what it is without a terminal.
-  EXPECT_EQ(lauf.aus, kStart +
-                          "Ausgabefile: T.vok2\n"
-                          "dog\nNone\nNone\nT-mp3/3.mp3\n\n"
-                          "cat\nTier\nTier\nTier###T-mp3/4.mp3\n\n"
-                          "None\nLeere Vokabel, kein Tonfile erzeugt.\n"
-                          "Käse\nNone\nNone\nT-mp3/5.mp3\n\n"
-                          "Ende\n");
+  EXPECT_EQ(lauf.aus, kStart + kNachMinusRNeuVertont);
 }
 
 // The file's absolute path as the program under test writes it: on

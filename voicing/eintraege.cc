@@ -26,4 +26,14 @@ void Veraenderbar_Pruefen(std::string_view filename) {
   Schreibbar_Pruefen(filename);
 }
 
+void Unveraendert_Pruefen(std::string_view filename, const Dateistand& gelesen,
+                          const Dateistand& jetzt, std::string_view weiter) {
+  if (jetzt == gelesen) return;
+  throw Fehler("Die Datei „" + std::string(filename) +
+               "“ wurde während des Laufs von einem anderen Programm "
+               "geändert. Damit nichts davon verloren geht, wurde nichts "
+               "gespeichert" +
+               std::string(weiter));
+}
+
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "system/dateien.h"
 #include "vocab/vokabeldokument.h"
 
 namespace zv {
@@ -19,5 +20,12 @@ Element& Pflichtkind(Element& satz, std::string_view name,
 // (the learner has protected it, so the tool doesn't replace it), or held
 // open by another program so that it could not be replaced at the end.
 void Veraenderbar_Pruefen(std::string_view filename);
+
+// Throws a Fehler when `jetzt`, what the file `filename` holds now,
+// differs from `gelesen`, what the pass read: another program (the
+// trainer) changed it during the run, and saving would lose that. The
+// message goes on with `weiter` (what stays, what to do).
+void Unveraendert_Pruefen(std::string_view filename, const Dateistand& gelesen,
+                          const Dateistand& jetzt, std::string_view weiter);
 
 }  // namespace zv

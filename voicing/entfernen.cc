@@ -15,7 +15,7 @@ namespace zv {
 
 void Vertonungen_Entfernen(std::string_view filename, std::ostream& aus) {
   Protokoll protokoll(aus);
-  const Dateinamen namen = Dateinamen_Bilden(filename);
+  Dateinamen_Bilden(filename);  // only .vok2 files
   Veraenderbar_Pruefen(filename);
   const Dateisperre sperre(filename);
 
@@ -39,14 +39,9 @@ void Vertonungen_Entfernen(std::string_view filename, std::ostream& aus) {
   }
   protokoll.Zeigen();
 
-  if (Dateistand_Ermitteln(filename) != gelesen) {
-    throw Fehler("Die Datei „" + namen.filename +
-                 "“ wurde während des Laufs von einem anderen Programm "
-                 "geändert. Damit nichts davon verloren geht, wurde nichts "
-                 "gespeichert. Bitte das andere Programm (etwa den "
-                 "Vokabeltrainer) schließen und „-r“ dann noch einmal "
-                 "ausführen.");
-  }
+  Unveraendert_Pruefen(filename, gelesen, Dateistand_Ermitteln(filename),
+                       ". Bitte das andere Programm (etwa den Vokabeltrainer) "
+                       "schließen und „-r“ dann noch einmal ausführen.");
   Vokabeldokument_Speichern(dokument, filename);
   protokoll.Ende();
 }

@@ -139,15 +139,12 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
   const std::string bisher = Datei_Lesen(filename);
   Dateistand jetzt;
   jetzt.Hinzufuegen(bisher);
-  if (jetzt != gelesen) {
-    throw Fehler("Die Datei „" + namen.filename +
-                 "“ wurde während des Laufs von einem anderen Programm "
-                 "geändert. Damit nichts davon verloren geht, wurde nichts "
-                 "gespeichert; die Aufnahmen bleiben im Ordner „" +
-                 namen.audioordner +
-                 "“. Bitte das andere Programm (etwa den Vokabeltrainer) "
-                 "schließen und die Datei dann noch einmal vertonen.");
-  }
+  Unveraendert_Pruefen(filename, gelesen, jetzt,
+                       "; die Aufnahmen bleiben im Ordner „" +
+                           namen.audioordner +
+                           "“. Bitte das andere Programm (etwa den "
+                           "Vokabeltrainer) schließen und die Datei dann "
+                           "noch einmal vertonen.");
   Vokabeldokument_Speichern(dokument, namen.mit_audio, filename);
   Datei_Ersetzen(namen.ohne_audio, bisher, Sicherung::kSofort, filename);
   Datei_Kopieren(namen.mit_audio, filename);

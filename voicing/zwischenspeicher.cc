@@ -1,7 +1,6 @@
 #include "voicing/zwischenspeicher.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "system/dateien.h"
 #include "system/fehler.h"
@@ -15,15 +14,11 @@ constexpr std::string_view kEndung = ".aufnahme";
 // key, then the MP3.
 constexpr std::string_view kKopf = "Zelvarin-Vertonung Aufnahme 1\n";
 
-std::string Hex64(std::string_view s) {
-  unsigned long long h = 14695981039346656037ull;
-  for (char c : s) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
-  }
-  char puffer[17];
-  std::snprintf(puffer, sizeof puffer, "%016llx", h);
-  return puffer;
+// The entry's file name: the key's checksum.
+std::string Kennung(std::string_view schluessel) {
+  Dateistand stand;
+  stand.Hinzufuegen(schluessel);
+  return stand.Kennung();
 }
 
 }  // namespace
@@ -36,7 +31,7 @@ Zwischenspeicher::Zwischenspeicher(std::string ordner,
       hinweis_(std::move(hinweis)) {}
 
 std::string Zwischenspeicher::Eintragspfad(std::string_view schluessel) const {
-  return ordner_ + "/" + Hex64(schluessel) + std::string(kEndung);
+  return ordner_ + "/" + Kennung(schluessel) + std::string(kEndung);
 }
 
 void Zwischenspeicher::Nicht_Nutzbar(const std::string& grund) {
