@@ -120,10 +120,12 @@ bool Schreiben_Und_Einsetzen(
   const std::filesystem::path ziel = Ersetzungsziel(pfad);
   const std::filesystem::path temporaer = Temporaerer_Pfad(ziel, ::getpid());
 
+  // Registered before it exists, so that no interruption falls between;
+  // the name is this process's own.
+  const Beim_Abbruch_Loeschen aufraeumen(temporaer);
   Deskriptor fd(
       ::open(temporaer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) Schreibfehler(pfad, Letzter_Fehler());
-  const Beim_Abbruch_Loeschen aufraeumen(temporaer);
 
   // Any failure throws; the temporary file goes, the target stays. A
   // failing write stops the producer at once.

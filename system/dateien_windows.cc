@@ -193,12 +193,13 @@ bool Schreiben_Und_Einsetzen(
   const std::filesystem::path temporaer =
       Temporaerer_Pfad(ziel, ::GetCurrentProcessId());
 
-  // FILE_SHARE_DELETE lets an interruption remove the file while it is
-  // still being written.
+  // Registered before it exists, so that no interruption falls between;
+  // the name is this process's own. FILE_SHARE_DELETE lets an interruption
+  // remove the file while it is still being written.
+  const Beim_Abbruch_Loeschen aufraeumen(temporaer);
   Handle h(::CreateFileW(temporaer.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (h.get() == INVALID_HANDLE_VALUE) Schreibfehler(pfad, Letzter_Fehler());
-  const Beim_Abbruch_Loeschen aufraeumen(temporaer);
 
   // Any failure throws; the temporary file goes, the target stays. A
   // failing write stops the producer at once.

@@ -1,5 +1,6 @@
 // The lock on POSIX systems: flock on a file beside the vocabulary file.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,10 +13,35 @@
 #include "system/sperre.h"
 
 namespace zv {
+namespace {
+
+// While it lives, an interruption waits: it takes effect when this ends.
+// Creating the lock file and registering it for removal happen under it,
+// and so do removing it and ending the registration, so that an
+// interruption never leaves a lock file behind, nor removes the lock file
+// of another run.
+class Abbruch_Aufschieben {
+ public:
+  Abbruch_Aufschieben() {
+    sigset_t signale;
+    sigemptyset(&signale);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signale, signal);
+    ::pthread_sigmask(SIG_BLOCK, &signale, &vorher_);
+  }
+  ~Abbruch_Aufschieben() { ::pthread_sigmask(SIG_SETMASK, &vorher_, nullptr); }
+  Abbruch_Aufschieben(const Abbruch_Aufschieben&) = delete;
+  Abbruch_Aufschieben& operator=(const Abbruch_Aufschieben&) = delete;
+
+ private:
+  sigset_t vorher_;
+};
+
+}  // namespace
 
 Dateisperre::Dateisperre(std::string_view pfad)
     : sperrdatei_(Sperrdatei(pfad)) {
   for (;;) {
+    const Abbruch_Aufschieben aufgeschoben;
     const int fd =
         ::open(sperrdatei_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     // A folder that can't be written (or doesn't exist): reading or
@@ -43,8 +69,9 @@ Dateisperre::Dateisperre(std::string_view pfad)
 
 Dateisperre::~Dateisperre() {
   if (griff_ < 0) return;
-  aufraeumen_.reset();
+  const Abbruch_Aufschieben aufgeschoben;
   ::unlink(sperrdatei_.c_str());
+  aufraeumen_.reset();
   ::close(static_cast<int>(griff_));
 }
 
