@@ -320,18 +320,25 @@ TEST_F(Programm, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
                    "</sprzwei><bemerkung>" + b + "</bemerkung></vokabelsatz>\n";
   }
   gespeichert = test::Mit_Zeilenumbruch(gespeichert + "</v>");
-  Schreiben(Im_Ordner("T.vok2"), gespeichert);
 
-  // Remarks with ".mp3" count as voiced and are skipped.
-  const test::Lauf vertont = Starten({"-s", ersatz_.Url(), "T.vok2"});
-  ASSERT_EQ(vertont.status, 0) << vertont.fehler;
-  EXPECT_EQ(ersatz_.Anfragen().size(), 7u);
-  EXPECT_NE(Lesen(Im_Ordner("T.vok2"))
-                .find("<bemerkung>Plural ### dogs###T-mp3/2.mp3</bemerkung>"),
-            std::string::npos);
-  const test::Lauf entfernt = Starten({"-r", "T.vok2"});
-  ASSERT_EQ(entfernt.status, 0) << entfernt.fehler;
-  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), gespeichert);
+  // A name that begins with "#" gives links that begin with it, right
+  // behind the "###" separator.
+  for (const std::string basisname : {"T", "#1 Verben"}) {
+    const std::string datei = basisname + ".vok2";
+    Schreiben(Im_Ordner(datei), gespeichert);
+    // Remarks with ".mp3" count as voiced and are skipped.
+    const std::size_t vorher = ersatz_.Anfragen().size();
+    const test::Lauf vertont = Starten({"-s", ersatz_.Url(), datei});
+    ASSERT_EQ(vertont.status, 0) << vertont.fehler;
+    EXPECT_EQ(ersatz_.Anfragen().size() - vorher, 7u);
+    EXPECT_NE(Lesen(Im_Ordner(datei))
+                  .find("<bemerkung>Plural ### dogs###" + basisname +
+                        "-mp3/2.mp3</bemerkung>"),
+              std::string::npos);
+    const test::Lauf entfernt = Starten({"-r", datei});
+    ASSERT_EQ(entfernt.status, 0) << entfernt.fehler;
+    EXPECT_EQ(Lesen(Im_Ordner(datei)), gespeichert) << datei;
+  }
 }
 
 TEST_F(Programm, NurDateienAufVok2) {

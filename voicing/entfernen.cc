@@ -15,7 +15,7 @@ namespace zv {
 
 void Vertonungen_Entfernen(std::string_view filename, std::ostream& aus) {
   Protokoll protokoll(aus);
-  Dateinamen_Bilden(filename);  // only .vok2 files
+  const Dateinamen namen = Dateinamen_Bilden(filename);  // only .vok2 files
   Veraenderbar_Pruefen(filename);
   const Dateisperre sperre(filename);
 
@@ -32,7 +32,8 @@ void Vertonungen_Entfernen(std::string_view filename, std::ostream& aus) {
       protokoll.Links_Entfernt(text, false);
       continue;
     }
-    const Bemerkung_Ohne_Links ohne = Ohne_Vertonungslinks(*text);
+    const Bemerkung_Ohne_Links ohne =
+        Ohne_Vertonungslinks(*text, namen.audioordner);
     protokoll.Links_Entfernt(
         text, ohne.geaendert && text->find(kLinktrenner) != std::string::npos);
     if (ohne.geaendert) dokument.Text_Setzen(bemerkung, ohne.text);

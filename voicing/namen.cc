@@ -1,5 +1,6 @@
 #include "voicing/namen.h"
 
+#include <optional>
 #include <vector>
 
 #include "system/fehler.h"
@@ -45,25 +46,62 @@ std::string Mit_Vertonungslink(std::string_view bemerkung,
   return ergebnis;
 }
 
-bool Ist_Vertonungslink(std::string_view teil) {
-  constexpr std::string_view kOrdner = "-mp3/", kEndung = ".mp3";
-  if (!teil.ends_with(kEndung)) return false;
-  teil.remove_suffix(kEndung.size());
+namespace {
+
+// `text` without a trailing "/", number and ".mp3"; nothing when it doesn't
+// end so.
+std::optional<std::string_view> Vor_Der_Nummer(std::string_view text) {
+  constexpr std::string_view kEndung = ".mp3";
+  if (!text.ends_with(kEndung)) return std::nullopt;
+  text.remove_suffix(kEndung.size());
   std::size_t ziffern = 0;
-  while (ziffern < teil.size() && teil[teil.size() - 1 - ziffern] >= '0' &&
-         teil[teil.size() - 1 - ziffern] <= '9') {
+  while (ziffern < text.size() && text[text.size() - 1 - ziffern] >= '0' &&
+         text[text.size() - 1 - ziffern] <= '9') {
     ++ziffern;
   }
-  if (ziffern == 0) return false;
-  teil.remove_suffix(ziffern);
-  return teil.ends_with(kOrdner);
+  if (ziffern == 0) return std::nullopt;
+  text.remove_suffix(ziffern);
+  if (!text.ends_with('/')) return std::nullopt;
+  text.remove_suffix(1);
+  return text;
 }
 
-Bemerkung_Ohne_Links Ohne_Vertonungslinks(std::string_view bemerkung) {
+// The length of the link into `audioordner` that `text` ends with, 0 when
+// it ends with none.
+std::size_t Eigener_Link_Am_Ende(std::string_view text,
+                                 std::string_view audioordner) {
+  const std::optional<std::string_view> ordner = Vor_Der_Nummer(text);
+  if (audioordner.empty() || !ordner || !ordner->ends_with(audioordner)) {
+    return 0;
+  }
+  return text.size() - ordner->size() + audioordner.size();
+}
+
+}  // namespace
+
+bool Ist_Vertonungslink(std::string_view teil) {
+  const std::optional<std::string_view> ordner = Vor_Der_Nummer(teil);
+  return ordner && ordner->ends_with("-mp3");
+}
+
+Bemerkung_Ohne_Links Ohne_Vertonungslinks(std::string_view bemerkung,
+                                          std::string_view audioordner) {
   // The parts, last first.
   std::vector<std::string_view> teile;
   std::string_view rest = bemerkung;
   for (;;) {
+    // This file's own link is one part, whatever "#" its name holds.
+    const std::size_t eigener = Eigener_Link_Am_Ende(rest, audioordner);
+    const std::string_view davor = rest.substr(0, rest.size() - eigener);
+    if (eigener > 0 && davor.empty()) {
+      teile.push_back(rest);
+      break;
+    }
+    if (eigener > 0 && davor.ends_with(kLinktrenner)) {
+      teile.push_back(rest.substr(davor.size()));
+      rest = davor.substr(0, davor.size() - kLinktrenner.size());
+      continue;
+    }
     const std::size_t trenner = rest.rfind(kLinktrenner);
     if (trenner == std::string_view::npos) {
       teile.push_back(rest);

@@ -51,8 +51,11 @@ struct Bemerkung_Ohne_Links {
 
 // Splits `bemerkung` at every "###" (from the end, so that "###" the
 // learner wrote before a link stays with the text), drops each part that
-// is a link and joins the rest with "###". A remark without a link part
-// comes back unchanged.
-Bemerkung_Ohne_Links Ohne_Vertonungslinks(std::string_view bemerkung);
+// is a link and joins the rest with "###". A link into `audioordner` (the
+// file's own audio folder, if given) counts as one part even where the
+// folder's name holds "#". A remark without a link part comes back
+// unchanged.
+Bemerkung_Ohne_Links Ohne_Vertonungslinks(std::string_view bemerkung,
+                                          std::string_view audioordner = {});
 
 }  // namespace zv

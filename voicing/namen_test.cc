@@ -43,17 +43,33 @@ TEST(Namen, LinksInBemerkungen) {
 }
 
 TEST(Namen, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
-  for (const char* bemerkung :
-       {"Tier", "siehe lied.mp3", "Plural ### dogs", "A###", "###", "#", "x##",
-        "a.mp3###b", "Lied: dogsong.mp3, Strophe 2", "T-mp3/1.mp3 (alt)"}) {
-    const std::string vertont =
-        Mit_Vertonungslink(bemerkung, "Kurs/T-mp3/7.mp3");
-    const Bemerkung_Ohne_Links ohne = Ohne_Vertonungslinks(vertont);
-    EXPECT_TRUE(ohne.geaendert) << bemerkung;
-    EXPECT_EQ(ohne.text, bemerkung) << vertont;
+  // Names with "#" next to the separator: only the file's own folder tells
+  // where its link begins.
+  for (const char* name :
+       {"Kurs/T.vok2", "#1 Verben.vok2", "Kurs###1.vok2", "##.vok2"}) {
+    const Dateinamen namen = Dateinamen_Bilden(name);
+    for (const char* bemerkung :
+         {"Tier", "siehe lied.mp3", "Plural ### dogs", "A###", "###", "#",
+          "x##", "a.mp3###b", "Lied: dogsong.mp3, Strophe 2",
+          "T-mp3/1.mp3 (alt)"}) {
+      const std::string vertont =
+          Mit_Vertonungslink(bemerkung, namen.Audiodatei(7));
+      const Bemerkung_Ohne_Links ohne =
+          Ohne_Vertonungslinks(vertont, namen.audioordner);
+      EXPECT_TRUE(ohne.geaendert) << bemerkung;
+      EXPECT_EQ(ohne.text, bemerkung) << vertont;
+    }
   }
   EXPECT_EQ(Ohne_Vertonungslinks("T-mp3/1.mp3").text, "");
-  EXPECT_FALSE(Ohne_Vertonungslinks("A###B").geaendert);
+  EXPECT_EQ(Ohne_Vertonungslinks("#1-mp3/1.mp3", "#1-mp3").text, "");
+  EXPECT_EQ(
+      Ohne_Vertonungslinks("Tier####1-mp3/2.mp3####1-mp3/7.mp3", "#1-mp3").text,
+      "Tier");
+  // Links of a file that was renamed since, and of other files.
+  EXPECT_EQ(Ohne_Vertonungslinks("Tier###T-mp3/7.mp3", "Neu-mp3").text, "Tier");
+  EXPECT_EQ(Ohne_Vertonungslinks("Tier###AT-mp3/7.mp3", "T-mp3").text, "Tier");
+  EXPECT_FALSE(Ohne_Vertonungslinks("A###B", "T-mp3").geaendert);
+  EXPECT_FALSE(Ohne_Vertonungslinks("T-mp3/1.mp3 (alt)", "T-mp3").geaendert);
 }
 
 }  // namespace
