@@ -5,6 +5,7 @@
 #include "cli/befehlszeile.h"
 #include "cli/hilfe.h"
 #include "system/fehler.h"
+#include "voicing/dienstwahl.h"
 #include "voicing/entfernen.h"
 #include "voicing/erzeugen.h"
 
@@ -13,7 +14,7 @@ namespace zv {
 int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              std::ostream& fehler, const Dienstfabrik& dienste,
              bool fehler_ist_terminal) {
-  std::string meldung;
+  std::string meldung, hinweis;
   Statuszeile status(fehler, fehler_ist_terminal);
   try {
     aus << "Start0\n"
@@ -37,6 +38,8 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
     return 0;
   } catch (const Fehler& f) {
     meldung = f.what();
+    if (f.Nicht_Erreichbar() && Offline_Stimme_Vorhanden())
+      hinweis = kOfflineHinweis;
   } catch (const std::bad_alloc&) {
     meldung = "Nicht genug Arbeitsspeicher.";
   } catch (const std::exception& e) {
@@ -44,7 +47,9 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
   }
   status.Beenden();
   aus << std::flush;
-  fehler << "Fehler: " << meldung << '\n' << std::flush;
+  fehler << "Fehler: " << meldung << '\n';
+  if (!hinweis.empty()) fehler << "Hinweis: " << hinweis << '\n';
+  fehler << std::flush;
   return 1;
 }
 

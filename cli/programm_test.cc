@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "system/fehler.h"
+#include "tests/test_sprachdienst.h"
+#include "tests/testhilfen.h"
+#include "voicing/dienstwahl.h"
+
 namespace zv {
 namespace {
 
@@ -21,6 +28,49 @@ TEST(Pause_Am_Ende, NurWennDasFensterDemProgrammAlleinGehoert) {
   };
   for (const Fall& f : faelle) {
     EXPECT_EQ(Pause_Am_Ende(f.lage), f.pause) << f.wie;
+  }
+}
+
+// A service that can't be reached at all (no Internet) gets advice on the
+// offline voice after the failure's message; other failures don't.
+TEST(Programm, OhneVerbindungRaetZurOfflineStimme) {
+  test::Arbeitsordner ordner;
+  const std::string datei = ordner / "T.vok2";
+  test::Schreiben(datei,
+                  "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung/>"
+                  "</vokabelsatz></v>");
+  struct Fall {
+    const char* wie;
+    Fehler fehler;
+    bool rat;
+  };
+  const Fall faelle[] = {
+      {"kein Internet",
+       Fehler("Keine Verbindung.", Fehler::Art::kVoruebergehend,
+              Fehler::Ursache::kNichtErreichbar),
+       true},
+      {"Name nicht aufgelöst",
+       Fehler("Name unbekannt.", Fehler::Art::kEndgueltig,
+              Fehler::Ursache::kNichtErreichbar),
+       true},
+      {"Dienst verweigert", Fehler("HTTP 403."), false},
+      {"Zeitüberschreitung",
+       Fehler("Zeitüberschreitung.", Fehler::Art::kVoruebergehend), false},
+  };
+  for (const Fall& fall : faelle) {
+    const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&) {
+      auto dienst = std::make_unique<test::Test_Sprachdienst>(1);
+      dienst->fehler = fall.fehler;
+      return dienst;
+    };
+    std::ostringstream aus, fehler;
+    EXPECT_EQ(Programm({"zv", datei}, aus, fehler, fabrik), 1) << fall.wie;
+    std::string erwartet = "Fehler: „dog“ konnte nicht vertont werden. " +
+                           std::string(fall.fehler.what()) + "\n";
+    if (fall.rat && Offline_Stimme_Vorhanden()) {
+      erwartet += "Hinweis: " + std::string(kOfflineHinweis) + "\n";
+    }
+    EXPECT_EQ(fehler.str(), erwartet) << fall.wie;
   }
 }
 

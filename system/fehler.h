@@ -14,13 +14,27 @@ class Fehler : public std::runtime_error {
   // or refused connection, a time-out. Everything else is final.
   enum class Art { kEndgueltig, kVoruebergehend };
 
-  explicit Fehler(const std::string& meldung, Art art = Art::kEndgueltig)
-      : std::runtime_error(meldung), art_(art) {}
+  // What the failure was about, where the program has advice for it: the
+  // speech service could not be reached at all (no Internet, say).
+  enum class Ursache { kSonstige, kNichtErreichbar };
+
+  explicit Fehler(const std::string& meldung, Art art = Art::kEndgueltig,
+                  Ursache ursache = Ursache::kSonstige)
+      : std::runtime_error(meldung), art_(art), ursache_(ursache) {}
 
   bool Voruebergehend() const { return art_ == Art::kVoruebergehend; }
+  bool Nicht_Erreichbar() const {
+    return ursache_ == Ursache::kNichtErreichbar;
+  }
+
+  // The same failure told with the message `meldung`.
+  Fehler Mit_Meldung(const std::string& meldung) const {
+    return Fehler(meldung, art_, ursache_);
+  }
 
  private:
   Art art_;
+  Ursache ursache_;
 };
 
 }  // namespace zv

@@ -30,13 +30,15 @@ class Test_Sprachdienst : public Sprachdienst {
     if (waehrenddessen) waehrenddessen();
     if (scheitern_ab_ > 0 &&
         static_cast<int>(aufrufe.size()) >= scheitern_ab_) {
-      throw Fehler("Der Sprachdienst ist nicht erreichbar.");
+      throw fehler;
     }
     if (antwort) return *antwort;
     return Test_Mp3(text);
   }
 
   std::vector<Aufruf> aufrufe;
+  // What a failing call throws.
+  Fehler fehler{"Der Sprachdienst ist nicht erreichbar."};
   // When set, every call answers with these bytes instead.
   std::optional<std::string> antwort;
   // When set, runs during every call: what another program does meanwhile.

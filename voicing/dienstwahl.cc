@@ -60,4 +60,12 @@ std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(
                "mit http:// oder https:// beginnt.");
 }
 
+bool Offline_Stimme_Vorhanden() {
+#ifdef ZV_OFFLINE_STIMME
+  return true;
+#else
+  return false;
+#endif
+}
+
 }  // namespace zv

@@ -17,4 +17,7 @@ namespace zv {
 std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(std::string_view name,
                                                    const Hinweisgeber& hinweis);
 
+// True when this build has the offline voice ("-s offline").
+bool Offline_Stimme_Vorhanden();
+
 }  // namespace zv

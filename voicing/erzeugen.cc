@@ -113,8 +113,8 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
       mp3 = dienst.Sprachdatei_Erzeugen(*text, sprache);
       Mp3_Pruefen(mp3);
     } catch (const Fehler& f) {
-      throw Fehler("„" + std::string(*text) +
-                   "“ konnte nicht vertont werden. " + f.what());
+      throw f.Mit_Meldung("„" + std::string(*text) +
+                          "“ konnte nicht vertont werden. " + f.what());
     }
     if (fortschritt.noch_zu_vertonen > 0) --fortschritt.noch_zu_vertonen;
     if (dienst.Letzte_Aus_Zwischenspeicher()) {

@@ -82,6 +82,12 @@ bool Voruebergehend(CURLcode code) {
   }
 }
 
+// Failures that mean the service can't be reached at all from here.
+bool Nicht_Erreichbar(CURLcode code) {
+  return code == CURLE_COULDNT_RESOLVE_HOST ||
+         code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT;
+}
+
 size_t Empfangen(char* daten, size_t, size_t anzahl, void* ziel) {
   auto& koerper = *static_cast<std::string*>(ziel);
   if (koerper.size() + anzahl > kHoechsteAntwort) return 0;
@@ -131,7 +137,9 @@ class Curl_Client : public Http_Client {
     if (code != CURLE_OK) {
       throw Fehler(Verbindungsfehler(code, fehlertext_),
                    Voruebergehend(code) ? Fehler::Art::kVoruebergehend
-                                        : Fehler::Art::kEndgueltig);
+                                        : Fehler::Art::kEndgueltig,
+                   Nicht_Erreichbar(code) ? Fehler::Ursache::kNichtErreichbar
+                                          : Fehler::Ursache::kSonstige);
     }
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &antwort.status);
     curl_off_t warten = -1;

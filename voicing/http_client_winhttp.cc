@@ -23,16 +23,18 @@ constexpr std::size_t kHoechsteAntwort = 32u << 20;
 // which failures may pass.
 [[noreturn]] void Verbindungsfehler(DWORD code) {
   constexpr auto kVoruebergehend = Fehler::Art::kVoruebergehend;
+  constexpr auto kNichtErreichbar = Fehler::Ursache::kNichtErreichbar;
   switch (code) {
     case ERROR_WINHTTP_NAME_NOT_RESOLVED:
       throw Fehler(
           "Der Name des Sprachdienstes kann nicht aufgelöst werden. "
-          "Besteht eine Internetverbindung?");
+          "Besteht eine Internetverbindung?",
+          Fehler::Art::kEndgueltig, kNichtErreichbar);
     case ERROR_WINHTTP_CANNOT_CONNECT:
       throw Fehler(
           "Keine Verbindung zum Sprachdienst möglich. Besteht eine "
           "Internetverbindung?",
-          kVoruebergehend);
+          kVoruebergehend, kNichtErreichbar);
     case ERROR_WINHTTP_TIMEOUT:
     case WSAETIMEDOUT:  // some network stacks report a stall so
       throw Fehler("Der Sprachdienst antwortet nicht (Zeitüberschreitung).",

@@ -251,6 +251,7 @@ TEST_F(Online, OhneVerbindungScheitertEsNachDenWiederholungen) {
     EXPECT_NE(std::string(f.what()).find("Keine Verbindung zum Sprachdienst"),
               std::string::npos)
         << f.what();
+    EXPECT_TRUE(f.Nicht_Erreichbar());
   }
   EXPECT_EQ(hinweise_.size(), 3u);
 }
