@@ -38,7 +38,7 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
     return 0;
   } catch (const Fehler& f) {
     meldung = f.what();
-    if (f.Nicht_Erreichbar() && Offline_Stimme_Vorhanden())
+    if (f.Dienst_Nicht_Nutzbar() && Offline_Stimme_Vorhanden())
       hinweis = kOfflineHinweis;
   } catch (const std::bad_alloc&) {
     meldung = "Nicht genug Arbeitsspeicher.";

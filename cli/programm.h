@@ -28,11 +28,11 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              std::ostream& fehler, const Dienstfabrik& dienste,
              bool fehler_ist_terminal = false);
 
-// The advice after a failure to reach the speech service at all, where
-// the offline voice is there.
+// The advice after a speech service that can't be used from here (no
+// Internet, refused), where the offline voice is there.
 inline constexpr const char* kOfflineHinweis =
-    "Ohne Internetverbindung kann die eingebaute Stimme sprechen: dazu "
-    "„-s offline“ vor den Namen der Vokabeldatei setzen.";
+    "Die eingebaute Stimme braucht weder Internet noch den Sprachdienst: "
+    "dazu „-s offline“ vor den Namen der Vokabeldatei setzen.";
 
 // True when the program should wait for Enter before it ends: its
 // console window was opened for it alone (a double-click, a file dropped

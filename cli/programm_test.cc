@@ -31,9 +31,10 @@ TEST(Pause_Am_Ende, NurWennDasFensterDemProgrammAlleinGehoert) {
   }
 }
 
-// A service that can't be reached at all (no Internet) gets advice on the
-// offline voice after the failure's message; other failures don't.
-TEST(Programm, OhneVerbindungRaetZurOfflineStimme) {
+// A speech service that can't be used from here (no Internet, refused)
+// gets advice on the offline voice after the failure's message; other
+// failures don't.
+TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
   test::Arbeitsordner ordner;
   const std::string datei = ordner / "T.vok2";
   test::Schreiben(datei,
@@ -44,18 +45,16 @@ TEST(Programm, OhneVerbindungRaetZurOfflineStimme) {
     Fehler fehler;
     bool rat;
   };
+  constexpr auto kNichtNutzbar = Fehler::Ursache::kDienstNichtNutzbar;
   const Fall faelle[] = {
-      {"kein Internet",
-       Fehler("Keine Verbindung.", Fehler::Art::kVoruebergehend,
-              Fehler::Ursache::kNichtErreichbar),
+      {"keine Verbindung",
+       Fehler("Keine Verbindung.", Fehler::Art::kVoruebergehend, kNichtNutzbar),
        true},
-      {"Name nicht aufgelöst",
-       Fehler("Name unbekannt.", Fehler::Art::kEndgueltig,
-              Fehler::Ursache::kNichtErreichbar),
-       true},
-      {"Dienst verweigert", Fehler("HTTP 403."), false},
-      {"Zeitüberschreitung",
-       Fehler("Zeitüberschreitung.", Fehler::Art::kVoruebergehend), false},
+      {"abgewiesen",
+       Fehler("HTTP 429.", Fehler::Art::kEndgueltig, kNichtNutzbar), true},
+      {"Sprache unbekannt", Fehler("HTTP 400."), false},
+      {"Verbindung unterbrochen",
+       Fehler("Unterbrochen.", Fehler::Art::kVoruebergehend), false},
   };
   for (const Fall& fall : faelle) {
     const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&) {

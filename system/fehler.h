@@ -15,16 +15,18 @@ class Fehler : public std::runtime_error {
   enum class Art { kEndgueltig, kVoruebergehend };
 
   // What the failure was about, where the program has advice for it: the
-  // speech service could not be reached at all (no Internet, say).
-  enum class Ursache { kSonstige, kNichtErreichbar };
+  // speech service can't be used from here for now (no Internet, a
+  // service that refuses this computer or answers with something else
+  // than audio).
+  enum class Ursache { kSonstige, kDienstNichtNutzbar };
 
   explicit Fehler(const std::string& meldung, Art art = Art::kEndgueltig,
                   Ursache ursache = Ursache::kSonstige)
       : std::runtime_error(meldung), art_(art), ursache_(ursache) {}
 
   bool Voruebergehend() const { return art_ == Art::kVoruebergehend; }
-  bool Nicht_Erreichbar() const {
-    return ursache_ == Ursache::kNichtErreichbar;
+  bool Dienst_Nicht_Nutzbar() const {
+    return ursache_ == Ursache::kDienstNichtNutzbar;
   }
 
   // The same failure told with the message `meldung`.

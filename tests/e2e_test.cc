@@ -136,6 +136,8 @@ struct Dienstfehler {
   const char* name;
   Ersatzdienst::Verhalten verhalten;
   const char* meldungsteil;
+  // Followed by the advice to use the offline voice.
+  bool offline_rat;
   friend void PrintTo(const Dienstfehler& f, std::ostream* o) { *o << f.name; }
 };
 
@@ -154,6 +156,13 @@ TEST_P(Programm_Dienstfehler, EndetMitStatusEinsUndUnberuehrterDatei) {
       << lauf.fehler;
   EXPECT_NE(lauf.fehler.find(GetParam().meldungsteil), std::string::npos)
       << lauf.fehler;
+#ifdef ZV_OFFLINE_STIMME
+  EXPECT_EQ(lauf.fehler.find("\nHinweis: Die eingebaute Stimme braucht weder "
+                             "Internet noch den Sprachdienst: dazu „-s "
+                             "offline“") != std::string::npos,
+            GetParam().offline_rat)
+      << lauf.fehler;
+#endif
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 T.vok2");
   EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3");
@@ -166,15 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
     Programm, Programm_Dienstfehler,
     testing::Values(
         Dienstfehler{"status500", Ersatzdienst::Verhalten::kStatus500,
-                     "(HTTP 500)"},
+                     "(HTTP 500)", true},
         Dienstfehler{"status429", Ersatzdienst::Verhalten::kStatus429,
-                     "(HTTP 429)"},
+                     "(HTTP 429)", true},
         Dienstfehler{"status400", Ersatzdienst::Verhalten::kStatus400,
-                     "Wird die Sprache „en“ unterstützt?"},
-        Dienstfehler{"webseite", Ersatzdienst::Verhalten::kWebseite,
-                     "Webseite"},
+                     "Wird die Sprache „en“ unterstützt?", false},
+        Dienstfehler{"webseite", Ersatzdienst::Verhalten::kWebseite, "Webseite",
+                     true},
         Dienstfehler{"abgeschnitten", Ersatzdienst::Verhalten::kAbgeschnitten,
-                     "unvollständig"}),
+                     "unvollständig", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Programm, UnbekannterDienstEndetVorDemDurchgang) {

@@ -82,10 +82,11 @@ bool Voruebergehend(CURLcode code) {
   }
 }
 
-// Failures that mean the service can't be reached at all from here.
+// Failures that mean the service can't be reached from here for now.
 bool Nicht_Erreichbar(CURLcode code) {
   return code == CURLE_COULDNT_RESOLVE_HOST ||
-         code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT;
+         code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT ||
+         code == CURLE_OPERATION_TIMEDOUT;
 }
 
 size_t Empfangen(char* daten, size_t, size_t anzahl, void* ziel) {
@@ -138,7 +139,7 @@ class Curl_Client : public Http_Client {
       throw Fehler(Verbindungsfehler(code, fehlertext_),
                    Voruebergehend(code) ? Fehler::Art::kVoruebergehend
                                         : Fehler::Art::kEndgueltig,
-                   Nicht_Erreichbar(code) ? Fehler::Ursache::kNichtErreichbar
+                   Nicht_Erreichbar(code) ? Fehler::Ursache::kDienstNichtNutzbar
                                           : Fehler::Ursache::kSonstige);
     }
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &antwort.status);

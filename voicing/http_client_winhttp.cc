@@ -23,22 +23,22 @@ constexpr std::size_t kHoechsteAntwort = 32u << 20;
 // which failures may pass.
 [[noreturn]] void Verbindungsfehler(DWORD code) {
   constexpr auto kVoruebergehend = Fehler::Art::kVoruebergehend;
-  constexpr auto kNichtErreichbar = Fehler::Ursache::kNichtErreichbar;
+  constexpr auto kDienstNichtNutzbar = Fehler::Ursache::kDienstNichtNutzbar;
   switch (code) {
     case ERROR_WINHTTP_NAME_NOT_RESOLVED:
       throw Fehler(
           "Der Name des Sprachdienstes kann nicht aufgelöst werden. "
           "Besteht eine Internetverbindung?",
-          Fehler::Art::kEndgueltig, kNichtErreichbar);
+          Fehler::Art::kEndgueltig, kDienstNichtNutzbar);
     case ERROR_WINHTTP_CANNOT_CONNECT:
       throw Fehler(
           "Keine Verbindung zum Sprachdienst möglich. Besteht eine "
           "Internetverbindung?",
-          kVoruebergehend, kNichtErreichbar);
+          kVoruebergehend, kDienstNichtNutzbar);
     case ERROR_WINHTTP_TIMEOUT:
     case WSAETIMEDOUT:  // some network stacks report a stall so
       throw Fehler("Der Sprachdienst antwortet nicht (Zeitüberschreitung).",
-                   kVoruebergehend);
+                   kVoruebergehend, kDienstNichtNutzbar);
     case ERROR_WINHTTP_CONNECTION_ERROR:
     case WSAECONNRESET:
     case WSAECONNABORTED:

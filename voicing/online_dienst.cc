@@ -104,21 +104,28 @@ std::chrono::milliseconds Gestreut(std::chrono::milliseconds pause,
       static_cast<double>(pause.count()) * faktor(zufall)));
 }
 
-std::string Statusfehler(long status, std::string_view sprache) {
+Fehler Statusfehler(long status, std::string_view sprache) {
   const std::string code = "(HTTP " + std::to_string(status) + ")";
+  constexpr auto kEndgueltig = Fehler::Art::kEndgueltig;
+  constexpr auto kNichtNutzbar = Fehler::Ursache::kDienstNichtNutzbar;
   if (status == 429) {
-    return "Der Sprachdienst nimmt vorerst keine weiteren Anfragen an " + code +
-           ". Bitte später noch einmal versuchen.";
+    return Fehler("Der Sprachdienst nimmt vorerst keine weiteren Anfragen an " +
+                      code + ". Bitte später noch einmal versuchen.",
+                  kEndgueltig, kNichtNutzbar);
   }
   if (status == 400 || status == 404) {
-    return "Der Sprachdienst lehnt die Anfrage ab " + code +
-           ". Wird die Sprache „" + std::string(sprache) + "“ unterstützt?";
+    return Fehler("Der Sprachdienst lehnt die Anfrage ab " + code +
+                  ". Wird die Sprache „" + std::string(sprache) +
+                  "“ unterstützt?");
   }
   if (status >= 500) {
-    return "Der Sprachdienst hat einen Fehler " + code +
-           ". Bitte später noch einmal versuchen.";
+    return Fehler("Der Sprachdienst hat einen Fehler " + code +
+                      ". Bitte später noch einmal versuchen.",
+                  kEndgueltig, kNichtNutzbar);
   }
-  return "Der Sprachdienst antwortet unerwartet " + code + ".";
+  return Fehler("Der Sprachdienst antwortet unerwartet " + code + ".",
+                kEndgueltig,
+                status == 403 ? kNichtNutzbar : Fehler::Ursache::kSonstige);
 }
 
 }  // namespace
@@ -216,7 +223,7 @@ Http_Antwort Online_Sprachdienst::Holen(const std::string& url,
       Http_Antwort antwort = client_->Holen(url);
       if (antwort.status == 200) return antwort;
       if (letzter || !Status_Voruebergehend(antwort.status)) {
-        throw Fehler(Statusfehler(antwort.status, sprache));
+        throw Statusfehler(antwort.status, sprache);
       }
       grund = "Der Sprachdienst antwortet mit HTTP " +
               std::to_string(antwort.status) + ".";
@@ -257,7 +264,11 @@ std::string Online_Sprachdienst::Sprachdatei_Erzeugen(
                             "&textlen=" + std::to_string(Zeichenzahl(teile[i]));
     Http_Antwort antwort = Holen(url, sprache);
     const Mp3_Befund befund = Mp3_Untersuchen(antwort.koerper);
-    if (!befund.gueltig) throw Fehler(befund.meldung);
+    // A page instead of audio: a captcha, a block, a changed service.
+    if (!befund.gueltig) {
+      throw Fehler(befund.meldung, Fehler::Art::kEndgueltig,
+                   Fehler::Ursache::kDienstNichtNutzbar);
+    }
     if (teile.size() == 1) return std::move(antwort.koerper);
     // The parts' frames, one after another, make one recording; their
     // tags would stand in its middle.

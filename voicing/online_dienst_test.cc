@@ -121,6 +121,8 @@ struct Dienstfehler {
   const char* name;
   Ersatzdienst::Verhalten verhalten;
   const char* meldungsteil;
+  // The service can't be used from here for now (the offline voice helps).
+  bool nicht_nutzbar;
   friend void PrintTo(const Dienstfehler& f, std::ostream* o) { *o << f.name; }
 };
 
@@ -140,6 +142,7 @@ TEST_P(Online_Scheitert, MitDeutscherMeldung) {
     EXPECT_NE(std::string(f.what()).find(GetParam().meldungsteil),
               std::string::npos)
         << f.what();
+    EXPECT_EQ(f.Dienst_Nicht_Nutzbar(), GetParam().nicht_nutzbar);
   }
 }
 
@@ -147,23 +150,24 @@ INSTANTIATE_TEST_SUITE_P(
     Online, Online_Scheitert,
     testing::Values(
         Dienstfehler{"status500", Ersatzdienst::Verhalten::kStatus500,
-                     "Fehler (HTTP 500)"},
+                     "Fehler (HTTP 500)", true},
         Dienstfehler{"status429", Ersatzdienst::Verhalten::kStatus429,
-                     "keine weiteren Anfragen an (HTTP 429). Bitte später"},
+                     "keine weiteren Anfragen an (HTTP 429). Bitte später",
+                     true},
         Dienstfehler{"status400", Ersatzdienst::Verhalten::kStatus400,
-                     "Wird die Sprache „xx“ unterstützt?"},
+                     "Wird die Sprache „xx“ unterstützt?", false},
         Dienstfehler{"webseite", Ersatzdienst::Verhalten::kWebseite,
-                     "statt Audiodaten eine Webseite"},
+                     "statt Audiodaten eine Webseite", true},
         Dienstfehler{"abgeschnitten", Ersatzdienst::Verhalten::kAbgeschnitten,
-                     "unvollständig"},
+                     "unvollständig", false},
         Dienstfehler{"stillstand", Ersatzdienst::Verhalten::kStillstand,
-                     "antwortet nicht (Zeitüberschreitung)"},
+                     "antwortet nicht (Zeitüberschreitung)", true},
         // Two bytes a second never stall, but the whole request is bounded.
         Dienstfehler{"troepfeln", Ersatzdienst::Verhalten::kTroepfeln,
-                     "antwortet nicht (Zeitüberschreitung)"},
+                     "antwortet nicht (Zeitüberschreitung)", true},
         Dienstfehler{"umleitung_auf_datei",
                      Ersatzdienst::Verhalten::kUmleitungDatei,
-                     "weder http noch https"}),
+                     "weder http noch https", false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Online, VoruebergehendeFehlerWerdenWiederholt) {
@@ -251,7 +255,7 @@ TEST_F(Online, OhneVerbindungScheitertEsNachDenWiederholungen) {
     EXPECT_NE(std::string(f.what()).find("Keine Verbindung zum Sprachdienst"),
               std::string::npos)
         << f.what();
-    EXPECT_TRUE(f.Nicht_Erreichbar());
+    EXPECT_TRUE(f.Dienst_Nicht_Nutzbar());
   }
   EXPECT_EQ(hinweise_.size(), 3u);
 }
