@@ -4,6 +4,21 @@
 #include "system/fehler.h"
 
 namespace zv {
+namespace {
+
+// The existing file that arguments `ab`… name when joined with blanks,
+// where they are at least two; else empty.
+std::string Zusammengesetzt(const std::vector<std::string>& argumente,
+                            std::size_t ab) {
+  if (ab + 2 > argumente.size()) return {};
+  std::string name = argumente[ab];
+  for (std::size_t i = ab + 1; i < argumente.size(); ++i) {
+    name += ' ' + argumente[i];
+  }
+  return Ist_Datei(name) ? name : std::string();
+}
+
+}  // namespace
 
 Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
                                std::ostream& aus) {
@@ -19,6 +34,9 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
     aus << "Vertonungslinks werden entfernt aus: " << argumente[2] << '\n';
     auftrag.art = Auftrag::Art::kLinksEntfernen;
     auftrag.filename = argumente[2];
+    if (!Ist_Datei(auftrag.filename)) {
+      auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(argumente, 2);
+    }
     return auftrag;
   }
 
@@ -34,15 +52,19 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
     n -= 2;
   }
 
+  // Where the file's name begins when it isn't one argument.
+  const std::size_t name_ab =
+      n >= 4 && argumente[a + 1] == "-s" ? a + 3 : a + 1;
   if (n == 2) {
     auftrag.filename = argumente[a + 1];
   } else if (n == 4) {
     auftrag.filename = argumente[a + 3];
     if (argumente[a + 1] == "-s") auftrag.dienst = argumente[a + 2];
-  } else {
+  }
+  if (auftrag.filename.empty() || !Ist_Datei(auftrag.filename)) {
+    auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(argumente, name_ab);
     return auftrag;
   }
-  if (!Ist_Datei(auftrag.filename)) return auftrag;
   auftrag.art = Auftrag::Art::kVertonen;
   return auftrag;
 }

@@ -14,6 +14,10 @@ struct Auftrag {
   std::string filename;
   std::string sprache = "en";
   std::string dienst = "online";  // the name after "-s"
+  // Where the help is shown or "-r" got only a piece of a name: the
+  // existing file that the remaining arguments name when joined with
+  // blanks (a name with blanks typed without quotes); else empty.
+  std::string ohne_anfuehrungszeichen;
 };
 
 // Applies the rules to `argumente` (the program's path first): "-h", "-r"

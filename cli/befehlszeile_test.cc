@@ -132,6 +132,39 @@ TEST(Befehlszeile, FolgtDenRegelnDerTabelle) {
   }
 }
 
+// A name with blanks typed without quotes arrives in pieces; where the
+// rules then show the help or "-r" gets a piece, the whole name is found.
+TEST(Befehlszeile, NameMitLeerzeichenOhneAnfuehrungszeichen) {
+  test::Arbeitsordner ordner;
+  const std::string ganz = ordner / "Meine Wörter.vok2";
+  const std::string anfang = ordner / "Meine", F = ordner / "F.vok2";
+  test::Schreiben(ganz, "<v/>");
+  test::Schreiben(F, "<v/>");
+  struct Fall {
+    std::vector<std::string> argumente;
+    bool gefunden;
+  };
+  const Fall faelle[] = {
+      {{anfang, "Wörter.vok2"}, true},
+      {{"-l", "fr", anfang, "Wörter.vok2"}, true},
+      {{"-s", "offline", anfang, "Wörter.vok2"}, true},
+      {{"-r", anfang, "Wörter.vok2"}, true},
+      {{anfang, "Andere.vok2"}, false},
+      {{ganz}, false},
+      {{"-r", ganz, "G"}, false},
+      // Three arguments voice the last one: the rules took a file.
+      {{anfang, "Wörter.vok2", F}, false},
+  };
+  for (const Fall& f : faelle) {
+    std::vector<std::string> argumente = {"Zelvarin-Vertonung"};
+    argumente.insert(argumente.end(), f.argumente.begin(), f.argumente.end());
+    std::ostringstream aus;
+    const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus);
+    EXPECT_EQ(auftrag.ohne_anfuehrungszeichen, f.gefunden ? ganz : "")
+        << argumente.size() << " " << argumente.back();
+  }
+}
+
 TEST(Befehlszeile, MinusLAmEndeIstEinFehlerOhneAusgabe) {
   std::ostringstream aus;
   EXPECT_THROW(Befehlszeile_Auswerten({"Zelvarin-Vertonung", "-l"}, aus),

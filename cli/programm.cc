@@ -16,12 +16,25 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              bool fehler_ist_terminal) {
   std::string meldung, hinweis;
   Statuszeile status(fehler, fehler_ist_terminal);
+  Auftrag auftrag;
+  // A name with blanks typed without quotes: the help alone doesn't say
+  // which file was meant.
+  const auto anfuehrungszeichen_hinweis = [&] {
+    if (auftrag.ohne_anfuehrungszeichen.empty()) return;
+    fehler << "Hinweis: Ein Dateiname mit Leerzeichen gehört in "
+              "Anführungszeichen: \""
+           << auftrag.ohne_anfuehrungszeichen << "\"\n";
+  };
   try {
     aus << "Start0\n"
         << "Programmstart\n";
-    const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus);
+    auftrag = Befehlszeile_Auswerten(argumente, aus);
     switch (auftrag.art) {
-      case Auftrag::Art::kHilfe: Hilfe(aus); break;
+      case Auftrag::Art::kHilfe:
+        Hilfe(aus);
+        aus << std::flush;
+        anfuehrungszeichen_hinweis();
+        break;
       case Auftrag::Art::kLinksEntfernen:
         Vertonungen_Entfernen(auftrag.filename, aus);
         break;
@@ -49,6 +62,7 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
   aus << std::flush;
   fehler << "Fehler: " << meldung << '\n';
   if (!hinweis.empty()) fehler << "Hinweis: " << hinweis << '\n';
+  anfuehrungszeichen_hinweis();
   fehler << std::flush;
   return 1;
 }

@@ -73,5 +73,23 @@ TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
   }
 }
 
+TEST(Programm, NamenMitLeerzeichenOhneAnfuehrungszeichen) {
+  test::Arbeitsordner ordner;
+  test::Schreiben(ordner / "Meine Wörter.vok2", "<v/>");
+  const Dienstfabrik keine = [](std::string_view, const Hinweisgeber&) {
+    ADD_FAILURE() << "kein Dienst erwartet";
+    return std::make_unique<test::Test_Sprachdienst>();
+  };
+  std::ostringstream aus, fehler;
+  EXPECT_EQ(
+      Programm({"zv", ordner / "Meine", "Wörter.vok2"}, aus, fehler, keine), 0);
+  EXPECT_NE(aus.str().find("Beschreibung der Eingabeparameter"),
+            std::string::npos);
+  EXPECT_EQ(fehler.str(),
+            "Hinweis: Ein Dateiname mit Leerzeichen gehört in "
+            "Anführungszeichen: \"" +
+                (ordner / "Meine Wörter.vok2") + "\"\n");
+}
+
 }  // namespace
 }  // namespace zv
