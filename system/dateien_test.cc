@@ -9,6 +9,16 @@
 #include "system/fehler.h"
 #include "tests/testhilfen.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <chrono>
+#include <thread>
+#endif
+
 namespace zv {
 namespace {
 
@@ -40,6 +50,42 @@ TEST_F(Dateien, ErsetzenLegtAnUndErsetztOhneReste) {
   EXPECT_EQ(Datei_Lesen(ordner_ / "Kopie.vok2").size(), 3u << 20);
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "Kopie.vok2 Wörter.vok2");
 }
+
+#ifdef _WIN32
+// A virus scanner or cloud sync holding the file for a moment delays the
+// replacement; a program that holds it for good makes it fail, named so.
+TEST_F(Dateien, KurzGehalteneDateiWirdNachGeduldErsetzt) {
+  const std::string datei = ordner_ / "T.vok2";
+  Datei_Ersetzen(datei, "alt");
+  for (int ms : {300, 4000}) {
+    const HANDLE h = ::CreateFileW(
+        (ordner_.Pfad() / "T.vok2").c_str(), GENERIC_READ, FILE_SHARE_READ,
+        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::thread halter([h, ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      ::CloseHandle(h);
+    });
+    const std::string meldung = Meldung([&] { Datei_Ersetzen(datei, "neu"); });
+    halter.join();
+    if (ms < 1000) {
+      EXPECT_EQ(meldung, "(kein Fehler)");
+      EXPECT_EQ(Datei_Lesen(datei), "neu");
+      Datei_Ersetzen(datei, "alt");
+    } else {
+      EXPECT_NE(meldung.find("von einem anderen Programm benutzt"),
+                std::string::npos)
+          << meldung;
+      EXPECT_EQ(Datei_Lesen(datei), "alt");
+    }
+    // Wine's replacement leaves a file of its own when it fails; Windows'
+    // doesn't. Waiting for the holder never gets that far.
+    if (ms < 1000) {
+      EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
+    }
+  }
+}
+#endif
 
 TEST_F(Dateien, AbgebrochenesErzeugenLaesstDasZielUnberuehrt) {
   const std::string datei = ordner_ / "T.vok2";

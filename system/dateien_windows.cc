@@ -49,6 +49,53 @@ std::error_code Letzter_Fehler() {
   }
 }
 
+// True when another program holds `pfad` open so that it can't be
+// replaced or removed now.
+bool Gehalten(const std::filesystem::path& pfad) {
+  const HANDLE h =
+      ::CreateFileW(pfad.c_str(), DELETE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(h);
+    return false;
+  }
+  const DWORD grund = ::GetLastError();
+  return grund == ERROR_SHARING_VIOLATION || grund == ERROR_LOCK_VIOLATION;
+}
+
+// Virus scanners, search indexers and cloud sync open new and replaced
+// files for a moment, and renaming then fails with a sharing violation or
+// denied access. Waits up to about two seconds while `ziel` is held, and
+// tries `schritt` again in that time while such a failure is the reason
+// (and `ziel` is no folder); the last error stays for the caller.
+template <typename Schritt>
+bool Geduldig(const std::filesystem::path& ziel, const Schritt& schritt) {
+  for (int versuch = 0;; ++versuch) {
+    const bool letzter = versuch >= 20;
+    // Asked first: a failed replacement may leave traces on some systems.
+    if (!letzter && Gehalten(ziel)) {
+      ::Sleep(100);
+      continue;
+    }
+    if (schritt()) return true;
+    const DWORD grund = ::GetLastError();
+    const bool kurz_belegt = grund == ERROR_SHARING_VIOLATION ||
+                             grund == ERROR_LOCK_VIOLATION ||
+                             grund == ERROR_ACCESS_DENIED ||
+                             grund == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+                             grund == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+    const DWORD attribute = ::GetFileAttributesW(ziel.c_str());
+    const bool ordner = attribute != INVALID_FILE_ATTRIBUTES &&
+                        (attribute & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (!kurz_belegt || ordner || letzter) {
+      ::SetLastError(grund);
+      return false;
+    }
+    ::Sleep(100);
+  }
+}
+
 class Handle {
  public:
   explicit Handle(HANDLE h) : h_(h) {}
@@ -217,8 +264,10 @@ bool Schreiben_Und_Einsetzen(
     if (art == Einsetzen::kNurWennFrei) {
       // Without MOVEFILE_REPLACE_EXISTING the move fails where the name is
       // taken.
-      if (::MoveFileExW(temporaer.c_str(), ziel.c_str(),
-                        MOVEFILE_WRITE_THROUGH) != 0) {
+      if (Geduldig(ziel, [&] {
+            return ::MoveFileExW(temporaer.c_str(), ziel.c_str(),
+                                 MOVEFILE_WRITE_THROUGH) != 0;
+          })) {
         return true;
       }
       const DWORD grund = ::GetLastError();
@@ -237,13 +286,17 @@ bool Schreiben_Und_Einsetzen(
     if (::GetFileAttributesW(ziel.c_str()) != INVALID_FILE_ATTRIBUTES &&
         !Ist_Ordner(pfad)) {
       // Given absolute paths: relative ones are not reliably resolved.
-      pruefe(::ReplaceFileW(Absolut(ziel).c_str(), Absolut(temporaer).c_str(),
-                            nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                            nullptr) != 0);
+      pruefe(Geduldig(ziel, [&] {
+        return ::ReplaceFileW(Absolut(ziel).c_str(), Absolut(temporaer).c_str(),
+                              nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                              nullptr) != 0;
+      }));
     } else {
-      pruefe(::MoveFileExW(
-                 temporaer.c_str(), ziel.c_str(),
-                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
+      pruefe(Geduldig(ziel, [&] {
+        return ::MoveFileExW(
+                   temporaer.c_str(), ziel.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+      }));
     }
     return true;
   } catch (...) {
