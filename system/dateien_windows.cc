@@ -50,7 +50,8 @@ std::error_code Letzter_Fehler() {
 }
 
 // True when another program holds `pfad` open so that it can't be
-// replaced or removed now.
+// replaced or removed now: opened as the replacement needs it, to be
+// deleted while others may read and write.
 bool Gehalten(const std::filesystem::path& pfad) {
   const HANDLE h =
       ::CreateFileW(pfad.c_str(), DELETE,
@@ -183,16 +184,9 @@ bool Ist_Ordner(std::string_view pfad) {
 }
 
 void Schreibbar_Pruefen(std::string_view pfad) {
-  // Opened as the final replacement will need it: to be deleted, while
-  // others may read and write. A trainer that holds the file open without
-  // allowing that makes this fail now, before any request.
-  Handle h(::CreateFileW(Pfad(pfad).c_str(), GENERIC_READ | DELETE,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                         nullptr));
-  if (h.get() != INVALID_HANDLE_VALUE) return;
-  const DWORD grund = ::GetLastError();
-  if (grund == ERROR_SHARING_VIOLATION || grund == ERROR_LOCK_VIOLATION) {
+  // A trainer that holds the file open so that the final replacement
+  // would fail makes this fail now, before any request.
+  if (Gehalten(Pfad(pfad))) {
     Schreibfehler(pfad,
                   std::make_error_code(std::errc::device_or_resource_busy));
   }
