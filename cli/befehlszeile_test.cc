@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "system/dateien.h"
 #include "system/fehler.h"
 #include "tests/testhilfen.h"
 
@@ -138,7 +139,7 @@ TEST(Befehlszeile, NameMitLeerzeichenOhneAnfuehrungszeichen) {
   test::Arbeitsordner ordner;
   const std::string ganz = ordner / "Meine Wörter.vok2";
   const std::string anfang = ordner / "Meine", F = ordner / "F.vok2";
-  test::Schreiben(ganz, "<v/>");
+  test::Schreiben(Pfad(ganz), "<v/>");  // the name is UTF-8
   test::Schreiben(F, "<v/>");
   struct Fall {
     std::vector<std::string> argumente;

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "system/dateien.h"
 #include "system/fehler.h"
 #include "tests/test_sprachdienst.h"
 #include "tests/testhilfen.h"
@@ -75,7 +76,7 @@ TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
 
 TEST(Programm, NamenMitLeerzeichenOhneAnfuehrungszeichen) {
   test::Arbeitsordner ordner;
-  test::Schreiben(ordner / "Meine Wörter.vok2", "<v/>");
+  test::Schreiben(Pfad(ordner / "Meine Wörter.vok2"), "<v/>");
   const Dienstfabrik keine = [](std::string_view, const Hinweisgeber&) {
     ADD_FAILURE() << "kein Dienst erwartet";
     return std::make_unique<test::Test_Sprachdienst>();

@@ -87,9 +87,17 @@ class WinHttp_Client : public Http_Client {
   WinHttp_Client(const Zeitgrenzen& grenzen, const std::string& user_agent,
                  const std::string& referer)
       : referer_(Utf16(referer)), gesamt_(grenzen.gesamt) {
-    sitzung_.Zuruecksetzen(::WinHttpOpen(
-        Utf16(user_agent).c_str(), WINHTTP_ACCESS_TYPE_DEFAULT_PROXY,
-        WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+    // The proxy that the system's settings name, found as the browsers
+    // find it (a school's network often has one); before Windows 8.1, the
+    // proxy set up for WinHTTP itself.
+    const std::wstring programm = Utf16(user_agent);
+    for (DWORD zugang : {WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                         WINHTTP_ACCESS_TYPE_DEFAULT_PROXY}) {
+      sitzung_.Zuruecksetzen(::WinHttpOpen(programm.c_str(), zugang,
+                                           WINHTTP_NO_PROXY_NAME,
+                                           WINHTTP_NO_PROXY_BYPASS, 0));
+      if (sitzung_.get() != nullptr) break;
+    }
     if (sitzung_.get() == nullptr) Verbindungsfehler();
     const int verbinden = static_cast<int>(grenzen.verbinden.count());
     const int stillstand = static_cast<int>(grenzen.stillstand.count());
