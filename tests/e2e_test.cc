@@ -340,6 +340,10 @@ TEST_F(Programm, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
     const test::Lauf vertont = Starten({"-s", ersatz_.Url(), datei});
     ASSERT_EQ(vertont.status, 0) << vertont.fehler;
     EXPECT_EQ(ersatz_.Anfragen().size() - vorher, 7u);
+    EXPECT_NE(vertont.fehler.find("Hinweis: 2 Vokabeln wurden nicht vertont, "
+                                  "zuerst „w2“"),
+              std::string::npos)
+        << vertont.fehler;
     EXPECT_NE(Lesen(Im_Ordner(datei))
                   .find("<bemerkung>Plural ### dogs###" + basisname +
                         "-mp3/2.mp3</bemerkung>"),

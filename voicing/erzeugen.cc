@@ -61,6 +61,21 @@ Fortschritt Fortschritt_Beginnen(Vokabeldokument& dokument) {
   return f;
 }
 
+// The note on entries skipped because their remark mentions ".mp3"
+// without a link to a recording (`anzahl` of them, the first `erster`).
+std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
+  const std::string grund =
+      "erwähnt „.mp3“ und zählt deshalb als vertont, verweist aber auf "
+      "keine Aufnahme.";
+  if (anzahl == 1) {
+    return "Hinweis: „" + std::string(erster) +
+           "“ wurde nicht vertont: Die Bemerkung " + grund;
+  }
+  return "Hinweis: " + std::to_string(anzahl) +
+         " Vokabeln wurden nicht vertont, zuerst „" + std::string(erster) +
+         "“: Ihre Bemerkung " + grund;
+}
+
 }  // namespace
 
 void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
@@ -84,6 +99,9 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
   Fortschritt fortschritt = Fortschritt_Beginnen(dokument);
   unsigned long audiozaehler = 1;
   std::size_t nummer = 0, vertont = 0;
+  // Skipped for a ".mp3" in the remark that is no link ("siehe lied.mp3").
+  std::size_t ohne_aufnahme = 0;
+  std::string erster_ohne_aufnahme;
   for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
        satz = satz->Naechstes()) {
     if (satz->Name() != "vokabelsatz") continue;
@@ -102,6 +120,10 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
     const std::optional<std::string_view> alt = bemerkung.Text();
     if (alt && Hat_Vertonung(*alt)) {
       ++fortschritt.ausgelassen;
+      if (!Ohne_Vertonungslinks(*alt, namen.audioordner).geaendert &&
+          ohne_aufnahme++ == 0) {
+        erster_ohne_aufnahme = *text;
+      }
       protokoll.Ausgelassen(*text, alt);
       continue;
     }
@@ -149,6 +171,9 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
   Datei_Ersetzen(namen.ohne_audio, bisher, Sicherung::kSofort, filename);
   Datei_Kopieren(namen.mit_audio, filename);
   protokoll.Ende();
+  if (status != nullptr && ohne_aufnahme > 0) {
+    status->Hinweis(Ohne_Aufnahme_Hinweis(ohne_aufnahme, erster_ohne_aufnahme));
+  }
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "system/fehler.h"
 #include "tests/test_sprachdienst.h"
@@ -67,6 +68,38 @@ const char* kVierSaetze =
     "<vokabelsatz><sprzwei>bird</sprzwei><bemerkung>T-mp3/9.mp3</bemerkung>"
     "</vokabelsatz>\n"
     "</vokabeln>\n";
+
+// A remark that mentions ".mp3" without a link keeps its entry from being
+// voiced; one note at the end says so, naming the first such entry.
+TEST_F(Vertonen, BemerkungMitMp3OhneLinkGibtEinenHinweis) {
+  struct Fall {
+    std::vector<const char*> bemerkungen;
+    const char* hinweis;
+  };
+  const Fall faelle[] = {
+      {{"siehe lied.mp3", "T-mp3/9.mp3", ""},
+       "Hinweis: „w1“ wurde nicht vertont: Die Bemerkung erwähnt „.mp3“ und "
+       "zählt deshalb als vertont, verweist aber auf keine Aufnahme.\n"},
+      {{"Tier", "a.mp3", "T-mp3/1.mp3 (alt)###Notiz"},
+       "Hinweis: 2 Vokabeln wurden nicht vertont, zuerst „w2“: Ihre "
+       "Bemerkung erwähnt „.mp3“ und zählt deshalb als vertont, verweist "
+       "aber auf keine Aufnahme.\n"},
+      {{"T-mp3/9.mp3", "Tier###Alt-mp3/3.mp3", "Tier"}, ""},
+  };
+  for (const Fall& fall : faelle) {
+    std::string inhalt = "<v>";
+    int wort = 0;
+    for (const char* b : fall.bemerkungen) {
+      inhalt += "<vokabelsatz><sprzwei>w" + std::to_string(++wort) +
+                "</sprzwei><bemerkung>" + b + "</bemerkung></vokabelsatz>";
+    }
+    test::Schreiben("T.vok2", inhalt + "</v>");
+    std::ostringstream aus, fehler;
+    Statuszeile status(fehler, false);
+    Vertonungen_Erzeugen("T.vok2", "en", dienst_, aus, &status);
+    EXPECT_EQ(fehler.str(), fall.hinweis) << fall.bemerkungen[0];
+  }
+}
 
 TEST_F(Vertonen, VertontNurSaetzeMitTextOhneLink) {
   test::Schreiben("T.vok2", kVierSaetze);
