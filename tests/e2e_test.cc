@@ -694,28 +694,41 @@ TEST_F(Programm, VonEinemAnderenProgrammGeoeffneteDatei) {
   if (!test::Windows_Programm() || halter == nullptr) {
     GTEST_SKIP() << "nur für das Windows-Programm";
   }
-  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
-  test::Laufbedingungen b;
-  b.programm = halter;
-  test::Hintergrundlauf trainer({"T.vok2", "30"}, ordner_.Pfad().string(), b);
-  for (int i = 0; i < 3000 && trainer.Ausgabe_Bisher().empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // A copy beside the vocabulary file that voicing replaces at the end,
+  // and the file itself (voicing and "-r"). In this order, a holder that
+  // Wine lets go of a little late can't change what the second round finds.
+  for (const std::string gehalten : {"T ohne Audio.vok2", "T.vok2"}) {
+    const bool kopie = gehalten != "T.vok2";
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    if (kopie) Schreiben(Im_Ordner(gehalten), "alt");
+    test::Laufbedingungen b;
+    b.programm = halter;
+    test::Hintergrundlauf trainer({gehalten, "30"}, ordner_.Pfad().string(), b);
+    for (int i = 0; i < 3000 && trainer.Ausgabe_Bisher().empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(trainer.Ausgabe_Bisher(), "offen\r\n");
+    std::vector<std::vector<std::string>> laeufe = {
+        {"-s", ersatz_.Url(), "T.vok2"}};
+    if (!kopie) laeufe.push_back({"-r", "T.vok2"});
+    for (const auto& argumente : laeufe) {
+      const test::Lauf lauf = Starten(argumente);
+      EXPECT_EQ(lauf.status, 1);
+      EXPECT_NE(lauf.fehler.find("„" + gehalten +
+                                 "“ kann nicht geschrieben werden: sie "
+                                 "wird von einem anderen Programm benutzt; "
+                                 "bitte das Programm schließen und noch "
+                                 "einmal versuchen."),
+                std::string::npos)
+          << lauf.fehler;
+    }
+    EXPECT_TRUE(ersatz_.Anfragen().empty());
+    EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()),
+              kopie ? "T ohne Audio.vok2 T.vok2" : "T.vok2");
+    trainer.Signal(SIGKILL);
+    trainer.Warten();
+    if (kopie) fs::remove(Im_Ordner(gehalten));
   }
-  ASSERT_EQ(trainer.Ausgabe_Bisher(), "offen\r\n");
-  for (const auto& argumente : std::vector<std::vector<std::string>>{
-           {"-s", ersatz_.Url(), "T.vok2"}, {"-r", "T.vok2"}}) {
-    const test::Lauf lauf = Starten(argumente);
-    EXPECT_EQ(lauf.status, 1);
-    EXPECT_NE(lauf.fehler.find("„T.vok2“ kann nicht geschrieben werden: sie "
-                               "wird von einem anderen Programm benutzt; bitte "
-                               "das Programm schließen und noch einmal "
-                               "versuchen."),
-              std::string::npos)
-        << lauf.fehler;
-  }
-  EXPECT_TRUE(ersatz_.Anfragen().empty());
-  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
-  trainer.Signal(SIGKILL);
 }
 
 #ifdef ZV_OFFLINE_STIMME

@@ -409,20 +409,32 @@ TEST_F(Fehler_Im_Lauf, DateienBleibenDesLernendenMitSeinenRechten) {
 }
 
 TEST_F(Fehler_Im_Lauf, SchreibgeschuetzteDateiWirdNichtAngeruehrt) {
-  // Protected with "chmod a-w": refused whoever runs the tool, root too.
+  // Protected with "chmod a-w": refused whoever runs the tool, root too;
+  // the copies beside the file that voicing replaces as well.
   const std::string inhalt = Saetze(2);
-  Schreiben(ordner_ / "T.vok2", inhalt);
-  ASSERT_EQ(::chmod((ordner_ / "T.vok2").c_str(), 0444), 0);
-  for (const auto& argumente : std::vector<std::vector<std::string>>{
-           {"-s", ersatz_.Url(), "T.vok2"}, {"-r", "T.vok2"}}) {
-    const test::Lauf lauf = Starten(argumente);
-    EXPECT_EQ(lauf.status, 1);
-    EXPECT_NE(lauf.fehler.find("Die Datei „T.vok2“ ist schreibgeschützt"),
-              std::string::npos)
-        << lauf.fehler;
+  for (const std::string geschuetzt :
+       {"T.vok2", "T mit Audio.vok2", "T ohne Audio.vok2"}) {
+    const bool kopie = geschuetzt != "T.vok2";
+    Schreiben(ordner_ / "T.vok2", inhalt);
+    if (kopie) Schreiben(ordner_ / geschuetzt, "alt");
+    ASSERT_EQ(::chmod((ordner_ / geschuetzt).c_str(), 0444), 0);
+    std::vector<std::vector<std::string>> laeufe = {
+        {"-s", ersatz_.Url(), "T.vok2"}};
+    if (!kopie) laeufe.push_back({"-r", "T.vok2"});
+    for (const auto& argumente : laeufe) {
+      const test::Lauf lauf = Starten(argumente);
+      EXPECT_EQ(lauf.status, 1);
+      EXPECT_NE(lauf.fehler.find("Die Datei „" + geschuetzt +
+                                 "“ ist schreibgeschützt"),
+                std::string::npos)
+          << lauf.fehler;
+    }
+    Unberuehrt(inhalt);
+    EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()),
+              kopie ? geschuetzt + " T.vok2" : "T.vok2");
+    ASSERT_EQ(::chmod((ordner_ / geschuetzt).c_str(), 0644), 0);
+    if (kopie) fs::remove(ordner_ / geschuetzt);
   }
-  Unberuehrt(inhalt);
-  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
   EXPECT_TRUE(ersatz_.Anfragen().empty());
 }
 

@@ -86,6 +86,11 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
 
   const Dateinamen namen = Dateinamen_Bilden(filename);
   Veraenderbar_Pruefen(filename);
+  // The copies beside it are replaced at the end: a protected one, or one
+  // that the trainer holds open, is found now, before any request.
+  for (const std::string* kopie : {&namen.mit_audio, &namen.ohne_audio}) {
+    if (Ist_Datei(*kopie)) Veraenderbar_Pruefen(*kopie);
+  }
   const Dateisperre sperre(filename);
   if (!Ist_Ordner(namen.audioordner)) Ordner_Anlegen(namen.audioordner);
 
