@@ -56,6 +56,18 @@ class Dateistand {
 // The state of the file at `pfad` as it is now.
 Dateistand Dateistand_Ermitteln(std::string_view pfad);
 
+// What the file system tells of a file without reading it: its size and
+// the time of its last change. A save by another program changes them;
+// equal marks don't prove equal content (Dateistand does).
+struct Dateimerkmale {
+  unsigned long long groesse = 0;
+  long long geaendert = 0;  // in the platform's units
+  bool operator==(const Dateimerkmale&) const = default;
+};
+
+// The marks of the file at `pfad`; all zero where it can't be asked.
+Dateimerkmale Dateimerkmale_Ermitteln(std::string_view pfad);
+
 // Whether a written file goes to disk before it replaces its target, or
 // later with Auf_Platte_Bringen (cheaper for many small files).
 enum class Sicherung { kSofort, kSpaeter };

@@ -68,6 +68,14 @@ bool Ist_Datei(std::string_view pfad) {
   return ::stat(std::string(pfad).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+Dateimerkmale Dateimerkmale_Ermitteln(std::string_view pfad) {
+  struct stat info;
+  if (::stat(std::string(pfad).c_str(), &info) != 0) return {};
+  return {static_cast<unsigned long long>(info.st_size),
+          static_cast<long long>(info.st_mtim.tv_sec) * 1000000000 +
+              info.st_mtim.tv_nsec};
+}
+
 bool Ist_Ordner(std::string_view pfad) {
   struct stat info;
   return ::stat(std::string(pfad).c_str(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -178,6 +178,21 @@ bool Ist_Datei(std::string_view pfad) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+Dateimerkmale Dateimerkmale_Ermitteln(std::string_view pfad) {
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (!::GetFileAttributesExW(Pfad(pfad).c_str(), GetFileExInfoStandard,
+                              &info)) {
+    return {};
+  }
+  return {
+      (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) |
+          info.nFileSizeLow,
+      static_cast<long long>(
+          (static_cast<unsigned long long>(info.ftLastWriteTime.dwHighDateTime)
+           << 32) |
+          info.ftLastWriteTime.dwLowDateTime)};
+}
+
 bool Ist_Ordner(std::string_view pfad) {
   const DWORD a = ::GetFileAttributesW(Pfad(pfad).c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;

@@ -376,24 +376,41 @@ TEST_F(Programm, NurDateienAufVok2) {
 }
 
 TEST_F(Programm, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
-  // The trainer saves new results while the second word is spoken.
-  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
-  const std::string vom_trainer = std::string(kVierSaetze) + "<!-- neu -->\n";
-  ersatz_.Waehrenddessen_Setzen([&] {
-    if (ersatz_.Anfragen().size() == 2)
-      Schreiben(Im_Ordner("T.vok2"), vom_trainer);
-  });
-  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
-  EXPECT_EQ(lauf.status, 1);
-  EXPECT_EQ(lauf.fehler,
-            "Fehler: Die Datei „T.vok2“ wurde während des Laufs von einem "
-            "anderen Programm geändert. Damit nichts davon verloren geht, "
-            "wurde nichts gespeichert; die Aufnahmen bleiben im Ordner "
-            "„T-mp3“. Bitte das andere Programm (etwa den Vokabeltrainer) "
-            "schließen und die Datei dann noch einmal vertonen.\n");
-  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer);
-  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 T.vok2");
-  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
+  // The trainer saves new results while the second of six words is
+  // spoken: the run ends before the third, keeps what it recorded and
+  // saves nothing. Saved while the last word is spoken, the check before
+  // saving finds it.
+  std::string sechs = "<v>\n";
+  for (const char* wort : {"eins", "zwei", "drei", "vier", "fuenf", "sechs"}) {
+    sechs += std::string("<vokabelsatz><sprzwei>") + wort +
+             "</sprzwei><bemerkung/></vokabelsatz>\n";
+  }
+  sechs += "</v>\n";
+  for (const std::size_t beim : {2u, 6u}) {
+    fs::remove_all(Im_Ordner("T-mp3"));
+    Schreiben(Im_Ordner("T.vok2"), sechs);
+    const std::string vom_trainer = sechs + "<!-- neu -->\n";
+    const std::size_t vorher = ersatz_.Anfragen().size();
+    ersatz_.Waehrenddessen_Setzen([&] {
+      if (ersatz_.Anfragen().size() - vorher == beim)
+        Schreiben(Im_Ordner("T.vok2"), vom_trainer);
+    });
+    const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+    EXPECT_EQ(lauf.status, 1);
+    EXPECT_EQ(lauf.fehler,
+              "Fehler: Die Datei „T.vok2“ wurde während des Laufs von einem "
+              "anderen Programm geändert. Damit nichts davon verloren geht, "
+              "wurde nichts gespeichert; die Aufnahmen bleiben im Ordner "
+              "„T-mp3“. Bitte das andere Programm (etwa den Vokabeltrainer) "
+              "schließen und die Datei dann noch einmal vertonen.\n");
+    EXPECT_EQ(ersatz_.Anfragen().size() - vorher, beim);
+    EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer);
+    EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 T.vok2");
+    EXPECT_EQ(
+        test::Ordnerinhalt(Im_Ordner("T-mp3")),
+        beim == 2 ? "1.mp3 2.mp3" : "1.mp3 2.mp3 3.mp3 4.mp3 5.mp3 6.mp3");
+    ersatz_.Waehrenddessen_Setzen(nullptr);
+  }
 }
 
 // A run voicing T.vok2 in the background against a slow service, once it

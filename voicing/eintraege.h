@@ -28,4 +28,25 @@ void Veraenderbar_Pruefen(std::string_view filename);
 void Unveraendert_Pruefen(std::string_view filename, const Dateistand& gelesen,
                           const Dateistand& jetzt, std::string_view weiter);
 
+// Watches the file `filename` during a long pass, so that a save by
+// another program ends the run at the next entry instead of after the
+// last. Cheap while nothing changes: the file is only read again when the
+// file system reports another size or time.
+class Aenderungswache {
+ public:
+  // `gelesen` is what the pass read; `weiter` as for Unveraendert_Pruefen.
+  Aenderungswache(std::string_view filename, const Dateistand& gelesen,
+                  std::string weiter);
+
+  // Throws the Fehler of Unveraendert_Pruefen when the file's content is
+  // no longer what was read, or can't be read while it changes.
+  void Pruefen();
+
+ private:
+  std::string filename_;
+  Dateistand gelesen_;
+  std::string weiter_;
+  Dateimerkmale merkmale_;
+};
+
 }  // namespace zv

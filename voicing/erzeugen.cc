@@ -101,6 +101,14 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
   Links_Speicherbar_Pruefen(namen);
   Speicherbarkeit_Pruefen(dokument, namen.mit_audio);
 
+  const std::string geaendert_weiter =
+      "; die Aufnahmen bleiben im Ordner „" + namen.audioordner +
+      "“. Bitte das andere Programm (etwa den Vokabeltrainer) schließen und "
+      "die Datei dann noch einmal vertonen.";
+  // A trainer that saves new results meanwhile ends the run at the next
+  // entry: the recordings so far stay (and the cache has them).
+  Aenderungswache wache(filename, gelesen, geaendert_weiter);
+
   Fortschritt fortschritt = Fortschritt_Beginnen(dokument);
   unsigned long audiozaehler = 1;
   std::size_t nummer = 0, vertont = 0;
@@ -133,6 +141,7 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
       continue;
     }
 
+    wache.Pruefen();
     protokoll.Wird_Vertont(*text, alt);
     std::string mp3;
     const auto beginn = std::chrono::steady_clock::now();
@@ -166,12 +175,7 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
   const std::string bisher = Datei_Lesen(filename);
   Dateistand jetzt;
   jetzt.Hinzufuegen(bisher);
-  Unveraendert_Pruefen(filename, gelesen, jetzt,
-                       "; die Aufnahmen bleiben im Ordner „" +
-                           namen.audioordner +
-                           "“. Bitte das andere Programm (etwa den "
-                           "Vokabeltrainer) schließen und die Datei dann "
-                           "noch einmal vertonen.");
+  Unveraendert_Pruefen(filename, gelesen, jetzt, geaendert_weiter);
   Vokabeldokument_Speichern(dokument, namen.mit_audio, filename);
   Datei_Ersetzen(namen.ohne_audio, bisher, Sicherung::kSofort, filename);
   Datei_Kopieren(namen.mit_audio, filename);

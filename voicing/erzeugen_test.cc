@@ -194,7 +194,8 @@ TEST_F(Vertonen, EineInzwischenVergebeneNummerWirdNichtUeberschrieben) {
 }
 
 TEST_F(Vertonen, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
-  // The trainer saves new results while the service speaks.
+  // The trainer saves new results while the service speaks the first
+  // word: the run ends before the second one.
   test::Schreiben("T.vok2", kZweiSaetze());
   const std::string vom_trainer = std::string(kZweiSaetze()) + "<!-- neu -->";
   dienst_.waehrenddessen = [&] { test::Schreiben("T.vok2", vom_trainer); };
@@ -203,7 +204,8 @@ TEST_F(Vertonen, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
             std::string::npos);
   EXPECT_EQ(test::Lesen("T.vok2"), vom_trainer);
   EXPECT_EQ(test::Ordnerinhalt("."), "T-mp3 T.vok2");
-  EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "1.mp3 2.mp3");
+  EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "1.mp3");
+  EXPECT_EQ(dienst_.aufrufe.size(), 1u);
 }
 
 TEST_F(Vertonen, LeerzeichenTextUndErwaehnteMp3) {
