@@ -85,6 +85,25 @@ TEST_F(Dateien, KurzGehalteneDateiWirdNachGeduldErsetzt) {
     }
   }
 }
+
+// A bare name in a deep working folder makes a long path as well: it is
+// opened in its long form.
+TEST_F(Dateien, KurzerNameInLangemArbeitsordner) {
+  fs::path tief = ordner_.Pfad();
+  while (tief.native().size() < 245) tief /= std::wstring(20, L'o');
+  fs::create_directories(tief);
+  const fs::path vorher = fs::current_path();
+  fs::current_path(tief);
+  const std::wstring lang = Pfad("T-mp3/1.mp3").native();
+  EXPECT_TRUE(lang.starts_with(L"\\\\?\\")) << lang.size();
+  EXPECT_TRUE(lang.ends_with(L"\\T-mp3\\1.mp3")) << lang.size();
+  Ordner_Anlegen("T-mp3");
+  Datei_Ersetzen("T-mp3/1.mp3", "eins");
+  EXPECT_EQ(Datei_Lesen("T-mp3/1.mp3"), "eins");
+  fs::current_path(vorher);
+  // In a short working folder, names stay as they are.
+  EXPECT_EQ(Pfad("T-mp3/1.mp3").native(), L"T-mp3/1.mp3");
+}
 #endif
 
 TEST_F(Dateien, AbgebrochenesErzeugenLaesstDasZielUnberuehrt) {

@@ -157,7 +157,13 @@ std::filesystem::path Pfad(std::string_view text) {
     }
     return std::filesystem::path(breit);
   }
-  if (breit.size() >= 240) {
+  // Long in itself, or relative in a long working folder: the name of a
+  // recording in a deep folder goes past 260 characters too.
+  const bool relativ = !breit.starts_with(L"\\") && !breit.starts_with(L"/") &&
+                       !(breit.size() >= 3 && breit[1] == L':' &&
+                         (breit[2] == L'\\' || breit[2] == L'/'));
+  if (breit.size() >= 240 ||
+      (relativ && ::GetCurrentDirectoryW(0, nullptr) + breit.size() >= 240)) {
     const DWORD laenge = ::GetFullPathNameW(breit.c_str(), 0, nullptr, nullptr);
     std::wstring voll(laenge, L'\0');
     const DWORD m =
