@@ -27,12 +27,14 @@
 #include "tests/testhilfen.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
-#include "voicing/dienstwahl.h"
+#include "voicing/dienste/dienstwahl.h"
+#include "voicing/protokoll.h"
+#include "voicing/statuszeile.h"
 #include "voicing/entfernen.h"
 #include "voicing/erzeugen.h"
-#include "voicing/online_dienst.h"
+#include "voicing/dienste/online_dienst.h"
 #ifdef ZV_OFFLINE_STIMME
-#include "voicing/offline_dienst.h"
+#include "voicing/dienste/offline_dienst.h"
 #endif
 
 namespace zv::bench {
@@ -81,9 +83,9 @@ long Spitzenspeicher(const std::function<void()>& arbeit) {
 // Answers a fixed small MP3 at once, as a service that answers instantly.
 class Sofortdienst : public Sprachdienst {
  public:
-  std::string Sprachdatei_Erzeugen(std::string_view,
-                                   std::string_view) override {
-    return mp3_;
+  Aufnahme Sprachdatei_Erzeugen(std::string_view,
+                                std::string_view) override {
+    return {mp3_};
   }
 
  private:
@@ -125,8 +127,10 @@ void Durchgang_Teil() {
     test::Schreiben(datei, Vokabeldatei(n));
     Sofortdienst dienst;
     std::ofstream null("/dev/null");
+    Statuszeile status(null, false);
+    Protokoll protokoll(null, status);
     const double s =
-        Sekunden([&] { Vertonungen_Erzeugen(datei, "en", dienst, null); });
+        Sekunden([&] { Vertonungen_Erzeugen(datei, "en", dienst, protokoll); });
     std::printf("| %zu | %zu | %.3f | %.4f |\n", n, n, s, s * 1000 / n);
   }
 }
@@ -169,15 +173,17 @@ void Zwischenspeicher_Teil() {
   }
   test::Schreiben(zweite, andere);
   std::ofstream null("/dev/null");
+  Statuszeile status(null, false);
+  Protokoll protokoll(null, status);
   const Hinweisgeber still = [](std::string_view) {};
   std::size_t vorher = 0;
   const auto lauf = [&](const char* name, const std::string& pfad,
                         bool entfernen) {
-    if (entfernen) Vertonungen_Entfernen(pfad, null);
+    if (entfernen) Vertonungen_Entfernen(pfad, protokoll);
     const double s = Sekunden([&] {
       const auto dienst = Sprachdienst_Waehlen(ersatz.Url(), still);
       try {
-        Vertonungen_Erzeugen(pfad, "en", *dienst, null);
+        Vertonungen_Erzeugen(pfad, "en", *dienst, protokoll);
       } catch (const Fehler&) {
       }
     });
@@ -217,8 +223,10 @@ void Offline_Teil() {
   test::Schreiben(datei, Vokabeldatei(1000));
   Offline_Sprachdienst dienst;
   std::ofstream null("/dev/null");
+  Statuszeile status(null, false);
+  Protokoll protokoll(null, status);
   const double s =
-      Sekunden([&] { Vertonungen_Erzeugen(datei, "en", dienst, null); });
+      Sekunden([&] { Vertonungen_Erzeugen(datei, "en", dienst, protokoll); });
   std::printf(
       "\n1,000-entry file voiced offline end to end: %.2f s "
       "(%.2f ms per entry)\n",

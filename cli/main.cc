@@ -6,7 +6,7 @@
 #include "cli/programm.h"
 #include "system/abbruch.h"
 #include "system/konsole.h"
-#include "voicing/dienstwahl.h"
+#include "voicing/dienste/dienstwahl.h"
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {

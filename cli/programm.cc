@@ -5,9 +5,11 @@
 #include "cli/befehlszeile.h"
 #include "cli/hilfe.h"
 #include "system/fehler.h"
-#include "voicing/dienstwahl.h"
+#include "voicing/dienste/dienstwahl.h"
 #include "voicing/entfernen.h"
 #include "voicing/erzeugen.h"
+#include "voicing/protokoll.h"
+#include "voicing/statuszeile.h"
 
 namespace zv {
 
@@ -16,7 +18,14 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              bool fehler_ist_terminal) {
   std::string meldung, hinweis;
   Statuszeile status(fehler, fehler_ist_terminal);
+  Protokoll protokoll(aus, status);
   Auftrag auftrag;
+  // Standard output that went away (a closed pipe, a full disk): the run
+  // went on without its lines, and says so once.
+  const auto ausgabe_verloren_hinweis = [&] {
+    if (aus.good()) return;
+    fehler << "Hinweis: " << kAusgabeVerloren << '\n' << std::flush;
+  };
   // A name with blanks typed without quotes: the help alone doesn't say
   // which file was meant.
   const auto anfuehrungszeichen_hinweis = [&] {
@@ -36,18 +45,19 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
         anfuehrungszeichen_hinweis();
         break;
       case Auftrag::Art::kLinksEntfernen:
-        Vertonungen_Entfernen(auftrag.filename, aus);
+        Vertonungen_Entfernen(auftrag.filename, protokoll);
         break;
       case Auftrag::Art::kVertonen: {
         const std::unique_ptr<Sprachdienst> dienst = dienste(
             auftrag.dienst,
             [&status](std::string_view zeile) { status.Hinweis(zeile); });
-        Vertonungen_Erzeugen(auftrag.filename, auftrag.sprache, *dienst, aus,
-                             &status);
+        Vertonungen_Erzeugen(auftrag.filename, auftrag.sprache, *dienst,
+                             protokoll);
         break;
       }
     }
     aus << std::flush;
+    ausgabe_verloren_hinweis();
     return 0;
   } catch (const Fehler& f) {
     meldung = f.what();
@@ -64,6 +74,7 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
   if (!hinweis.empty()) fehler << "Hinweis: " << hinweis << '\n';
   anfuehrungszeichen_hinweis();
   fehler << std::flush;
+  ausgabe_verloren_hinweis();
   return 1;
 }
 

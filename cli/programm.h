@@ -34,6 +34,13 @@ inline constexpr const char* kOfflineHinweis =
     "Die eingebaute Stimme braucht weder Internet noch den Sprachdienst: "
     "dazu „-s offline“ vor den Namen der Vokabeldatei setzen.";
 
+// The note after a run whose standard output could not be written (a
+// pipe closed early, as by "| more" left with q, or a full disk).
+inline constexpr const char* kAusgabeVerloren =
+    "Die Ausgabe des Programms konnte nicht vollständig geschrieben werden "
+    "(etwa weil das Programm, an das sie ging, schon beendet war). Der Lauf "
+    "selbst wurde trotzdem zu Ende geführt.";
+
 // True when the program should wait for Enter before it ends: its
 // console window was opened for it alone (a double-click, a file dropped
 // onto the .exe), so it closes with the program, and input and output are

@@ -8,7 +8,7 @@
 #include "system/fehler.h"
 #include "tests/test_sprachdienst.h"
 #include "tests/testhilfen.h"
-#include "voicing/dienstwahl.h"
+#include "voicing/dienste/dienstwahl.h"
 
 namespace zv {
 namespace {

@@ -82,7 +82,7 @@ cmake --build build --target zv_stimmdaten_packen >/dev/null
 paket="$win/stimmdaten.paket"
 if [ ! -f "$paket" ]; then
     daten=$(scripts/debian-paket.sh "$win/apt-daten" espeak-ng-data bookworm-backports)
-    build/voicing/zv_stimmdaten_packen \
+    build/voicing/dienste/zv_stimmdaten_packen \
         "$daten/usr/lib/x86_64-linux-gnu/espeak-ng-data" "$paket"
 fi
 

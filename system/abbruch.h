@@ -16,7 +16,8 @@ inline constexpr const char* kAbbruchMeldung =
     "Datei zurück.";
 
 // Installs the handling of interruptions for the whole process. Call once,
-// early in main.
+// early in main. A pipe on standard output that its reader closes is no
+// interruption: writing to it fails, and the run goes on.
 void Abbruch_Abfangen();
 
 // While it lives, an interruption of the run removes the file at `pfad`

@@ -36,6 +36,9 @@ void Abbruch_Abfangen() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     ::sigaction(signal, &aktion, nullptr);
   }
+  // Standard output read by a program that ends early ("| head"): the
+  // writes fail instead, and the run finishes its work.
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 Beim_Abbruch_Loeschen::Beim_Abbruch_Loeschen(

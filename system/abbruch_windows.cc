@@ -17,9 +17,12 @@ constexpr int kPlaetze = 4;
 constexpr std::size_t kPfadlaenge = 32768;
 wchar_t pfade[kPlaetze][kPfadlaenge];
 volatile LONG belegt[kPlaetze];
+// The error stream as it was at the start: a library muted for a moment
+// points the standard handle at NUL, and the message must not go there.
+HANDLE fehlerausgabe = INVALID_HANDLE_VALUE;
 
 void Meldung_Ausgeben() {
-  const HANDLE fehler = ::GetStdHandle(STD_ERROR_HANDLE);
+  const HANDLE fehler = fehlerausgabe;
   if (fehler == nullptr || fehler == INVALID_HANDLE_VALUE) return;
   const std::string utf8 = std::string("\r\n") + kAbbruchMeldung + "\r\n";
   DWORD modus = 0, geschrieben = 0;
@@ -56,7 +59,16 @@ BOOL WINAPI Abbruch_Behandeln(DWORD ereignis) {
 
 }  // namespace
 
-void Abbruch_Abfangen() { ::SetConsoleCtrlHandler(&Abbruch_Behandeln, TRUE); }
+void Abbruch_Abfangen() {
+  const HANDLE standard = ::GetStdHandle(STD_ERROR_HANDLE);
+  if (standard == nullptr || standard == INVALID_HANDLE_VALUE ||
+      !::DuplicateHandle(::GetCurrentProcess(), standard,
+                         ::GetCurrentProcess(), &fehlerausgabe, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS)) {
+    fehlerausgabe = standard;
+  }
+  ::SetConsoleCtrlHandler(&Abbruch_Behandeln, TRUE);
+}
 
 Beim_Abbruch_Loeschen::Beim_Abbruch_Loeschen(
     const std::filesystem::path& pfad) {

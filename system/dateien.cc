@@ -47,10 +47,17 @@ std::filesystem::path Ersetzungsziel(std::string_view pfad) {
 std::filesystem::path Temporaerer_Pfad(const std::filesystem::path& ziel,
                                        unsigned long prozess) {
   static std::atomic<unsigned long> zaehler{0};
+  const std::string endung = ".zv-" + std::to_string(prozess) + "-" +
+                             std::to_string(zaehler++) + ".tmp";
+  // Names may have 255 bytes (Linux) or characters (Windows): the name of a
+  // file that is long but legal is left out rather than cut.
   std::filesystem::path name = ".";
-  name += ziel.filename();
-  name += ".zv-" + std::to_string(prozess) + "-" + std::to_string(zaehler++) +
-          ".tmp";
+  if (ziel.filename().native().size() + 1 + endung.size() <= 255) {
+    name += ziel.filename();
+  } else {
+    name += "zv-ersatz";
+  }
+  name += endung;
   std::filesystem::path ordner = ziel.parent_path();
   if (ordner.empty()) ordner = ".";
   return ordner / name;
@@ -102,29 +109,34 @@ void Ordner_Anlegen(std::string_view pfad) {
 }
 
 void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
-                    Sicherung sicherung, std::string_view vorbild) {
+                    Sicherung sicherung, std::string_view vorbild,
+                    const Einsetzbedingung& bedingung) {
   Datei_Ersetzen_Stueckweise(
       pfad, [inhalt](const Schreibfunktion& schreibe) { schreibe(inhalt); },
-      sicherung, vorbild);
+      sicherung, vorbild, bedingung);
 }
 
 void Datei_Ersetzen_Stueckweise(
     std::string_view pfad,
     const std::function<void(const Schreibfunktion&)>& erzeuge,
-    Sicherung sicherung, std::string_view vorbild) {
+    Sicherung sicherung, std::string_view vorbild,
+    const Einsetzbedingung& bedingung) {
   intern::Schreiben_Und_Einsetzen(pfad, erzeuge, sicherung, vorbild,
-                                  intern::Einsetzen::kErsetzen);
+                                  intern::Einsetzen::kErsetzen, bedingung);
 }
 
 bool Datei_Neu_Anlegen(std::string_view pfad, std::string_view inhalt,
                        Sicherung sicherung) {
   return intern::Schreiben_Und_Einsetzen(
       pfad, [inhalt](const Schreibfunktion& schreibe) { schreibe(inhalt); },
-      sicherung, {}, intern::Einsetzen::kNurWennFrei);
+      sicherung, {}, intern::Einsetzen::kNurWennFrei, {});
 }
 
-void Datei_Kopieren(std::string_view von, std::string_view nach) {
-  Datei_Ersetzen(nach, Datei_Lesen(von));
+void Name_Pruefen(std::string_view pfad) {
+  if (Pfad(pfad).filename().native().size() > 255) {
+    intern::Schreibfehler(pfad,
+                          std::make_error_code(std::errc::filename_too_long));
+  }
 }
 
 void Ordner_Anlegen_Samt_Eltern(std::string_view pfad) {

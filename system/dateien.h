@@ -72,6 +72,11 @@ Dateimerkmale Dateimerkmale_Ermitteln(std::string_view pfad);
 // later with Auf_Platte_Bringen (cheaper for many small files).
 enum class Sicherung { kSofort, kSpaeter };
 
+// Runs when a new file's content is complete and on disk, right before it
+// takes the place of the old one; by throwing it keeps the old file (the
+// pass checks there that nobody else changed it meanwhile).
+using Einsetzbedingung = std::function<void()>;
+
 // Creates or replaces the file at `pfad` with `inhalt`, atomically: the
 // content is written to a temporary file in the same folder, flushed to
 // disk (with Sicherung::kSofort) and renamed over `pfad`; a link at `pfad`
@@ -79,10 +84,16 @@ enum class Sicherung { kSofort, kSpaeter };
 // process may set them, the owner and group of `vorbild` (empty: of the
 // file it replaces, if any; on Windows the replaced file's attributes and
 // security settings). On failure, and when the run is interrupted, the
-// temporary file is removed and `pfad` is untouched.
+// temporary file is removed and `pfad` is untouched; the one exception is
+// a replacement that the system gave up halfway after the old file had
+// gone (Windows): the new content then stays in the temporary file, which
+// the message names. `bedingung`, if given, runs right before the
+// temporary file takes its place. The temporary file's name stays within
+// the system's limit for names however long the target's name is.
 void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
                     Sicherung sicherung = Sicherung::kSofort,
-                    std::string_view vorbild = {});
+                    std::string_view vorbild = {},
+                    const Einsetzbedingung& bedingung = {});
 
 // Like Datei_Ersetzen, but only where nothing is at `pfad` yet: returns
 // false, and leaves everything as it was, when a file already stands
@@ -100,15 +111,12 @@ using Schreibfunktion = std::function<void(std::string_view stueck)>;
 void Datei_Ersetzen_Stueckweise(
     std::string_view pfad,
     const std::function<void(const Schreibfunktion&)>& erzeuge,
-    Sicherung sicherung = Sicherung::kSofort, std::string_view vorbild = {});
+    Sicherung sicherung = Sicherung::kSofort, std::string_view vorbild = {},
+    const Einsetzbedingung& bedingung = {});
 
 // Returns when everything written so far to the file system that holds
 // `pfad` is on disk.
 void Auf_Platte_Bringen(std::string_view pfad);
-
-// Copies the content of `von` to `nach` with the guarantees of
-// Datei_Ersetzen.
-void Datei_Kopieren(std::string_view von, std::string_view nach);
 
 // Throws a Fehler naming the cause when another program holds the file
 // at `pfad` open in a way that would make replacing it fail (on Windows,
@@ -119,6 +127,11 @@ void Schreibbar_Pruefen(std::string_view pfad);
 // mode has no write bit at all (whoever runs the tool), on Windows it
 // has the read-only attribute.
 bool Ist_Schreibgeschuetzt(std::string_view pfad);
+
+// Throws a Fehler when the name of the file at `pfad` (its last part) is
+// longer than file systems allow (255 bytes on Linux, 255 characters on
+// Windows), so that a run finds out before it has done any work.
+void Name_Pruefen(std::string_view pfad);
 
 // Creates the folder `pfad` with every missing parent folder.
 void Ordner_Anlegen_Samt_Eltern(std::string_view pfad);

@@ -124,7 +124,8 @@ namespace intern {
 bool Schreiben_Und_Einsetzen(
     std::string_view pfad,
     const std::function<void(const Schreibfunktion&)>& erzeuge,
-    Sicherung sicherung, std::string_view vorbild, Einsetzen art) {
+    Sicherung sicherung, std::string_view vorbild, Einsetzen art,
+    const Einsetzbedingung& bedingung) {
   const std::filesystem::path ziel = Ersetzungsziel(pfad);
   const std::filesystem::path temporaer = Temporaerer_Pfad(ziel, ::getpid());
 
@@ -158,6 +159,7 @@ bool Schreiben_Und_Einsetzen(
     });
     if (sicherung == Sicherung::kSofort) pruefe(::fsync(fd.get()) == 0);
     pruefe(fd.Schliessen());
+    if (bedingung) bedingung();
     if (art == Einsetzen::kErsetzen) {
       pruefe(::rename(temporaer.c_str(), ziel.c_str()) == 0);
       return true;

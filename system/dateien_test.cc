@@ -46,9 +46,43 @@ TEST_F(Dateien, ErsetzenLegtAnUndErsetztOhneReste) {
   Datei_Ersetzen(datei, std::string(3u << 20, 'z'), Sicherung::kSpaeter);
   Auf_Platte_Bringen(ordner_.Pfad().string());
   EXPECT_EQ(Datei_Lesen(datei).size(), 3u << 20);
-  Datei_Kopieren(datei, ordner_ / "Kopie.vok2");
-  EXPECT_EQ(Datei_Lesen(ordner_ / "Kopie.vok2").size(), 3u << 20);
-  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "Kopie.vok2 Wörter.vok2");
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "Wörter.vok2");
+}
+
+// The condition runs when the new content is complete, right before it
+// takes the place: throwing there keeps the old file and leaves nothing.
+TEST_F(Dateien, BedingungVorDemEinsetzenKannDasErsetzenVerhindern) {
+  const std::string datei = ordner_ / "T.vok2";
+  Datei_Ersetzen(datei, "alt");
+  bool gefragt = false;
+  Datei_Ersetzen(datei, "neu", Sicherung::kSofort, {}, [&] {
+    gefragt = true;
+    EXPECT_EQ(Datei_Lesen(datei), "alt");
+    EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()).find(".T.vok2.zv-"), 0u);
+  });
+  EXPECT_TRUE(gefragt);
+  EXPECT_EQ(Datei_Lesen(datei), "neu");
+  EXPECT_THROW(Datei_Ersetzen(datei, "anders", Sicherung::kSofort, {},
+                              [] { throw Fehler("geändert"); }),
+               Fehler);
+  EXPECT_EQ(Datei_Lesen(datei), "neu");
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
+}
+
+// A name long but legal (near the limit of 255) gets a temporary file all
+// the same: the name of the temporary file leaves the target's name out.
+TEST_F(Dateien, LangerNameBisZurGrenzeWirdErsetzt) {
+  for (std::size_t laenge : {200u, 240u, 255u}) {
+    const std::string name(laenge - 5, 'w');
+    const std::string datei = ordner_ / (name + ".vok2");
+    Datei_Ersetzen(datei, "eins");
+    Datei_Ersetzen(datei, "zwei");
+    EXPECT_EQ(Datei_Lesen(datei), "zwei") << laenge;
+    EXPECT_TRUE(Datei_Neu_Anlegen(ordner_ / (name + ".mp3"), "drei"));
+    EXPECT_TRUE(Datei_Loeschen(datei));
+    EXPECT_TRUE(Datei_Loeschen(ordner_ / (name + ".mp3")));
+  }
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "");
 }
 
 #ifdef _WIN32

@@ -250,7 +250,7 @@ namespace intern {
 bool Schreiben_Und_Einsetzen(
     std::string_view pfad,
     const std::function<void(const Schreibfunktion&)>& erzeuge, Sicherung,
-    std::string_view, Einsetzen art) {
+    std::string_view, Einsetzen art, const Einsetzbedingung& bedingung) {
   const std::filesystem::path ziel = Ersetzungsziel(pfad);
   const std::filesystem::path temporaer =
       Temporaerer_Pfad(ziel, ::GetCurrentProcessId());
@@ -268,6 +268,8 @@ bool Schreiben_Und_Einsetzen(
   const auto pruefe = [&](bool gelungen) {
     if (!gelungen) Schreibfehler(pfad, Letzter_Fehler());
   };
+  // Set once the temporary file holds the only copy of the new content.
+  bool behalten = false;
   try {
     erzeuge([&](std::string_view stueck) {
       pruefe(Alles_Schreiben(h.get(), stueck));
@@ -276,6 +278,7 @@ bool Schreiben_Und_Einsetzen(
     // to disk here, whatever the caller allows.
     pruefe(::FlushFileBuffers(h.get()) != 0);
     pruefe(h.Schliessen());
+    if (bedingung) bedingung();
     if (art == Einsetzen::kNurWennFrei) {
       // Without MOVEFILE_REPLACE_EXISTING the move fails where the name is
       // taken.
@@ -301,11 +304,27 @@ bool Schreiben_Und_Einsetzen(
     if (::GetFileAttributesW(ziel.c_str()) != INVALID_FILE_ATTRIBUTES &&
         !Ist_Ordner(pfad)) {
       // Given absolute paths: relative ones are not reliably resolved.
-      pruefe(Geduldig(ziel, [&] {
-        return ::ReplaceFileW(Absolut(ziel).c_str(), Absolut(temporaer).c_str(),
-                              nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                              nullptr) != 0;
-      }));
+      const bool ersetzt = Ersetzen_Ohne_Verlust(
+          ziel, temporaer,
+          [&] {
+            return ::ReplaceFileW(Absolut(ziel).c_str(),
+                                  Absolut(temporaer).c_str(), nullptr,
+                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                  nullptr) != 0;
+          },
+          behalten);
+      if (!ersetzt && behalten) {
+        const std::error_code grund = Letzter_Fehler();
+        throw Fehler("Die Datei „" + std::string(pfad) +
+                     "“ konnte nicht ersetzt werden (" +
+                     Fehlerbeschreibung(grund) +
+                     "), nachdem Windows die alte Fassung schon entfernt "
+                     "hatte. Der neue Inhalt ist vollständig erhalten in „" +
+                     Utf8(temporaer.native()) +
+                     "“: Bitte diese Datei in „" +
+                     Utf8(ziel.filename().native()) + "“ umbenennen.");
+      }
+      pruefe(ersetzt);
     } else {
       pruefe(Geduldig(ziel, [&] {
         return ::MoveFileExW(
@@ -316,9 +335,38 @@ bool Schreiben_Und_Einsetzen(
     return true;
   } catch (...) {
     h.Schliessen();
-    ::DeleteFileW(temporaer.c_str());
+    if (!behalten) ::DeleteFileW(temporaer.c_str());
     throw;
   }
+}
+
+bool Ersetzen_Ohne_Verlust(const std::filesystem::path& ziel,
+                           const std::filesystem::path& temporaer,
+                           const std::function<bool()>& ersetze,
+                           bool& einzige_kopie) {
+  einzige_kopie = false;
+  if (Geduldig(ziel, ersetze)) return true;
+  const DWORD grund = ::GetLastError();
+  const auto vorhanden = [](const std::filesystem::path& p) {
+    return ::GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES;
+  };
+  if (vorhanden(ziel) || !vorhanden(temporaer)) {
+    ::SetLastError(grund);
+    return false;
+  }
+  // The old file has gone, the new content is complete: it takes the name
+  // by a plain move.
+  if (Geduldig(ziel, [&] {
+        return ::MoveFileExW(
+                   temporaer.c_str(), ziel.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+      })) {
+    return true;
+  }
+  const DWORD zweiter = ::GetLastError();
+  einzige_kopie = !vorhanden(ziel) && vorhanden(temporaer);
+  ::SetLastError(zweiter);
+  return false;
 }
 
 }  // namespace intern

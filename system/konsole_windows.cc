@@ -36,23 +36,27 @@ class Windows_Ausgabe : public std::streambuf {
   }
 
  protected:
+  // A failed write (a pipe whose reader has ended, a full disk) fails the
+  // stream, so that the program can tell; what follows is dropped.
   int_type overflow(int_type c) override {
     if (c != traits_type::eof()) puffer_ += static_cast<char>(c);
-    if (puffer_.size() >= 8192) Ausgeben();
+    if (puffer_.size() >= 8192 && !Ausgeben()) return traits_type::eof();
     return traits_type::not_eof(c);
   }
   std::streamsize xsputn(const char* s, std::streamsize n) override {
     puffer_.append(s, static_cast<std::size_t>(n));
-    if (puffer_.size() >= 8192) Ausgeben();
+    if (puffer_.size() >= 8192 && !Ausgeben()) return 0;
     return n;
   }
-  int sync() override {
-    Ausgeben();
-    return 0;
-  }
+  int sync() override { return Ausgeben() ? 0 : -1; }
 
  private:
-  void Ausgeben() {
+  // False once writing has failed.
+  bool Ausgeben() {
+    if (gescheitert_) {
+      puffer_.clear();
+      return false;
+    }
     // Only whole UTF-8 sequences are converted; a cut one waits.
     std::size_t ende = puffer_.size();
     std::size_t i = ende;
@@ -73,22 +77,28 @@ class Windows_Ausgabe : public std::streambuf {
     }
     puffer_.erase(0, ende);
     if (text.empty() || handle_ == nullptr || handle_ == INVALID_HANDLE_VALUE) {
-      return;
+      return true;
     }
+    bool gelungen;
     if (konsole_) {
       const std::wstring w = Utf16(text);
       DWORD geschrieben = 0;
-      ::WriteConsoleW(handle_, w.data(), static_cast<DWORD>(w.size()),
-                      &geschrieben, nullptr);
+      gelungen = ::WriteConsoleW(handle_, w.data(), static_cast<DWORD>(w.size()),
+                                 &geschrieben, nullptr) != 0;
     } else {
       DWORD geschrieben = 0;
-      ::WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()),
-                  &geschrieben, nullptr);
+      gelungen = ::WriteFile(handle_, text.data(),
+                             static_cast<DWORD>(text.size()), &geschrieben,
+                             nullptr) != 0 &&
+                 geschrieben == text.size();
     }
+    gescheitert_ = !gelungen;
+    return gelungen;
   }
 
   HANDLE handle_;
   bool konsole_ = false;
+  bool gescheitert_ = false;
   std::string puffer_;
 };
 

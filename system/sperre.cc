@@ -7,9 +7,20 @@
 namespace zv {
 
 std::filesystem::path Sperrdatei(std::string_view pfad) {
-  const std::filesystem::path datei = Pfad(pfad);
+  // Beside the file itself, whatever link leads to it: every name that
+  // reaches one file shares its lock.
+  const std::filesystem::path datei = intern::Ersetzungsziel(pfad);
   std::filesystem::path name = ".";
-  name += datei.filename();
+  if (datei.filename().native().size() + 11 <= 255) {
+    name += datei.filename();
+  } else {
+    // A name near the limit: its checksum stands for it.
+    Dateistand stand;
+    const std::u8string u8 = datei.filename().u8string();
+    stand.Hinzufuegen(
+        std::string_view(reinterpret_cast<const char*>(u8.data()), u8.size()));
+    name += stand.Kennung();
+  }
   name += ".zv-sperre";
   return datei.parent_path() / name;
 }

@@ -24,7 +24,7 @@ class Test_Sprachdienst : public Sprachdienst {
   explicit Test_Sprachdienst(int scheitern_ab = 0)
       : scheitern_ab_(scheitern_ab) {}
 
-  std::string Sprachdatei_Erzeugen(std::string_view text,
+  Aufnahme Sprachdatei_Erzeugen(std::string_view text,
                                    std::string_view sprache) override {
     aufrufe.push_back({std::string(text), std::string(sprache)});
     if (waehrenddessen) waehrenddessen();
@@ -32,8 +32,8 @@ class Test_Sprachdienst : public Sprachdienst {
         static_cast<int>(aufrufe.size()) >= scheitern_ab_) {
       throw fehler;
     }
-    if (antwort) return *antwort;
-    return Test_Mp3(text);
+    if (antwort) return {*antwort};
+    return {Test_Mp3(text)};
   }
 
   std::vector<Aufruf> aufrufe;

@@ -229,14 +229,15 @@ std::string Vokabeldokument_Serialisieren(const Vokabeldokument& dokument,
 
 void Vokabeldokument_Speichern(const Vokabeldokument& dokument,
                                std::string_view pfad,
-                               std::string_view vorbild) {
+                               std::string_view vorbild,
+                               const Einsetzbedingung& bedingung) {
   Datei_Ersetzen_Stueckweise(
       pfad,
       [&](const Schreibfunktion& senke) {
         Schreiber s(kZeilenumbruch, &senke, pfad);
         Serialisieren(dokument, kZeilenumbruch, s);
       },
-      Sicherung::kSofort, vorbild);
+      Sicherung::kSofort, vorbild, bedingung);
 }
 
 void Speicherbarkeit_Pruefen(const Vokabeldokument& dokument,

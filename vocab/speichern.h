@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "system/dateien.h"
 #include "vocab/vokabeldokument.h"
 
 namespace zv {
@@ -29,10 +30,12 @@ std::string Vokabeldokument_Serialisieren(
 
 // Creates or replaces the file at `pfad` with the saved form, atomically
 // (see Datei_Ersetzen): on failure the file at `pfad` is as it was. The
-// file takes the permissions and owner of `vorbild` (see there).
+// file takes the permissions and owner of `vorbild`, and `bedingung` runs
+// right before the new file takes its place (see there).
 void Vokabeldokument_Speichern(const Vokabeldokument& dokument,
                                std::string_view pfad,
-                               std::string_view vorbild = {});
+                               std::string_view vorbild = {},
+                               const Einsetzbedingung& bedingung = {});
 
 // Throws the Fehler that saving `dokument` to `pfad` would throw for its
 // content, without writing anything: a dry run of the save.

@@ -2,25 +2,14 @@
 
 #include <string>
 
-#include "system/dateien.h"
-#include "system/fehler.h"
-#include "system/sperre.h"
-#include "vocab/lesen.h"
-#include "vocab/speichern.h"
-#include "voicing/eintraege.h"
 #include "voicing/namen.h"
-#include "voicing/protokoll.h"
+#include "voicing/vokabellauf.h"
 
 namespace zv {
 
-void Vertonungen_Entfernen(std::string_view filename, std::ostream& aus) {
-  Protokoll protokoll(aus);
-  const Dateinamen namen = Dateinamen_Bilden(filename);  // only .vok2 files
-  Veraenderbar_Pruefen(filename);
-  const Dateisperre sperre(filename);
-
-  Dateistand gelesen;
-  Vokabeldokument dokument = Vokabeldokument_Lesen(filename, &gelesen);
+void Vertonungen_Entfernen(std::string_view filename, Protokoll& protokoll) {
+  Vokabellauf lauf(filename, Vokabellauf::Art::kLinksEntfernen);
+  Vokabeldokument& dokument = lauf.Dokument();
   std::size_t nummer = 0;
   for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
        satz = satz->Naechstes()) {
@@ -33,17 +22,13 @@ void Vertonungen_Entfernen(std::string_view filename, std::ostream& aus) {
       continue;
     }
     const Bemerkung_Ohne_Links ohne =
-        Ohne_Vertonungslinks(*text, namen.audioordner);
+        Ohne_Vertonungslinks(*text, lauf.Namen().eigener_name);
     protokoll.Links_Entfernt(
         text, ohne.geaendert && text->find(kLinktrenner) != std::string::npos);
     if (ohne.geaendert) dokument.Text_Setzen(bemerkung, ohne.text);
   }
   protokoll.Zeigen();
-
-  Unveraendert_Pruefen(filename, gelesen, Dateistand_Ermitteln(filename),
-                       ". Bitte das andere Programm (etwa den Vokabeltrainer) "
-                       "schließen und „-r“ dann noch einmal ausführen.");
-  Vokabeldokument_Speichern(dokument, filename);
+  lauf.Am_Ort_Speichern();
   protokoll.Ende();
 }
 

@@ -2,17 +2,18 @@
 // of a vocabulary file again. The recordings themselves stay.
 #pragma once
 
-#include <ostream>
 #include <string_view>
+
+#include "voicing/protokoll.h"
 
 namespace zv {
 
 // Removes every link that voicing added from the remarks of the
 // vocabulary file `filename` and saves it in place, atomically, writing
-// the progress lines to `aus` (see Ohne_Vertonungslinks: everything else
-// in a remark stays, byte for byte). Throws a Fehler on any failure, and
-// when another program changed the file during the run; the file is then
-// as it was.
-void Vertonungen_Entfernen(std::string_view filename, std::ostream& aus);
+// the lines to `protokoll` (see Ohne_Vertonungslinks: everything else in
+// a remark stays, byte for byte). Throws a Fehler on any failure, and when
+// another program changed the file during the run; the file is then as it
+// was.
+void Vertonungen_Entfernen(std::string_view filename, Protokoll& protokoll);
 
 }  // namespace zv

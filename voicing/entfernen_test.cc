@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "system/fehler.h"
+#include "tests/test_protokoll.h"
 #include "tests/testhilfen.h"
 #include "vocab/lesen.h"
 
@@ -72,9 +71,9 @@ TEST(Links_Entfernen, BehandeltJedeBemerkungNachIhrerForm) {
   test::Schreiben(datei, vorher);
   test::Schreiben(ordner / "T-mp3", "bleibt");
 
-  std::ostringstream aus;
-  Vertonungen_Entfernen(datei, aus);
-  EXPECT_EQ(aus.str(), zeilen + "Ende\n");
+  test::Test_Protokoll p;
+  Vertonungen_Entfernen(datei, p.protokoll);
+  EXPECT_EQ(p.aus.str(), zeilen + "Ende\n");
   EXPECT_EQ(test::Lesen(datei), test::Mit_Zeilenumbruch_Der_Plattform(nachher));
   EXPECT_EQ(test::Ordnerinhalt(ordner.Pfad()), "T-mp3 T.vok2");
 }
@@ -92,9 +91,9 @@ TEST_P(Links_Entfernen_Scheitert, LaesstDieDateiByteGleich) {
   test::Arbeitsordner ordner;
   const std::string datei = ordner / "T.vok2";
   test::Schreiben(datei, GetParam().inhalt);
-  std::ostringstream aus;
+  test::Test_Protokoll p;
   try {
-    Vertonungen_Entfernen(datei, aus);
+    Vertonungen_Entfernen(datei, p.protokoll);
     FAIL() << "kein Fehler";
   } catch (const Fehler& f) {
     EXPECT_NE(std::string(f.what()).find(GetParam().meldungsteil),
@@ -122,8 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Links_Entfernen, FehlendeDateiIstEinFehler) {
   test::Arbeitsordner ordner;
-  std::ostringstream aus;
-  EXPECT_THROW(Vertonungen_Entfernen(ordner / "fehlt.vok2", aus), Fehler);
+  test::Test_Protokoll p;
+  EXPECT_THROW(Vertonungen_Entfernen(ordner / "fehlt.vok2", p.protokoll),
+               Fehler);
   EXPECT_EQ(test::Ordnerinhalt(ordner.Pfad()), "");
 }
 

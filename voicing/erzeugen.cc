@@ -1,17 +1,15 @@
 #include "voicing/erzeugen.h"
 
 #include <chrono>
+#include <set>
 #include <string>
 
 #include "system/dateien.h"
 #include "system/fehler.h"
-#include "system/sperre.h"
-#include "vocab/lesen.h"
 #include "vocab/speichern.h"
-#include "voicing/eintraege.h"
 #include "voicing/mp3.h"
 #include "voicing/namen.h"
-#include "voicing/protokoll.h"
+#include "voicing/vokabellauf.h"
 
 namespace zv {
 namespace {
@@ -19,7 +17,7 @@ namespace {
 // Fails, before anything is requested, where the links to the recordings
 // could not be saved in the file: a file name that is no valid text.
 void Links_Speicherbar_Pruefen(const Dateinamen& namen) {
-  const std::string grund = Textfehler(namen.Audiodatei(1));
+  const std::string grund = Textfehler(namen.Vertonungslink(1));
   if (!grund.empty()) {
     throw Fehler("Der Dateiname „" + namen.filename +
                  "“ kann nicht als Link in die Vokabeldatei geschrieben "
@@ -28,13 +26,36 @@ void Links_Speicherbar_Pruefen(const Dateinamen& namen) {
   }
 }
 
+// The numbers that remarks of `dokument` link to in the file's own audio
+// folder: a new recording never takes one of them, even where its file
+// is gone (deleted, or the vocabulary file copied without its folder).
+std::set<unsigned long> Verlinkte_Nummern(Vokabeldokument& dokument,
+                                          const Dateinamen& namen) {
+  std::set<unsigned long> nummern;
+  for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
+       satz = satz->Naechstes()) {
+    if (satz->Name() != "vokabelsatz") continue;
+    const Element* bemerkung = satz->Erstes_Kind("bemerkung");
+    if (bemerkung == nullptr || !bemerkung->Text()) continue;
+    for (unsigned long n :
+         Eigene_Linknummern(*bemerkung->Text(), namen.eigener_name)) {
+      nummern.insert(n);
+    }
+  }
+  return nummern;
+}
+
 // Stores `mp3` under the first free number from `nummer` on and returns
-// that number. A number that another program takes in the meantime is
-// never overwritten: the search goes on past it.
-unsigned long Aufnahme_Ablegen(const Dateinamen& namen, unsigned long nummer,
-                               const std::string& mp3) {
+// that number. Free is a number that no remark links to and no file
+// holds; a number that another program takes in the meantime is never
+// overwritten: the search goes on past it.
+unsigned long Aufnahme_Ablegen(const Dateinamen& namen,
+                               const std::set<unsigned long>& verlinkt,
+                               unsigned long nummer, const std::string& mp3) {
   for (;; ++nummer) {
-    while (Ist_Datei(namen.Audiodatei(nummer))) ++nummer;
+    while (verlinkt.contains(nummer) || Ist_Datei(namen.Audiodatei(nummer))) {
+      ++nummer;
+    }
     if (Datei_Neu_Anlegen(namen.Audiodatei(nummer), mp3, Sicherung::kSpaeter)) {
       return nummer;
     }
@@ -79,36 +100,17 @@ std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
 }  // namespace
 
 void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
-                          Sprachdienst& dienst, std::ostream& aus,
-                          Statuszeile* status) {
-  Protokoll protokoll(aus, status);
+                          Sprachdienst& dienst, Protokoll& protokoll) {
   protokoll.Ausgabefile(filename);
-
-  const Dateinamen namen = Dateinamen_Bilden(filename);
-  Veraenderbar_Pruefen(filename);
-  // The copies beside it are replaced at the end: a protected one, or one
-  // that the trainer holds open, is found now, before any request.
-  for (const std::string* kopie : {&namen.mit_audio, &namen.ohne_audio}) {
-    if (Ist_Datei(*kopie)) Veraenderbar_Pruefen(*kopie);
-  }
-  const Dateisperre sperre(filename);
-  if (!Ist_Ordner(namen.audioordner)) Ordner_Anlegen(namen.audioordner);
-
-  Dateistand gelesen;
-  Vokabeldokument dokument = Vokabeldokument_Lesen(filename, &gelesen);
+  Vokabellauf lauf(filename, Vokabellauf::Art::kVertonen);
+  const Dateinamen& namen = lauf.Namen();
+  Vokabeldokument& dokument = lauf.Dokument();
   // Whatever would make the save fail is found before the service is
   // asked for anything.
   Links_Speicherbar_Pruefen(namen);
   Speicherbarkeit_Pruefen(dokument, namen.mit_audio);
 
-  const std::string geaendert_weiter =
-      "; die Aufnahmen bleiben im Ordner „" + namen.audioordner +
-      "“. Bitte das andere Programm (etwa den Vokabeltrainer) schließen und "
-      "die Datei dann noch einmal vertonen.";
-  // A trainer that saves new results meanwhile ends the run at the next
-  // entry: the recordings so far stay (and the cache has them).
-  Aenderungswache wache(filename, gelesen, geaendert_weiter);
-
+  const std::set<unsigned long> verlinkt = Verlinkte_Nummern(dokument, namen);
   Fortschritt fortschritt = Fortschritt_Beginnen(dokument);
   unsigned long audiozaehler = 1;
   std::size_t nummer = 0, vertont = 0;
@@ -120,7 +122,7 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
     if (satz->Name() != "vokabelsatz") continue;
     ++nummer;
     fortschritt.eintrag = nummer;
-    if (status != nullptr) status->Setzen(fortschritt.Text());
+    protokoll.Fortschritt_Zeigen(fortschritt.Text());
     const std::optional<std::string_view> text =
         Pflichtkind(*satz, "sprzwei", filename, nummer).Text();
     if (!text) {
@@ -129,11 +131,16 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
       continue;
     }
 
-    Element& bemerkung = Pflichtkind(*satz, "bemerkung", filename, nummer);
-    const std::optional<std::string_view> alt = bemerkung.Text();
+    Element* bemerkung = satz->Erstes_Kind("bemerkung");
+    if (bemerkung == nullptr) {
+      // The lines as far as they go: the text, then the failure.
+      protokoll.Text(*text);
+      Pflichtkind(*satz, "bemerkung", filename, nummer);
+    }
+    const std::optional<std::string_view> alt = bemerkung->Text();
     if (alt && Hat_Vertonung(*alt)) {
       ++fortschritt.ausgelassen;
-      if (!Ohne_Vertonungslinks(*alt, namen.audioordner).geaendert &&
+      if (!Ohne_Vertonungslinks(*alt, namen.eigener_name).geaendert &&
           ohne_aufnahme++ == 0) {
         erster_ohne_aufnahme = *text;
       }
@@ -141,47 +148,42 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
       continue;
     }
 
-    wache.Pruefen();
+    // A trainer that saves new results meanwhile ends the run here: the
+    // recordings so far stay (and the cache has them).
+    lauf.Aenderung_Pruefen();
     protokoll.Wird_Vertont(*text, alt);
-    std::string mp3;
+    Aufnahme aufnahme;
     const auto beginn = std::chrono::steady_clock::now();
     try {
-      mp3 = dienst.Sprachdatei_Erzeugen(*text, sprache);
-      Mp3_Pruefen(mp3);
+      aufnahme = dienst.Sprachdatei_Erzeugen(*text, sprache);
+      Mp3_Pruefen(aufnahme.mp3);
     } catch (const Fehler& f) {
       throw f.Mit_Meldung("„" + std::string(*text) +
                           "“ konnte nicht vertont werden. " + f.what());
     }
     if (fortschritt.noch_zu_vertonen > 0) --fortschritt.noch_zu_vertonen;
-    if (dienst.Letzte_Aus_Zwischenspeicher()) {
+    if (aufnahme.aus_zwischenspeicher) {
       ++fortschritt.aus_zwischenspeicher;
     } else {
       ++fortschritt.angefragt;
       fortschritt.anfragezeit += std::chrono::steady_clock::now() - beginn;
     }
-    audiozaehler = Aufnahme_Ablegen(namen, audiozaehler, mp3);
-    const std::string neu =
-        Mit_Vertonungslink(alt.value_or(""), namen.Audiodatei(audiozaehler));
+    audiozaehler = Aufnahme_Ablegen(namen, verlinkt, audiozaehler, aufnahme.mp3);
+    const std::string neu = Mit_Vertonungslink(
+        alt.value_or(""), namen.Vertonungslink(audiozaehler));
     ++audiozaehler;
     ++vertont;
     protokoll.Vertont(alt, neu);
-    dokument.Text_Setzen(bemerkung, neu);
+    dokument.Text_Setzen(*bemerkung, neu);
   }
-  if (status != nullptr) status->Beenden();
+  protokoll.Fortschritt_Beenden();
   protokoll.Zeigen();
 
-  // The recordings reach the disk before any file links to them.
-  if (vertont > 0) Auf_Platte_Bringen(namen.audioordner);
-  const std::string bisher = Datei_Lesen(filename);
-  Dateistand jetzt;
-  jetzt.Hinzufuegen(bisher);
-  Unveraendert_Pruefen(filename, gelesen, jetzt, geaendert_weiter);
-  Vokabeldokument_Speichern(dokument, namen.mit_audio, filename);
-  Datei_Ersetzen(namen.ohne_audio, bisher, Sicherung::kSofort, filename);
-  Datei_Kopieren(namen.mit_audio, filename);
+  lauf.Vertont_Speichern(vertont > 0);
   protokoll.Ende();
-  if (status != nullptr && ohne_aufnahme > 0) {
-    status->Hinweis(Ohne_Aufnahme_Hinweis(ohne_aufnahme, erster_ohne_aufnahme));
+  if (ohne_aufnahme > 0) {
+    protokoll.Hinweis(
+        Ohne_Aufnahme_Hinweis(ohne_aufnahme, erster_ohne_aufnahme));
   }
 }
 

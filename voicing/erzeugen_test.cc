@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "system/fehler.h"
+#include "tests/test_protokoll.h"
 #include "tests/test_sprachdienst.h"
 #include "tests/testhilfen.h"
 
@@ -29,9 +30,9 @@ class Vertonen : public testing::Test {
 
   // Runs the pass, which must fail, and returns the failure's message.
   std::string Fehlermeldung(const std::string& filename) {
-    std::ostringstream aus;
+    test::Test_Protokoll p;
     try {
-      Vertonungen_Erzeugen(filename, "en", dienst_, aus);
+      Vertonungen_Erzeugen(filename, "en", dienst_, p.protokoll);
     } catch (const Fehler& f) {
       return f.what();
     }
@@ -42,9 +43,9 @@ class Vertonen : public testing::Test {
   // Runs the pass and returns its console lines.
   std::string Erzeugen(const std::string& filename,
                        const char* sprache = "en") {
-    std::ostringstream aus;
-    Vertonungen_Erzeugen(filename, sprache, dienst_, aus);
-    return aus.str();
+    test::Test_Protokoll p;
+    Vertonungen_Erzeugen(filename, sprache, dienst_, p.protokoll);
+    return p.aus.str();
   }
 
   test::Arbeitsordner ordner_;
@@ -94,10 +95,9 @@ TEST_F(Vertonen, BemerkungMitMp3OhneLinkGibtEinenHinweis) {
                 "</sprzwei><bemerkung>" + b + "</bemerkung></vokabelsatz>";
     }
     test::Schreiben("T.vok2", inhalt + "</v>");
-    std::ostringstream aus, fehler;
-    Statuszeile status(fehler, false);
-    Vertonungen_Erzeugen("T.vok2", "en", dienst_, aus, &status);
-    EXPECT_EQ(fehler.str(), fall.hinweis) << fall.bemerkungen[0];
+    test::Test_Protokoll p;
+    Vertonungen_Erzeugen("T.vok2", "en", dienst_, p.protokoll);
+    EXPECT_EQ(p.fehler.str(), fall.hinweis) << fall.bemerkungen[0];
   }
 }
 
@@ -274,9 +274,9 @@ TEST_P(Vertonen_Scheitert, LaesstDieVokabeldateiUnberuehrt) {
   test::Schreiben("T.vok2", fall.inhalt);
   if (fall.vorbereiten) fall.vorbereiten();
   test::Test_Sprachdienst dienst(fall.dienst_scheitert_ab);
-  std::ostringstream aus;
+  test::Test_Protokoll p;
   try {
-    Vertonungen_Erzeugen("T.vok2", "en", dienst, aus);
+    Vertonungen_Erzeugen("T.vok2", "en", dienst, p.protokoll);
     FAIL() << "kein Fehler";
   } catch (const Fehler& f) {
     EXPECT_NE(std::string(f.what()).find(fall.meldungsteil), std::string::npos)
@@ -312,10 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Vertonen, FehlschlagBehaeltFertigeAufnahmen) {
   test::Schreiben("T.vok2", kZweiSaetze());
   test::Test_Sprachdienst dienst(2);
-  std::ostringstream aus;
-  EXPECT_THROW(Vertonungen_Erzeugen("T.vok2", "en", dienst, aus), Fehler);
+  test::Test_Protokoll p;
+  EXPECT_THROW(Vertonungen_Erzeugen("T.vok2", "en", dienst, p.protokoll),
+               Fehler);
   EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "1.mp3");
-  EXPECT_EQ(aus.str(),
+  EXPECT_EQ(p.aus.str(),
             "Ausgabefile: T.vok2\na\nNone\nNone\nT-mp3/1.mp3\n\nb\nNone\n");
 }
 

@@ -142,13 +142,15 @@ Mp3_Befund Mp3_Untersuchen(std::string_view d) {
 
   const std::size_t anfang = i;
   std::size_t rahmen = 0, audio = 0;
-  // An ID3v1 tag takes the last 128 bytes.
-  const std::size_t ende =
-      d.size() - anfang >= 128 && d.substr(d.size() - 128, 3) == "TAG"
-          ? d.size() - 128
-          : d.size();
+  // An ID3v1 tag takes the last 128 bytes, where the frames end; audio
+  // bytes that happen to read "TAG" there are none.
+  std::size_t ende = d.size();
   while (i < ende) {
-    const Rahmen r = Rahmen_Bei(d.substr(0, ende), i);
+    if (ende - i == 128 && rahmen > 0 && d.substr(i, 3) == "TAG") {
+      ende = i;
+      break;
+    }
+    const Rahmen r = Rahmen_Bei(d, i);
     if (r.laenge == 0) {
       if (rahmen == 0) {
         return Ungueltig(std::to_string(d.size() - anfang) +

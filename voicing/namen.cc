@@ -1,5 +1,6 @@
 #include "voicing/namen.h"
 
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,17 @@ namespace zv {
 
 std::string Dateinamen::Audiodatei(unsigned long nummer) const {
   return audioordner + "/" + std::to_string(nummer) + ".mp3";
+}
+
+std::string Dateinamen::Vertonungslink(unsigned long nummer) const {
+  std::string link = Audiodatei(nummer);
+  constexpr std::string_view kLang = "\\\\?\\", kNetz = "\\\\?\\UNC\\";
+  if (link.starts_with(kNetz)) {
+    link.replace(0, kNetz.size(), "\\\\");
+  } else if (link.starts_with(kLang)) {
+    link.erase(0, kLang.size());
+  }
+  return link;
 }
 
 Dateinamen Dateinamen_Bilden(std::string_view filename) {
@@ -27,6 +39,10 @@ Dateinamen Dateinamen_Bilden(std::string_view filename) {
   Dateinamen namen;
   namen.filename = filename;
   namen.basisname = filename.substr(0, filename.size() - kEndung.size());
+  const std::size_t ordner = namen.basisname.find_last_of("/\\");
+  namen.eigener_name = ordner == std::string::npos
+                           ? namen.basisname
+                           : namen.basisname.substr(ordner + 1);
   namen.audioordner = namen.basisname + "-mp3";
   namen.mit_audio = namen.basisname + " mit Audio.vok2";
   namen.ohne_audio = namen.basisname + " ohne Audio.vok2";
@@ -48,9 +64,12 @@ std::string Mit_Vertonungslink(std::string_view bemerkung,
 
 namespace {
 
-// `text` without a trailing "/", number and ".mp3"; nothing when it doesn't
-// end so.
-std::optional<std::string_view> Vor_Der_Nummer(std::string_view text) {
+constexpr std::string_view kOrdnerendung = "-mp3";
+
+// `text` without its trailing "/", number and ".mp3"; nothing when it
+// doesn't end so. `nummer` gets the number's digits.
+std::optional<std::string_view> Vor_Der_Nummer(
+    std::string_view text, std::string_view* nummer = nullptr) {
   constexpr std::string_view kEndung = ".mp3";
   if (!text.ends_with(kEndung)) return std::nullopt;
   text.remove_suffix(kEndung.size());
@@ -60,44 +79,75 @@ std::optional<std::string_view> Vor_Der_Nummer(std::string_view text) {
     ++ziffern;
   }
   if (ziffern == 0) return std::nullopt;
+  if (nummer != nullptr) *nummer = text.substr(text.size() - ziffern);
   text.remove_suffix(ziffern);
   if (!text.ends_with('/')) return std::nullopt;
   text.remove_suffix(1);
   return text;
 }
 
-// The length of the link into `audioordner` that `text` ends with, 0 when
-// it ends with none.
-std::size_t Eigener_Link_Am_Ende(std::string_view text,
-                                 std::string_view audioordner) {
+// Where in `text` the file's own name begins when `text` ends with a
+// link into its audio folder (name, "-mp3/", number, ".mp3"); npos when it
+// doesn't.
+std::size_t Eigener_Name_Am_Ende(std::string_view text,
+                                 std::string_view eigener_name) {
   const std::optional<std::string_view> ordner = Vor_Der_Nummer(text);
-  if (audioordner.empty() || !ordner || !ordner->ends_with(audioordner)) {
-    return 0;
-  }
-  return text.size() - ordner->size() + audioordner.size();
+  if (!ordner || !ordner->ends_with(kOrdnerendung)) return std::string::npos;
+  const std::string_view name =
+      ordner->substr(0, ordner->size() - kOrdnerendung.size());
+  if (!name.ends_with(eigener_name)) return std::string::npos;
+  return name.size() - eigener_name.size();
+}
+
+bool Ist_Ordnerende(std::string_view davor) {
+  return davor.ends_with('/') || davor.ends_with('\\');
+}
+
+// The length of the link into the file's own audio folder, with its
+// folder part, that `text` ends with as a part of its own (at the start
+// or behind "###"); 0 when it ends with none.
+std::size_t Eigener_Link_Am_Ende(std::string_view text,
+                                 std::string_view eigener_name) {
+  const std::size_t name = Eigener_Name_Am_Ende(text, eigener_name);
+  if (name == std::string::npos) return 0;
+  const std::string_view davor = text.substr(0, name);
+  if (davor.empty() || davor.ends_with(kLinktrenner)) return text.size() - name;
+  if (!Ist_Ordnerende(davor)) return 0;
+  // The folder part reaches back to the separator before it.
+  const std::size_t trenner = davor.rfind(kLinktrenner);
+  return trenner == std::string_view::npos
+             ? text.size()
+             : text.size() - trenner - kLinktrenner.size();
 }
 
 }  // namespace
 
-bool Ist_Vertonungslink(std::string_view teil) {
-  const std::optional<std::string_view> ordner = Vor_Der_Nummer(teil);
-  return ordner && ordner->ends_with("-mp3");
+bool Ist_Eigener_Link(std::string_view teil, std::string_view eigener_name) {
+  const std::size_t name = Eigener_Name_Am_Ende(teil, eigener_name);
+  return name != std::string::npos &&
+         (name == 0 || Ist_Ordnerende(teil.substr(0, name)));
 }
 
-Bemerkung_Ohne_Links Ohne_Vertonungslinks(std::string_view bemerkung,
-                                          std::string_view audioordner) {
-  // The parts, last first.
+bool Ist_Vertonungslink(std::string_view teil, std::string_view eigener_name) {
+  if (Ist_Eigener_Link(teil, eigener_name)) return true;
+  const std::optional<std::string_view> ordner = Vor_Der_Nummer(teil);
+  return ordner && ordner->ends_with(kOrdnerendung) &&
+         teil.find(' ') == std::string_view::npos;
+}
+
+std::vector<std::string_view> Bemerkungsteile(std::string_view bemerkung,
+                                              std::string_view eigener_name) {
+  // Taken apart from the end: a link is always the last part.
   std::vector<std::string_view> teile;
   std::string_view rest = bemerkung;
   for (;;) {
-    // This file's own link is one part, whatever "#" its name holds.
-    const std::size_t eigener = Eigener_Link_Am_Ende(rest, audioordner);
+    const std::size_t eigener = Eigener_Link_Am_Ende(rest, eigener_name);
     const std::string_view davor = rest.substr(0, rest.size() - eigener);
     if (eigener > 0 && davor.empty()) {
       teile.push_back(rest);
       break;
     }
-    if (eigener > 0 && davor.ends_with(kLinktrenner)) {
+    if (eigener > 0) {
       teile.push_back(rest.substr(davor.size()));
       rest = davor.substr(0, davor.size() - kLinktrenner.size());
       continue;
@@ -110,16 +160,38 @@ Bemerkung_Ohne_Links Ohne_Vertonungslinks(std::string_view bemerkung,
     teile.push_back(rest.substr(trenner + kLinktrenner.size()));
     rest = rest.substr(0, trenner);
   }
+  return {teile.rbegin(), teile.rend()};
+}
 
+std::vector<unsigned long> Eigene_Linknummern(std::string_view bemerkung,
+                                              std::string_view eigener_name) {
+  std::vector<unsigned long> nummern;
+  if (!Hat_Vertonung(bemerkung)) return nummern;
+  for (std::string_view teil : Bemerkungsteile(bemerkung, eigener_name)) {
+    std::string_view ziffern;
+    if (!Ist_Eigener_Link(teil, eigener_name)) continue;
+    Vor_Der_Nummer(teil, &ziffern);
+    unsigned long nummer = 0;
+    const auto [ende, fehler] = std::from_chars(
+        ziffern.data(), ziffern.data() + ziffern.size(), nummer);
+    if (fehler == std::errc() && ende == ziffern.data() + ziffern.size()) {
+      nummern.push_back(nummer);
+    }
+  }
+  return nummern;
+}
+
+Bemerkung_Ohne_Links Ohne_Vertonungslinks(std::string_view bemerkung,
+                                          std::string_view eigener_name) {
   Bemerkung_Ohne_Links ergebnis;
   bool erster = true;
-  for (auto teil = teile.rbegin(); teil != teile.rend(); ++teil) {
-    if (Ist_Vertonungslink(*teil)) {
+  for (std::string_view teil : Bemerkungsteile(bemerkung, eigener_name)) {
+    if (Ist_Vertonungslink(teil, eigener_name)) {
       ergebnis.geaendert = true;
       continue;
     }
     if (!erster) ergebnis.text += kLinktrenner;
-    ergebnis.text += *teil;
+    ergebnis.text += teil;
     erster = false;
   }
   if (!ergebnis.geaendert) ergebnis.text = bemerkung;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "system/fehler.h"
 
 namespace zv {
@@ -23,6 +26,17 @@ TEST(Namen, ErsetzenDieEndungVok2) {
   }
 }
 
+TEST(Namen, LinksTragenKeinPraefixLangerWindowsPfade) {
+  EXPECT_EQ(Dateinamen_Bilden("\\\\?\\C:\\Kurs\\T.vok2").Vertonungslink(3),
+            "C:\\Kurs\\T-mp3/3.mp3");
+  EXPECT_EQ(Dateinamen_Bilden("\\\\?\\UNC\\srv\\k\\T.vok2").Vertonungslink(1),
+            "\\\\srv\\k\\T-mp3/1.mp3");
+  const Dateinamen t = Dateinamen_Bilden("\\\\?\\C:\\Kurs\\T.vok2");
+  EXPECT_EQ(t.Audiodatei(3), "\\\\?\\C:\\Kurs\\T-mp3/3.mp3");  // the path
+  EXPECT_EQ(t.eigener_name, "T");
+  EXPECT_EQ(Dateinamen_Bilden("kurs/#1 Verben.vok2").eigener_name, "#1 Verben");
+}
+
 TEST(Namen, LinksInBemerkungen) {
   EXPECT_EQ(Mit_Vertonungslink("", "T-mp3/1.mp3"), "T-mp3/1.mp3");
   EXPECT_EQ(Mit_Vertonungslink("Tier", "T-mp3/2.mp3"), "Tier###T-mp3/2.mp3");
@@ -32,44 +46,99 @@ TEST(Namen, LinksInBemerkungen) {
   EXPECT_FALSE(Hat_Vertonung("A###B"));
 
   for (const char* link : {"T-mp3/1.mp3", "-mp3/12.mp3", "C:\\K\\T-mp3/3.mp3",
-                           "Übungen/Wörter-mp3/10.mp3"}) {
-    EXPECT_TRUE(Ist_Vertonungslink(link)) << link;
+                           "Übungen/Wörter-mp3/10.mp3", "./T-mp3/4.mp3",
+                           "C:\\Meine Kurse\\T-mp3/5.mp3"}) {
+    EXPECT_TRUE(Ist_Vertonungslink(link, "T")) << link;
   }
   for (const char* kein :
        {"lied.mp3", "T-mp3/.mp3", "T-mp3/1.MP3", "T-mp3/1.mp3 ", "T-mp3\\1.mp3",
-        "T-mp3/1a.mp3", "dogsong.mp3, Strophe 2"}) {
-    EXPECT_FALSE(Ist_Vertonungslink(kein)) << kein;
+        "T-mp3/1a.mp3", "dogsong.mp3, Strophe 2", "Merke: T-mp3/2.mp3",
+        "Hörbeispiel: Lektion1-mp3/3.mp3", "C:\\Meine Kurse\\L-mp3/5.mp3"}) {
+    EXPECT_FALSE(Ist_Vertonungslink(kein, "T")) << kein;
   }
 }
 
+// What "-r" leaves of a remark: a link part goes only when it is one as a
+// whole; every word the learner wrote stays.
+TEST(Namen, EntfernenLaesstJedesWortDesLernenden) {
+  struct Fall {
+    const char* datei;
+    const char* vorher;
+    const char* nachher;
+  };
+  for (const Fall& f : std::initializer_list<Fall>{
+           {"T.vok2", "T-mp3/1.mp3", ""},
+           {"T.vok2", "Tier###T-mp3/2.mp3###T-mp3/7.mp3", "Tier"},
+           {"T.vok2", "###T-mp3/3.mp3", ""},
+           {"T.vok2", "A###B", "A###B"},
+           {"T.vok2", "siehe lied.mp3", "siehe lied.mp3"},
+           {"T.vok2", "Hörbeispiel: Lektion1-mp3/3.mp3",
+            "Hörbeispiel: Lektion1-mp3/3.mp3"},
+           {"T.vok2", "Merke: T-mp3/2.mp3", "Merke: T-mp3/2.mp3"},
+           {"T.vok2", "unregelmäßig###Tipp: Lieder-mp3/4.mp3",
+            "unregelmäßig###Tipp: Lieder-mp3/4.mp3"},
+           {"T.vok2", "Tier###Lektion1-mp3/3.mp3", "Tier"},
+           {"T.vok2", "Tier###AT-mp3/7.mp3", "Tier"},
+           {"T.vok2", "Tier###./T-mp3/2.mp3", "Tier"},
+           {"T.vok2", "Tier###C:\\Meine Kurse\\T-mp3/2.mp3", "Tier"},
+           {"kurs/T.vok2", "Tier###T-mp3/2.mp3", "Tier"},
+           {"#1 Verben.vok2", "Tier####1 Verben-mp3/2.mp3", "Tier"},
+           {"#1 Verben.vok2", "#1 Verben-mp3/1.mp3", ""},
+           {"./#T.vok2", "Tier####T-mp3/1.mp3###kurs/#T-mp3/2.mp3", "Tier"},
+       }) {
+    const Dateinamen namen = Dateinamen_Bilden(f.datei);
+    EXPECT_EQ(Ohne_Vertonungslinks(f.vorher, namen.eigener_name).text,
+              f.nachher)
+        << f.datei << ": " << f.vorher;
+  }
+}
+
+// Voicing writes the link as the file was typed; "-r" by any spelling of
+// the same file gives every remark back byte for byte.
 TEST(Namen, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
-  // Names with "#" next to the separator: only the file's own folder tells
-  // where its link begins.
-  for (const char* name :
-       {"Kurs/T.vok2", "#1 Verben.vok2", "Kurs###1.vok2", "##.vok2"}) {
-    const Dateinamen namen = Dateinamen_Bilden(name);
-    for (const char* bemerkung :
-         {"Tier", "siehe lied.mp3", "Plural ### dogs", "A###", "###", "#",
-          "x##", "a.mp3###b", "Lied: dogsong.mp3, Strophe 2",
-          "T-mp3/1.mp3 (alt)"}) {
-      const std::string vertont =
-          Mit_Vertonungslink(bemerkung, namen.Audiodatei(7));
-      const Bemerkung_Ohne_Links ohne =
-          Ohne_Vertonungslinks(vertont, namen.audioordner);
-      EXPECT_TRUE(ohne.geaendert) << bemerkung;
-      EXPECT_EQ(ohne.text, bemerkung) << vertont;
+  const std::vector<std::vector<const char*>> schreibweisen = {
+      {"T.vok2", "./T.vok2", "kurs/T.vok2", "C:\\Kurse\\T.vok2"},
+      {"#1 Verben.vok2", "./#1 Verben.vok2", "/home/a b/#1 Verben.vok2"},
+      {"Kurs###1.vok2", "x/Kurs###1.vok2"},
+      {"##.vok2", "./##.vok2"},
+  };
+  for (const auto& namen : schreibweisen) {
+    for (const char* vertont_als : namen) {
+      for (const char* entfernt_als : namen) {
+        for (const char* bemerkung :
+             {"Tier", "siehe lied.mp3", "Plural ### dogs", "A###", "###", "#",
+              "x##", "a.mp3###b", "Lied: dogsong.mp3, Strophe 2",
+              "T-mp3/1.mp3 (alt)", "Merke: T-mp3/2.mp3",
+              "Hörbeispiel: Lektion 1-mp3/3.mp3"}) {
+          const std::string vertont = Mit_Vertonungslink(
+              bemerkung, Dateinamen_Bilden(vertont_als).Vertonungslink(7));
+          const Bemerkung_Ohne_Links ohne = Ohne_Vertonungslinks(
+              vertont, Dateinamen_Bilden(entfernt_als).eigener_name);
+          EXPECT_TRUE(ohne.geaendert) << bemerkung;
+          EXPECT_EQ(ohne.text, bemerkung)
+              << vertont << " entfernt als " << entfernt_als;
+        }
+      }
     }
   }
-  EXPECT_EQ(Ohne_Vertonungslinks("T-mp3/1.mp3").text, "");
-  EXPECT_EQ(Ohne_Vertonungslinks("#1-mp3/1.mp3", "#1-mp3").text, "");
-  EXPECT_EQ(
-      Ohne_Vertonungslinks("Tier####1-mp3/2.mp3####1-mp3/7.mp3", "#1-mp3").text,
-      "Tier");
-  // Links of a file that was renamed since, and of other files.
-  EXPECT_EQ(Ohne_Vertonungslinks("Tier###T-mp3/7.mp3", "Neu-mp3").text, "Tier");
-  EXPECT_EQ(Ohne_Vertonungslinks("Tier###AT-mp3/7.mp3", "T-mp3").text, "Tier");
-  EXPECT_FALSE(Ohne_Vertonungslinks("A###B", "T-mp3").geaendert);
-  EXPECT_FALSE(Ohne_Vertonungslinks("T-mp3/1.mp3 (alt)", "T-mp3").geaendert);
+  EXPECT_FALSE(Ohne_Vertonungslinks("A###B", "T").geaendert);
+  EXPECT_FALSE(Ohne_Vertonungslinks("T-mp3/1.mp3 (alt)", "T").geaendert);
+}
+
+// The numbers a file's remarks already link to in its own folder, from
+// any spelling of its name; links of other files take none.
+TEST(Namen, EigeneLinknummern) {
+  EXPECT_EQ(Eigene_Linknummern("Tier###T-mp3/2.mp3###./T-mp3/11.mp3", "T"),
+            (std::vector<unsigned long>{2, 11}));
+  EXPECT_EQ(Eigene_Linknummern("C:\\K\\T-mp3/5.mp3", "T"),
+            (std::vector<unsigned long>{5}));
+  EXPECT_EQ(Eigene_Linknummern("#T-mp3/3.mp3", "#T"),
+            (std::vector<unsigned long>{3}));
+  for (const char* keine :
+       {"Tier", "L-mp3/2.mp3", "AT-mp3/2.mp3", "Merke: T-mp3/2.mp3",
+        "T-mp3/99999999999999999999999.mp3", "siehe lied.mp3"}) {
+    EXPECT_TRUE(Eigene_Linknummern(keine, "T").empty()) << keine;
+  }
 }
 
 }  // namespace

@@ -6,13 +6,11 @@ namespace zv {
 // terminal they are shown at once, and the status line below them.
 class Protokoll::Schritt {
  public:
-  explicit Schritt(Protokoll& p) : p_(p) {
-    if (p_.status_ != nullptr) p_.status_->Verbergen();
-  }
+  explicit Schritt(Protokoll& p) : p_(p) { p_.status_.Verbergen(); }
   ~Schritt() {
-    if (p_.status_ != nullptr && p_.status_->Aktiv()) {
+    if (p_.status_.Aktiv()) {
       p_.aus_ << std::flush;
-      p_.status_->Zeigen();
+      p_.status_.Zeigen();
     }
   }
   Schritt(const Schritt&) = delete;
@@ -42,6 +40,12 @@ void Protokoll::Leere_Vokabel() {
   const Schritt schritt(*this);
   Zeile_Oder_None(std::nullopt);
   Zeile("Leere Vokabel, kein Tonfile erzeugt.");
+}
+
+void Protokoll::Text(std::string_view text) {
+  const Schritt schritt(*this);
+  Zeile(text);
+  Zeigen();
 }
 
 void Protokoll::Ausgelassen(std::string_view text,

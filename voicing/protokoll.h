@@ -1,11 +1,13 @@
-// The console lines of both passes, in one place: what a learner reads on
-// standard output while a file is voiced or its links are removed.
+// The output of both passes, in one place: the console lines a learner
+// reads on standard output while a file is voiced or its links are
+// removed, the notes on the error stream and the status line there.
 #pragma once
 
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "voicing/statuszeile.h"
 
@@ -13,16 +15,28 @@ namespace zv {
 
 class Protokoll {
  public:
-  // Writes to `aus`; with `status`, its status line is cleared before
-  // the lines of each step and drawn again after them.
-  explicit Protokoll(std::ostream& aus, Statuszeile* status = nullptr)
+  // Writes lines to `aus` and notes and progress through `status`, whose
+  // status line (on a terminal) is cleared before the lines of each step
+  // and drawn again after them.
+  Protokoll(std::ostream& aus, Statuszeile& status)
       : aus_(aus), status_(status) {}
+
+  // A note on the error stream, on a line of its own.
+  void Hinweis(std::string_view zeile) { status_.Hinweis(zeile); }
+
+  // How far the run is, for the status line; Fortschritt_Beenden takes
+  // the line away.
+  void Fortschritt_Zeigen(std::string text) { status_.Setzen(std::move(text)); }
+  void Fortschritt_Beenden() { status_.Beenden(); }
 
   // "Ausgabefile: " and the file, at the start of voicing.
   void Ausgabefile(std::string_view filename);
 
   // An entry whose text is absent: "None", then "Leere Vokabel, …".
   void Leere_Vokabel();
+
+  // The text of an entry that turns out to be broken, before the failure.
+  void Text(std::string_view text);
 
   // An entry that already has a recording: its text and remark, then
   // "Vokabelsatz ausgelassen, …".
@@ -56,7 +70,7 @@ class Protokoll {
   void Zeile_Oder_None(const std::optional<std::string_view>& text);
 
   std::ostream& aus_;
-  Statuszeile* status_;
+  Statuszeile& status_;
 };
 
 }  // namespace zv

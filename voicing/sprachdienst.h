@@ -13,20 +13,22 @@ namespace zv {
 // cache that can't be used).
 using Hinweisgeber = std::function<void(std::string_view zeile)>;
 
+// What a service hands back for one text.
+struct Aufnahme {
+  std::string mp3;                    // the MP3 file's bytes
+  bool aus_zwischenspeicher = false;  // kept from before: no request made
+};
+
 class Sprachdienst {
  public:
   virtual ~Sprachdienst() = default;
 
   // Speaks `text` (UTF-8, not empty) in the language that the code
-  // `sprache` names and returns the recording, an MP3 file's bytes. The
-  // voicing pass checks them as audio, and stores them; a service never
-  // writes files of its own. Throws a Fehler with a German message when
-  // that is not possible.
-  virtual std::string Sprachdatei_Erzeugen(std::string_view text,
-                                           std::string_view sprache) = 0;
-
-  // True when the last recording came from a cache, without a request.
-  virtual bool Letzte_Aus_Zwischenspeicher() const { return false; }
+  // `sprache` names and returns the recording. The voicing pass checks it
+  // as audio, and stores it; a service never writes files of its own.
+  // Throws a Fehler with a German message when that is not possible.
+  virtual Aufnahme Sprachdatei_Erzeugen(std::string_view text,
+                                        std::string_view sprache) = 0;
 };
 
 }  // namespace zv

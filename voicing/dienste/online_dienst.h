@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "voicing/http_client.h"
+#include "voicing/dienste/http_client.h"
 #include "voicing/sprachdienst.h"
 
 namespace zv {
@@ -44,7 +44,7 @@ class Online_Sprachdienst : public Sprachdienst {
   // Requests the text in parts of at most 100 characters, one after
   // another, and returns their MP3 answers joined. Any answer that is not
   // HTTP 200 with MP3 audio is a failure.
-  std::string Sprachdatei_Erzeugen(std::string_view text,
+  Aufnahme Sprachdatei_Erzeugen(std::string_view text,
                                    std::string_view sprache) override;
 
  private:

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "system/fehler.h"
-#include "voicing/http_client.h"
+#include "voicing/dienste/http_client.h"
 
 namespace zv {
 namespace {

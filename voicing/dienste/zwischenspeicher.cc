@@ -1,4 +1,4 @@
-#include "voicing/zwischenspeicher.h"
+#include "voicing/dienste/zwischenspeicher.h"
 
 #include <algorithm>
 
@@ -10,15 +10,68 @@ namespace zv {
 namespace {
 
 constexpr std::string_view kEndung = ".aufnahme";
-// An entry: this line, the key's length in decimal and a line break, the
-// key, then the MP3.
-constexpr std::string_view kKopf = "Zelvarin-Vertonung Aufnahme 1\n";
+// An entry: this line; the key's length in decimal and a line break; the
+// key; the recording's length and checksum (Dateistand) and a line break;
+// the recording. Entries of an earlier form are simply misses.
+constexpr std::string_view kKopf = "Zelvarin-Vertonung Aufnahme 2\n";
 
 // The entry's file name: the key's checksum.
 std::string Kennung(std::string_view schluessel) {
   Dateistand stand;
   stand.Hinzufuegen(schluessel);
   return stand.Kennung();
+}
+
+// A decimal number of at most 12 digits at the start of `rest`, up to
+// `ende`; taken off `rest` with `ende`.
+std::optional<std::size_t> Zahl_Nehmen(std::string_view& rest, char ende) {
+  const std::size_t stelle = rest.find(ende);
+  if (stelle == std::string_view::npos || stelle == 0 || stelle > 12) {
+    return std::nullopt;
+  }
+  std::size_t zahl = 0;
+  for (std::size_t i = 0; i < stelle; ++i) {
+    if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+    zahl = zahl * 10 + static_cast<std::size_t>(rest[i] - '0');
+  }
+  rest.remove_prefix(stelle + 1);
+  return zahl;
+}
+
+// The recording that `eintrag` holds for `schluessel`: exactly the bytes
+// that were stored, or nothing. `beschaedigt` tells an entry that is not
+// whole from one for another key (a name clash) or of an earlier form.
+std::optional<std::string_view> Aufnahme_Im_Eintrag(std::string_view eintrag,
+                                                    std::string_view schluessel,
+                                                    bool& beschaedigt) {
+  beschaedigt = false;
+  std::string_view rest = eintrag;
+  if (!rest.starts_with(kKopf)) {
+    beschaedigt = !rest.starts_with("Zelvarin-Vertonung Aufnahme ");
+    return std::nullopt;
+  }
+  rest.remove_prefix(kKopf.size());
+  beschaedigt = true;
+  const std::optional<std::size_t> laenge = Zahl_Nehmen(rest, '\n');
+  if (!laenge || *laenge > rest.size()) return std::nullopt;
+  if (rest.substr(0, *laenge) != schluessel) {
+    beschaedigt = false;
+    return std::nullopt;
+  }
+  rest.remove_prefix(*laenge);
+  const std::optional<std::size_t> groesse = Zahl_Nehmen(rest, ' ');
+  const std::size_t zeilenende = rest.find('\n');
+  if (!groesse || zeilenende == std::string_view::npos) return std::nullopt;
+  const std::string_view pruefsumme = rest.substr(0, zeilenende);
+  rest.remove_prefix(zeilenende + 1);
+  Dateistand stand;
+  stand.Hinzufuegen(rest);
+  if (rest.size() != *groesse || stand.Kennung() != pruefsumme ||
+      !Mp3_Untersuchen(rest).gueltig) {
+    return std::nullopt;
+  }
+  beschaedigt = false;
+  return rest;
 }
 
 }  // namespace
@@ -53,29 +106,16 @@ std::optional<std::string> Zwischenspeicher::Holen(
   try {
     eintrag = Datei_Lesen(pfad);
   } catch (const Fehler& f) {
-    Nicht_Nutzbar(f.what());
+    // Gone meanwhile (another run made room, the learner emptied the
+    // folder): a miss like any other.
+    if (Ist_Datei(pfad)) Nicht_Nutzbar(f.what());
     return std::nullopt;
   }
-  // Another key with the same name is simply a miss; anything that is not
-  // a whole entry is damaged and goes.
-  std::string_view rest = eintrag;
-  bool heil = rest.starts_with(kKopf);
-  std::size_t laenge = 0;
-  if (heil) {
-    rest.remove_prefix(kKopf.size());
-    const std::size_t zeilenende = rest.find('\n');
-    heil = zeilenende != std::string_view::npos && zeilenende > 0 &&
-           zeilenende <= 12;
-    for (std::size_t i = 0; heil && i < zeilenende; ++i) {
-      heil = rest[i] >= '0' && rest[i] <= '9';
-      laenge = laenge * 10 + static_cast<std::size_t>(rest[i] - '0');
-    }
-    if (heil) rest.remove_prefix(zeilenende + 1);
-    heil = heil && laenge <= rest.size();
-  }
-  if (heil && rest.substr(0, laenge) != schluessel) return std::nullopt;
-  if (heil) rest.remove_prefix(laenge);
-  if (!heil || !Mp3_Untersuchen(rest).gueltig) {
+  bool beschaedigt = false;
+  const std::optional<std::string_view> mp3 =
+      Aufnahme_Im_Eintrag(eintrag, schluessel, beschaedigt);
+  if (beschaedigt) {
+    // Asked again; the new recording replaces the entry.
     Datei_Loeschen(pfad);
     if (!beschaedigt_gemeldet_ && hinweis_) {
       hinweis_(
@@ -83,19 +123,25 @@ std::optional<std::string> Zwischenspeicher::Holen(
           "Aufnahmen wurde verworfen; der Text wird neu angefragt.");
     }
     beschaedigt_gemeldet_ = true;
-    return std::nullopt;
   }
+  if (!mp3) return std::nullopt;
   Zeit_Auffrischen(pfad);  // the entry was used: it goes last
-  return std::string(rest);
+  return std::string(*mp3);
 }
 
 void Zwischenspeicher::Ablegen(std::string_view schluessel,
                                std::string_view mp3) {
   if (!nutzbar_) return;
+  Dateistand stand;
+  stand.Hinzufuegen(mp3);
   std::string eintrag(kKopf);
   eintrag += std::to_string(schluessel.size());
   eintrag += '\n';
   eintrag += schluessel;
+  eintrag += std::to_string(mp3.size());
+  eintrag += ' ';
+  eintrag += stand.Kennung();
+  eintrag += '\n';
   eintrag += mp3;
   try {
     if (!belegt_) {
@@ -139,21 +185,21 @@ Zwischengespeicherter_Dienst::Zwischengespeicherter_Dienst(
       dienstname_(std::move(dienstname)),
       speicher_(std::move(speicher)) {}
 
-std::string Zwischengespeicherter_Dienst::Sprachdatei_Erzeugen(
+Aufnahme Zwischengespeicherter_Dienst::Sprachdatei_Erzeugen(
     std::string_view text, std::string_view sprache) {
   // Lengths in front keep the three parts apart, whatever they hold.
   const std::string schluessel = std::to_string(dienstname_.size()) + ":" +
                                  dienstname_ + std::to_string(sprache.size()) +
                                  ":" + std::string(sprache) + std::string(text);
   if (std::optional<std::string> mp3 = speicher_->Holen(schluessel)) {
-    getroffen_ = true;
-    return std::move(*mp3);
+    return {std::move(*mp3), true};
   }
-  getroffen_ = false;
-  std::string mp3 = dienst_->Sprachdatei_Erzeugen(text, sprache);
+  Aufnahme aufnahme = dienst_->Sprachdatei_Erzeugen(text, sprache);
   // Only sound audio is kept; a failure has thrown before this.
-  if (Mp3_Untersuchen(mp3).gueltig) speicher_->Ablegen(schluessel, mp3);
-  return mp3;
+  if (Mp3_Untersuchen(aufnahme.mp3).gueltig) {
+    speicher_->Ablegen(schluessel, aufnahme.mp3);
+  }
+  return aufnahme;
 }
 
 }  // namespace zv

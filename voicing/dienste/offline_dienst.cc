@@ -1,4 +1,4 @@
-#include "voicing/offline_dienst.h"
+#include "voicing/dienste/offline_dienst.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
@@ -11,7 +11,7 @@
 
 #include "system/fehler.h"
 #include "system/konsole.h"
-#include "voicing/stimmdaten.h"
+#include "voicing/dienste/stimmdaten.h"
 
 namespace zv {
 namespace {
@@ -195,9 +195,9 @@ std::string Mp3_Kodieren(const std::vector<std::int16_t>& pcm) {
   return mp3;
 }
 
-std::string Offline_Sprachdienst::Sprachdatei_Erzeugen(
+Aufnahme Offline_Sprachdienst::Sprachdatei_Erzeugen(
     std::string_view text, std::string_view sprache) {
-  return Mp3_Kodieren(Offline_Sprechen(text, sprache));
+  return {Mp3_Kodieren(Offline_Sprechen(text, sprache))};
 }
 
 }  // namespace zv

@@ -1,4 +1,4 @@
-#include "voicing/online_dienst.h"
+#include "voicing/dienste/online_dienst.h"
 
 #include <algorithm>
 #include <random>
@@ -250,7 +250,7 @@ Http_Antwort Online_Sprachdienst::Holen(const std::string& url,
   }
 }
 
-std::string Online_Sprachdienst::Sprachdatei_Erzeugen(
+Aufnahme Online_Sprachdienst::Sprachdatei_Erzeugen(
     std::string_view text, std::string_view sprache) {
   const std::vector<std::string> teile = Text_Aufteilen(text);
   const char trenner = basis_url_.find('?') == std::string::npos ? '?' : '&';
@@ -269,13 +269,13 @@ std::string Online_Sprachdienst::Sprachdatei_Erzeugen(
       throw Fehler(befund.meldung, Fehler::Art::kEndgueltig,
                    Fehler::Ursache::kDienstNichtNutzbar);
     }
-    if (teile.size() == 1) return std::move(antwort.koerper);
+    if (teile.size() == 1) return {std::move(antwort.koerper)};
     // The parts' frames, one after another, make one recording; their
     // tags would stand in its middle.
     mp3.append(antwort.koerper, befund.audio_anfang,
                befund.audio_ende - befund.audio_anfang);
   }
-  return mp3;
+  return {std::move(mp3)};
 }
 
 }  // namespace zv

@@ -1,4 +1,4 @@
-#include "voicing/offline_dienst.h"
+#include "voicing/dienste/offline_dienst.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(Offline_Stimme, SprichtDieVierSprachenDerHilfeAlsGueltigesMp3) {
       {"es", "Buenos días"},
   };
   for (const auto& [sprache, text] : faelle) {
-    const std::string mp3 = dienst.Sprachdatei_Erzeugen(text, sprache);
+    const std::string mp3 = dienst.Sprachdatei_Erzeugen(text, sprache).mp3;
     EXPECT_TRUE(Mp3_Untersuchen(mp3).gueltig) << sprache;
     const Dekodiert d = Dekodieren(mp3);
     EXPECT_EQ(d.rate, kAbtastrate) << sprache;
@@ -69,7 +69,7 @@ TEST(Offline_Stimme, UnbekannteSpracheScheitertStattStillZuWechseln) {
 TEST(Offline_Stimme, NichtsZuSprechenGibtEineKurzeStille) {
   Offline_Sprachdienst dienst;
   for (const char* text : {"...", " ", "", "?!"}) {
-    const std::string mp3 = dienst.Sprachdatei_Erzeugen(text, "en");
+    const std::string mp3 = dienst.Sprachdatei_Erzeugen(text, "en").mp3;
     EXPECT_TRUE(Mp3_Untersuchen(mp3).gueltig) << text;
     const Dekodiert d = Dekodieren(mp3);
     EXPECT_EQ(d.pcm.size(), static_cast<std::size_t>(kAbtastrate / 4)) << text;

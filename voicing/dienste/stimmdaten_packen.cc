@@ -5,7 +5,7 @@
 
 #include "system/dateien.h"
 #include "system/fehler.h"
-#include "voicing/stimmdaten.h"
+#include "voicing/dienste/stimmdaten.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

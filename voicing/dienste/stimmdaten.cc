@@ -1,4 +1,4 @@
-#include "voicing/stimmdaten.h"
+#include "voicing/dienste/stimmdaten.h"
 
 #include <zlib.h>
 

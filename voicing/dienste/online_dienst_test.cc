@@ -1,4 +1,4 @@
-#include "voicing/online_dienst.h"
+#include "voicing/dienste/online_dienst.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ class Online : public testing::Test {
 
 TEST_F(Online, SpeichertDieAntwortUndSendetDieAnfrageDesDienstes) {
   Online_Sprachdienst dienst(ersatz_.Url(), Kurz());
-  EXPECT_EQ(dienst.Sprachdatei_Erzeugen("Grüß dich & tschüs", "de"),
+  EXPECT_EQ(dienst.Sprachdatei_Erzeugen("Grüß dich & tschüs", "de").mp3,
             test::Test_Mp3());
   const auto anfragen = ersatz_.Anfragen();
   ASSERT_EQ(anfragen.size(), 1u);
@@ -99,7 +99,7 @@ TEST_F(Online, SpeichertDieAntwortUndSendetDieAnfrageDesDienstes) {
 TEST_F(Online, LangerTextWirdInTeilenAngefragtUndZusammengefuegt) {
   Online_Sprachdienst dienst(ersatz_.Url(), Kurz());
   const std::string text = std::string(80, 'a') + ". " + std::string(80, 'b');
-  EXPECT_EQ(dienst.Sprachdatei_Erzeugen(text, "en"),
+  EXPECT_EQ(dienst.Sprachdatei_Erzeugen(text, "en").mp3,
             test::Test_Mp3() + test::Test_Mp3());
   const auto anfragen = ersatz_.Anfragen();
   ASSERT_EQ(anfragen.size(), 2u);
@@ -196,7 +196,7 @@ TEST_F(Online, VoruebergehendeFehlerWerdenWiederholt) {
     Online_Sprachdienst dienst(ersatz.Url(), Kurz(), Schnell(), Mitschreiben());
     bool gelungen = true;
     try {
-      EXPECT_EQ(dienst.Sprachdatei_Erzeugen("Wort", "en"), test::Test_Mp3())
+      EXPECT_EQ(dienst.Sprachdatei_Erzeugen("Wort", "en").mp3, test::Test_Mp3())
           << f.name;
     } catch (const Fehler&) {
       gelungen = false;

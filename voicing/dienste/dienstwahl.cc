@@ -1,14 +1,14 @@
-#include "voicing/dienstwahl.h"
+#include "voicing/dienste/dienstwahl.h"
 
 #include <string>
 
 #include "system/fehler.h"
 #include "system/umgebung.h"
-#include "voicing/online_dienst.h"
-#include "voicing/zwischenspeicher.h"
+#include "voicing/dienste/online_dienst.h"
+#include "voicing/dienste/zwischenspeicher.h"
 
 #ifdef ZV_OFFLINE_STIMME
-#include "voicing/offline_dienst.h"
+#include "voicing/dienste/offline_dienst.h"
 #endif
 
 namespace zv {

@@ -12,7 +12,7 @@
 
 #include "system/fehler.h"
 #include "system/utf16.h"
-#include "voicing/http_client.h"
+#include "voicing/dienste/http_client.h"
 
 namespace zv {
 namespace {

@@ -1,4 +1,4 @@
-#include "voicing/zwischenspeicher.h"
+#include "voicing/dienste/zwischenspeicher.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +42,12 @@ class Zwischenspeichern : public testing::Test {
 
 TEST_F(Zwischenspeichern, DerselbeTextWirdNurEinmalAngefragt) {
   auto dienst = Dienst();
-  EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en"), test::Test_Mp3("dog"));
-  EXPECT_FALSE(dienst->Letzte_Aus_Zwischenspeicher());
-  EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en"), test::Test_Mp3("dog"));
-  EXPECT_TRUE(dienst->Letzte_Aus_Zwischenspeicher());
+  const Aufnahme erste = dienst->Sprachdatei_Erzeugen("dog", "en");
+  EXPECT_EQ(erste.mp3, test::Test_Mp3("dog"));
+  EXPECT_FALSE(erste.aus_zwischenspeicher);
+  const Aufnahme zweite = dienst->Sprachdatei_Erzeugen("dog", "en");
+  EXPECT_EQ(zweite.mp3, test::Test_Mp3("dog"));
+  EXPECT_TRUE(zweite.aus_zwischenspeicher);
   EXPECT_EQ(innen_->aufrufe.size(), 1u);
 
   // Another language, another text or another service is another entry.
@@ -68,26 +70,44 @@ TEST_F(Zwischenspeichern, FehlerUndKeineAudiodatenWerdenNichtGespeichert) {
   innen_->antwort = "<html>Captcha</html>";
   dienst->Sprachdatei_Erzeugen("dog", "en");  // the pass rejects it later
   innen_->antwort.reset();
-  EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en"), test::Test_Mp3("dog"));
+  EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en").mp3, test::Test_Mp3("dog"));
   EXPECT_EQ(innen_->aufrufe.size(), 2u);
 }
 
+// Only exactly what was stored is served: an entry cut where the audio
+// still looks whole (after a frame, before the tag), or with one byte
+// changed, is asked anew like one that is plainly broken.
 TEST_F(Zwischenspeichern, BeschaedigteEintraegeWerdenNieGeliefert) {
   Dienst()->Sprachdatei_Erzeugen("dog", "en");
   ASSERT_EQ(Eintraege().size(), 1u);
   const fs::path eintrag = Eintraege()[0];
   const std::string heil = test::Lesen(eintrag);
+  std::string gekippt = heil;
+  gekippt[heil.size() - 300] ^= 0x01;
   for (const std::string& kaputt :
        {heil.substr(0, heil.size() - 200), std::string(), std::string("xyz"),
-        heil.substr(0, 40)}) {
+        heil.substr(0, 40), heil.substr(0, heil.size() - 128), gekippt}) {
     test::Schreiben(eintrag, kaputt);
     auto dienst = Dienst();
-    EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en"), test::Test_Mp3("dog"));
+    EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en").mp3, test::Test_Mp3("dog"));
     EXPECT_EQ(innen_->aufrufe.size(), 1u);  // asked anew
     EXPECT_EQ(test::Lesen(eintrag), heil);  // and kept sound again
   }
-  EXPECT_EQ(hinweise_.size(), 4u);
+  EXPECT_EQ(hinweise_.size(), 6u);
   EXPECT_NE(hinweise_[0].find("beschädigter Eintrag"), std::string::npos);
+}
+
+// An entry of an earlier form of the cache is a miss like any other.
+TEST_F(Zwischenspeichern, EintragFruehererFormIstEinFehlgriff) {
+  Dienst()->Sprachdatei_Erzeugen("dog", "en");
+  const fs::path eintrag = Eintraege()[0];
+  test::Schreiben(eintrag, "Zelvarin-Vertonung Aufnahme 1\n3\ndog" +
+                               test::Test_Mp3("alt"));
+  auto dienst = Dienst();
+  EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en").mp3,
+            test::Test_Mp3("dog"));
+  EXPECT_EQ(innen_->aufrufe.size(), 1u);
+  EXPECT_TRUE(hinweise_.empty());
 }
 
 TEST_F(Zwischenspeichern, UnbenutzbarerOrdnerIstNurEinHinweis) {
@@ -95,7 +115,7 @@ TEST_F(Zwischenspeichern, UnbenutzbarerOrdnerIstNurEinHinweis) {
   test::Schreiben(ordner_ / "cache", "kein Ordner");
   auto dienst = Dienst();
   for (const char* text : {"a", "b", "c"}) {
-    EXPECT_EQ(dienst->Sprachdatei_Erzeugen(text, "en"), test::Test_Mp3(text));
+    EXPECT_EQ(dienst->Sprachdatei_Erzeugen(text, "en").mp3, test::Test_Mp3(text));
   }
   ASSERT_EQ(hinweise_.size(), 1u);
   EXPECT_NE(hinweise_[0].find("Hinweis: Der Zwischenspeicher für Aufnahmen "

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "voicing/online_dienst.h"
+#include "voicing/dienste/online_dienst.h"
 #include "voicing/sprachdienst.h"
 
 namespace zv {
@@ -59,15 +59,13 @@ class Zwischengespeicherter_Dienst : public Sprachdienst {
                                std::string dienstname,
                                std::unique_ptr<Zwischenspeicher> speicher);
 
-  std::string Sprachdatei_Erzeugen(std::string_view text,
+  Aufnahme Sprachdatei_Erzeugen(std::string_view text,
                                    std::string_view sprache) override;
-  bool Letzte_Aus_Zwischenspeicher() const override { return getroffen_; }
 
  private:
   std::unique_ptr<Sprachdienst> dienst_;
   std::string dienstname_;
   std::unique_ptr<Zwischenspeicher> speicher_;
-  bool getroffen_ = false;
 };
 
 }  // namespace zv

@@ -24,7 +24,7 @@ class Offline_Sprachdienst : public Sprachdienst {
   // selects no voice of its own is a failure; text that gives no audible
   // speech (only punctuation, say) gives a short silence. The text is
   // plain text, never markup.
-  std::string Sprachdatei_Erzeugen(std::string_view text,
+  Aufnahme Sprachdatei_Erzeugen(std::string_view text,
                                    std::string_view sprache) override;
 };
 

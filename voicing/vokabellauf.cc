@@ -1,0 +1,147 @@
+#include "voicing/vokabellauf.h"
+
+#include "system/fehler.h"
+#include "vocab/lesen.h"
+#include "vocab/speichern.h"
+
+namespace zv {
+
+Element& Pflichtkind(Element& satz, std::string_view name,
+                     std::string_view filename, std::size_t nummer) {
+  Element* kind = satz.Erstes_Kind(name);
+  if (kind == nullptr) {
+    throw Fehler("Die Datei „" + std::string(filename) + "“ ist keine " +
+                 "gültige Vokabeldatei: Der " + std::to_string(nummer) +
+                 ". Vokabelsatz hat kein Element „" + std::string(name) + "“.");
+  }
+  return *kind;
+}
+
+void Veraenderbar_Pruefen(std::string_view filename) {
+  if (Ist_Schreibgeschuetzt(filename)) {
+    throw Fehler("Die Datei „" + std::string(filename) +
+                 "“ ist schreibgeschützt und wird deshalb nicht verändert. "
+                 "Bitte den Schreibschutz aufheben und noch einmal "
+                 "versuchen.");
+  }
+  Schreibbar_Pruefen(filename);
+}
+
+namespace {
+
+// The names for `filename`, once every file that the run of `art` will
+// replace has been found writable and every name it will write possible.
+Dateinamen Pruefen_Und_Benennen(std::string_view filename,
+                                Vokabellauf::Art art) {
+  Dateinamen namen = Dateinamen_Bilden(filename);
+  Veraenderbar_Pruefen(filename);
+  if (art == Vokabellauf::Art::kVertonen) {
+    // The copies beside it are replaced at the end: a protected one, one
+    // that the trainer holds open, or a name too long for the file
+    // system is found now, before any request.
+    for (const std::string* kopie : {&namen.mit_audio, &namen.ohne_audio}) {
+      Name_Pruefen(*kopie);
+      if (Ist_Datei(*kopie)) Veraenderbar_Pruefen(*kopie);
+    }
+  }
+  return namen;
+}
+
+}  // namespace
+
+Vokabellauf::Vokabellauf(std::string_view filename, Art art)
+    : art_(art),
+      namen_(Pruefen_Und_Benennen(filename, art)),
+      sperre_(filename),
+      merkmale_([&] {
+        // The audio folder comes before the read, as the file's state is
+        // taken before it: a save between the two is seen by the watch.
+        if (art == Art::kVertonen && !Ist_Ordner(namen_.audioordner)) {
+          Ordner_Anlegen(namen_.audioordner);
+        }
+        return Dateimerkmale_Ermitteln(filename);
+      }()),
+      dokument_(Vokabeldokument_Lesen(filename, &gelesen_)) {}
+
+void Vokabellauf::Geaendert(bool mit_audio_gespeichert) const {
+  const std::string& datei = namen_.filename;
+  std::string meldung = "Die Datei „" + datei + "“ wurde während des Laufs ";
+  const bool weg = !Ist_Datei(datei);
+  meldung += weg ? "gelöscht oder umbenannt. "
+                 : "von einem anderen Programm geändert. ";
+  if (mit_audio_gespeichert) {
+    meldung += "Damit nichts davon verloren geht, wurde sie nicht "
+               "überschrieben; „" +
+               namen_.mit_audio +
+               "“ enthält die Vertonung ohne diese Änderung";
+  } else {
+    meldung += weg ? "Es wurde nichts gespeichert"
+                   : "Damit nichts davon verloren geht, wurde nichts "
+                     "gespeichert";
+  }
+  if (art_ == Art::kVertonen) {
+    meldung += "; die Aufnahmen bleiben im Ordner „" + namen_.audioordner +
+               "“. Bitte ";
+    meldung += weg ? "die Datei wieder unter ihrem Namen ablegen"
+                   : "das andere Programm (etwa den Vokabeltrainer) schließen";
+    meldung += " und die Datei dann noch einmal vertonen.";
+  } else {
+    meldung += ". Bitte ";
+    meldung += weg ? "die Datei wieder unter ihrem Namen ablegen"
+                   : "das andere Programm (etwa den Vokabeltrainer) schließen";
+    meldung += " und „-r“ dann noch einmal ausführen.";
+  }
+  throw Fehler(meldung);
+}
+
+void Vokabellauf::Unveraendert_Pruefen(bool mit_audio_gespeichert) const {
+  // A file that can't be read just now is in the middle of a save.
+  bool gleich = false;
+  try {
+    gleich = Ist_Datei(namen_.filename) &&
+             Dateistand_Ermitteln(namen_.filename) == gelesen_;
+  } catch (const Fehler&) {
+  }
+  if (!gleich) Geaendert(mit_audio_gespeichert);
+}
+
+void Vokabellauf::Aenderung_Pruefen() {
+  const Dateimerkmale jetzt = Dateimerkmale_Ermitteln(namen_.filename);
+  if (jetzt == merkmale_) return;
+  // Touched, or saved: only the content tells.
+  Unveraendert_Pruefen();
+  merkmale_ = jetzt;
+}
+
+void Vokabellauf::Vertont_Speichern(bool aufnahmen) {
+  // The recordings reach the disk before any file links to them.
+  if (aufnahmen) Auf_Platte_Bringen(namen_.audioordner);
+  const std::string neu = Vokabeldokument_Serialisieren(dokument_);
+  const auto unveraendert = [this] { Unveraendert_Pruefen(); };
+  Datei_Ersetzen(namen_.mit_audio, neu, Sicherung::kSofort, namen_.filename,
+                 unveraendert);
+
+  // The copy of the old content is taken from the file itself, and only
+  // while it still holds what was read.
+  std::string bisher;
+  try {
+    bisher = Datei_Lesen(namen_.filename);
+  } catch (const Fehler&) {
+    Geaendert(true);
+  }
+  Dateistand stand;
+  stand.Hinzufuegen(bisher);
+  if (stand != gelesen_) Geaendert(true);
+  Datei_Ersetzen(namen_.ohne_audio, bisher, Sicherung::kSofort,
+                 namen_.filename);
+
+  Datei_Ersetzen(namen_.filename, neu, Sicherung::kSofort, {},
+                 [this] { Unveraendert_Pruefen(true); });
+}
+
+void Vokabellauf::Am_Ort_Speichern() {
+  Vokabeldokument_Speichern(dokument_, namen_.filename, {},
+                            [this] { Unveraendert_Pruefen(); });
+}
+
+}  // namespace zv

@@ -1,0 +1,106 @@
+#include "voicing/vokabellauf.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "system/dateien.h"
+#include "system/fehler.h"
+#include "tests/testhilfen.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kInhalt = "<v><vokabelsatz><sprzwei>a</sprzwei></vokabelsatz></v>";
+
+std::string Meldung(const std::function<void()>& tun) {
+  try {
+    tun();
+  } catch (const Fehler& f) {
+    return f.what();
+  }
+  return "kein Fehler";
+}
+
+// Only another content counts as a change: a file that was merely touched
+// (a sync client, a backup) doesn't end the run; one saved with the same
+// size does, and one that is gone is named as such.
+TEST(Vokabellauf, WacheMeldetNurEinenAnderenInhalt) {
+  test::Arbeitsordner ordner;
+  const std::string datei = ordner / "T.vok2";
+  const fs::path pfad = ordner.Pfad() / "T.vok2";
+  // Some platforms keep these times in whole seconds only.
+  const auto spaeter = [&](int sekunden) {
+    fs::last_write_time(pfad,
+                        fs::last_write_time(pfad) + std::chrono::seconds(sekunden));
+  };
+  test::Schreiben(pfad, kInhalt);
+  {
+    Vokabellauf lauf(datei, Vokabellauf::Art::kLinksEntfernen);
+    lauf.Aenderung_Pruefen();
+    spaeter(2);  // touched
+    lauf.Aenderung_Pruefen();
+
+    std::string anders = kInhalt;
+    anders[1] = 'w';  // same size
+    test::Schreiben(pfad, anders);
+    spaeter(4);
+    EXPECT_EQ(Meldung([&] { lauf.Aenderung_Pruefen(); }),
+              "Die Datei „" + datei +
+                  "“ wurde während des Laufs von einem anderen Programm "
+                  "geändert. Damit nichts davon verloren geht, wurde nichts "
+                  "gespeichert. Bitte das andere Programm (etwa den "
+                  "Vokabeltrainer) schließen und „-r“ dann noch einmal "
+                  "ausführen.");
+  }
+  test::Schreiben(pfad, kInhalt);
+  Vokabellauf lauf(datei, Vokabellauf::Art::kVertonen);
+  fs::rename(pfad, ordner.Pfad() / "U.vok2");
+  EXPECT_EQ(Meldung([&] { lauf.Aenderung_Pruefen(); }),
+            "Die Datei „" + datei +
+                "“ wurde während des Laufs gelöscht oder umbenannt. Es wurde "
+                "nichts gespeichert; die Aufnahmen bleiben im Ordner „" +
+                (ordner / "T-mp3") +
+                "“. Bitte die Datei wieder unter ihrem Namen ablegen und die "
+                "Datei dann noch einmal vertonen.");
+}
+
+// Every name the run will write is checked before anything else: a
+// with-audio name past the file system's limit fails at once.
+TEST(Vokabellauf, ZuLangerNameScheitertVorDemLesen) {
+  test::Arbeitsordner ordner;
+  const std::string name(245, 'w');  // "… mit Audio.vok2" has 255 + 2 bytes
+  test::Schreiben(ordner.Pfad() / (name + ".vok2"), kInhalt);
+  EXPECT_NE(Meldung([&] {
+              Vokabellauf lauf(ordner / (name + ".vok2"),
+                               Vokabellauf::Art::kVertonen);
+            }).find("der Name ist zu lang"),
+            std::string::npos);
+  EXPECT_EQ(test::Ordnerinhalt(ordner.Pfad()), name + ".vok2");
+  // "-r" writes no other name.
+  Vokabellauf lauf(ordner / (name + ".vok2"), Vokabellauf::Art::kLinksEntfernen);
+  lauf.Am_Ort_Speichern();
+}
+
+#ifndef _WIN32
+// One run per file, whatever name reaches it: a symbolic link shares the
+// lock of the file it leads to.
+TEST(Vokabellauf, EinLaufJeDateiAuchUeberSymbolischeLinks) {
+  test::Arbeitsordner ordner;
+  test::Schreiben(ordner.Pfad() / "T.vok2", kInhalt);
+  fs::create_directory(ordner.Pfad() / "kurs");
+  fs::create_symlink("../T.vok2", ordner.Pfad() / "kurs" / "L.vok2");
+  const Vokabellauf erster(ordner / "T.vok2", Vokabellauf::Art::kVertonen);
+  EXPECT_NE(Meldung([&] {
+              Vokabellauf zweiter(ordner / "kurs/L.vok2",
+                                  Vokabellauf::Art::kVertonen);
+            }).find("wird gerade von einem anderen Lauf"),
+            std::string::npos);
+}
+#endif
+
+}  // namespace
+}  // namespace zv
