@@ -320,6 +320,10 @@ TEST_F(Programm, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
       "x##",
       "a.mp3###b",
       "K&#228;se &amp; &lt;Brot&gt;",
+      // The learner's words in front of a link of their own.
+      "H&#246;rbeispiel: Lektion1-mp3/3.mp3",
+      "Merke: T-mp3/2.mp3",
+      "unregelm&#228;&#223;ig###Tipp: Lieder-mp3/4.mp3",
   };
   std::string gespeichert =
       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<v>\n";
@@ -330,27 +334,40 @@ TEST_F(Programm, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
   }
   gespeichert = test::Mit_Zeilenumbruch(gespeichert + "</v>");
 
-  // A name that begins with "#" gives links that begin with it, right
-  // behind the "###" separator.
-  for (const std::string basisname : {"T", "#1 Verben"}) {
-    const std::string datei = basisname + ".vok2";
+  // Voiced by one spelling of the name, cleaned by another. A name that
+  // begins with "#" gives links that begin with it, right behind the "###"
+  // separator.
+  struct Schreibweise {
+    std::string basisname, vertont_als, entfernt_als;
+  };
+  const std::string ganz = Im_Ordner("#T.vok2").string();
+  for (const Schreibweise& s : {
+           Schreibweise{"T", "T.vok2", "T.vok2"},
+           Schreibweise{"#1 Verben", "#1 Verben.vok2", "#1 Verben.vok2"},
+           Schreibweise{"#T", "#T.vok2", "./#T.vok2"},
+           Schreibweise{"#T", ganz, "#T.vok2"},
+       }) {
+    const std::string datei = s.basisname + ".vok2";
     Schreiben(Im_Ordner(datei), gespeichert);
+    fs::remove_all(Im_Ordner(s.basisname + "-mp3"));
     // Remarks with ".mp3" count as voiced and are skipped.
     const std::size_t vorher = ersatz_.Anfragen().size();
-    const test::Lauf vertont = Starten({"-s", ersatz_.Url(), datei});
+    const test::Lauf vertont = Starten({"-s", ersatz_.Url(), s.vertont_als});
     ASSERT_EQ(vertont.status, 0) << vertont.fehler;
     EXPECT_EQ(ersatz_.Anfragen().size() - vorher, 7u);
-    EXPECT_NE(vertont.fehler.find("Hinweis: 2 Vokabeln wurden nicht vertont, "
+    EXPECT_NE(vertont.fehler.find("Hinweis: 5 Vokabeln wurden nicht vertont, "
                                   "zuerst „w2“"),
               std::string::npos)
         << vertont.fehler;
+    const std::string ordner = s.vertont_als.substr(0, s.vertont_als.size() - 5);
     EXPECT_NE(Lesen(Im_Ordner(datei))
-                  .find("<bemerkung>Plural ### dogs###" + basisname +
+                  .find("<bemerkung>Plural ### dogs###" + ordner +
                         "-mp3/2.mp3</bemerkung>"),
               std::string::npos);
-    const test::Lauf entfernt = Starten({"-r", datei});
+    const test::Lauf entfernt = Starten({"-r", s.entfernt_als});
     ASSERT_EQ(entfernt.status, 0) << entfernt.fehler;
-    EXPECT_EQ(Lesen(Im_Ordner(datei)), gespeichert) << datei;
+    EXPECT_EQ(Lesen(Im_Ordner(datei)), gespeichert)
+        << s.vertont_als << " / " << s.entfernt_als;
   }
 }
 
@@ -411,6 +428,182 @@ TEST_F(Programm, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
         beim == 2 ? "1.mp3 2.mp3" : "1.mp3 2.mp3 3.mp3 4.mp3 5.mp3 6.mp3");
     ersatz_.Waehrenddessen_Setzen(nullptr);
   }
+}
+
+// A trainer that saves during the final save, at each step of it: the
+// with-audio file, the without-audio file and the file itself are each
+// flushed to disk before they take their place, and the trainer writes
+// right then. Its save always stays; the run says what it kept.
+TEST_F(Programm, TrainerSpeichertWaehrendDesLetztenSpeicherns) {
+  if (test::Windows_Programm()) GTEST_SKIP() << "LD_PRELOAD gibt es unter Linux";
+  const std::string vom_trainer = std::string(kVierSaetze) + "<!-- neu -->\n";
+  struct Schritt {
+    int beim;  // the n-th file flushed: with-audio, without-audio, the file
+    const char* dateien;  // what the folder holds afterwards
+  };
+  const std::string nichts =
+      "Damit nichts davon verloren geht, wurde nichts gespeichert; ";
+  const std::string mit_audio =
+      "Damit nichts davon verloren geht, wurde sie nicht überschrieben; „T "
+      "mit Audio.vok2“ enthält die Vertonung ohne diese Änderung; ";
+  for (const Schritt& schritt :
+       {Schritt{1, "T-mp3 T.vok2"},
+        Schritt{2, "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2"},
+        Schritt{3, "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2"}}) {
+    for (const char* alt : {"T mit Audio.vok2", "T ohne Audio.vok2"}) {
+      fs::remove(Im_Ordner(alt));
+    }
+    fs::remove_all(Im_Ordner("T-mp3"));
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    test::Laufbedingungen bedingungen;
+    bedingungen.umgebung = test::Trainer_Speichert_Beim(
+        schritt.beim, Im_Ordner("T.vok2").string(), vom_trainer);
+    const test::Lauf lauf = test::Ausfuehren(
+        {"-s", ersatz_.Url(), "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+    EXPECT_EQ(lauf.status, 1) << schritt.beim;
+    EXPECT_EQ(lauf.fehler,
+              "Fehler: Die Datei „T.vok2“ wurde während des Laufs von einem "
+              "anderen Programm geändert. " +
+                  (schritt.beim == 1 ? nichts : mit_audio) +
+                  "die Aufnahmen bleiben im Ordner „T-mp3“. Bitte das andere "
+                  "Programm (etwa den Vokabeltrainer) schließen und die Datei "
+                  "dann noch einmal vertonen.\n")
+        << schritt.beim;
+    EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer) << schritt.beim;
+    EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), schritt.dateien);
+    if (schritt.beim > 1) {
+      // The copy holds what the run began with, not the trainer's save.
+      EXPECT_EQ(Lesen(Im_Ordner("T ohne Audio.vok2")), kVierSaetze);
+    }
+  }
+
+  // "-r" flushes one file, the file itself.
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  test::Laufbedingungen bedingungen;
+  bedingungen.umgebung = test::Trainer_Speichert_Beim(
+      1, Im_Ordner("T.vok2").string(), vom_trainer);
+  const test::Lauf lauf =
+      test::Ausfuehren({"-r", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_NE(lauf.fehler.find("wurde nichts gespeichert. Bitte das andere "
+                             "Programm (etwa den Vokabeltrainer) schließen und "
+                             "„-r“ dann noch einmal ausführen."),
+            std::string::npos)
+      << lauf.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer);
+}
+
+TEST_F(Programm, GeloeschteDateiWirdAlsGeloeschtGemeldet) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  ersatz_.Waehrenddessen_Setzen([&] {
+    if (fs::exists(Im_Ordner("T.vok2"))) {
+      fs::rename(Im_Ordner("T.vok2"), Im_Ordner("U.vok2"));
+    }
+  });
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  ersatz_.Waehrenddessen_Setzen(nullptr);
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_EQ(lauf.fehler,
+            "Fehler: Die Datei „T.vok2“ wurde während des Laufs gelöscht oder "
+            "umbenannt. Es wurde nichts gespeichert; die Aufnahmen bleiben im "
+            "Ordner „T-mp3“. Bitte die Datei wieder unter ihrem Namen ablegen "
+            "und die Datei dann noch einmal vertonen.\n");
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 U.vok2");
+}
+
+// A number that a remark still links to is taken, whether its recording is
+// still there or not: "dog" never plays "bird".
+TEST_F(Programm, NummernMitLinkBleibenVergeben) {
+  const std::string datei =
+      "<v>\n"
+      "<vokabelsatz><sprzwei>bird</sprzwei><bemerkung>T-mp3/1.mp3"
+      "</bemerkung></vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>cat</sprzwei><bemerkung>Tier###./T-mp3/3.mp3"
+      "</bemerkung></vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>dog</sprzwei><bemerkung/></vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>cow</sprzwei><bemerkung/></vokabelsatz>\n"
+      "</v>\n";
+  struct Fall {
+    const char* name;
+    std::vector<const char*> aufnahmen;  // in T-mp3 before the run
+    const char* danach;
+  };
+  for (const Fall& fall : {
+           // Copied to another computer without its audio folder.
+           Fall{"ohne Ordner", {}, "2.mp3 4.mp3"},
+           // Recordings deleted by hand, one other number in use.
+           Fall{"gelöscht", {"2.mp3"}, "2.mp3 4.mp3 5.mp3"},
+       }) {
+    fs::remove_all(Im_Ordner("T-mp3"));
+    if (!fall.aufnahmen.empty()) fs::create_directory(Im_Ordner("T-mp3"));
+    for (const char* a : fall.aufnahmen) Schreiben(Im_Ordner("T-mp3") / a, "x");
+    Schreiben(Im_Ordner("T.vok2"), datei);
+    const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+    ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), fall.danach) << fall.name;
+    const std::string vertont = Lesen(Im_Ordner("T.vok2"));
+    const bool luecke = fall.aufnahmen.empty();
+    EXPECT_NE(vertont.find(std::string("<bemerkung>T-mp3/") +
+                           (luecke ? "2" : "4") + ".mp3</bemerkung>"),
+              std::string::npos)
+        << vertont;
+  }
+}
+
+// Standard output that goes away (a pipe closed early, a full disk) takes
+// nothing from the run: it does its work, leaves no lock or temporary
+// file, and says once that its lines were lost.
+TEST_F(Programm, AusgabeDieWegfaelltHaeltDenLaufNichtAuf) {
+  if (test::Windows_Programm()) GTEST_SKIP() << "die Leitungen des Linux-Programms";
+  for (const auto ausgabe : {test::Laufbedingungen::Ausgabe::kGeschlosseneLeitung,
+                             test::Laufbedingungen::Ausgabe::kVoll}) {
+    for (const char* alt :
+         {"T mit Audio.vok2", "T ohne Audio.vok2", "T-mp3"}) {
+      fs::remove_all(Im_Ordner(alt));
+    }
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    test::Laufbedingungen bedingungen;
+    bedingungen.ausgabe = ausgabe;
+    const std::string hinweis =
+        "Hinweis: Die Ausgabe des Programms konnte nicht vollständig "
+        "geschrieben werden (etwa weil das Programm, an das sie ging, schon "
+        "beendet war). Der Lauf selbst wurde trotzdem zu Ende geführt.\n";
+    const test::Lauf lauf = test::Ausfuehren(
+        {"-s", ersatz_.Url(), "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+    EXPECT_EQ(lauf.status, 0);
+    EXPECT_EQ(lauf.fehler, hinweis);
+    EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()),
+              "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2");
+    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
+
+    const test::Lauf entfernt = test::Ausfuehren(
+        {"-r", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+    EXPECT_EQ(entfernt.status, 0);
+    EXPECT_EQ(entfernt.fehler, hinweis);
+    EXPECT_EQ(Lesen(Im_Ordner("T.vok2")).find("-mp3/"), std::string::npos);
+    EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()),
+              "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2");
+  }
+}
+
+// Names long but legal: the temporary files keep within the limit, and a
+// with-audio name past it fails before the first request.
+TEST_F(Programm, LangeNamenBisZurGrenze) {
+  const std::string passt(236, 'w');  // "… mit Audio.vok2": 251 bytes
+  Schreiben(Im_Ordner(passt + ".vok2"), kVierSaetze);
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), passt + ".vok2"});
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_TRUE(fs::exists(Im_Ordner(passt + " mit Audio.vok2")));
+
+  const std::string zu_lang(245, 'z');  // "… mit Audio.vok2": 260 bytes
+  Schreiben(Im_Ordner(zu_lang + ".vok2"), kVierSaetze);
+  const std::size_t vorher = ersatz_.Anfragen().size();
+  const test::Lauf scheitert = Starten({"-s", ersatz_.Url(), zu_lang + ".vok2"});
+  EXPECT_EQ(scheitert.status, 1);
+  EXPECT_NE(scheitert.fehler.find("der Name ist zu lang"), std::string::npos)
+      << scheitert.fehler;
+  EXPECT_EQ(ersatz_.Anfragen().size(), vorher);
+  EXPECT_EQ(Lesen(Im_Ordner(zu_lang + ".vok2")), kVierSaetze);
 }
 
 // A run voicing T.vok2 in the background against a slow service, once it

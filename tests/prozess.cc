@@ -53,6 +53,16 @@ std::string Programmpfad() {
   return programm && *programm ? programm : ZV_PROGRAMM_PFAD;
 }
 
+std::vector<std::string> Trainer_Speichert_Beim(int nummer,
+                                                const std::string& datei,
+                                                const std::string& inhalt) {
+  return {"LD_PRELOAD=" ZV_TRAINER_EINSCHUB,
+          // The sanitizers' runtime would insist on coming first.
+          "ASAN_OPTIONS=verify_asan_link_order=0",
+          "ZV_TRAINER_BEI=" + std::to_string(nummer),
+          "ZV_TRAINER_DATEI=" + datei, "ZV_TRAINER_INHALT=" + inhalt};
+}
+
 Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
                                  const std::string& arbeitsordner,
                                  const Laufbedingungen& bedingungen)
@@ -99,21 +109,37 @@ Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
   std::vector<std::string> umgebung;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view eintrag(*e);
-    if (!eintrag.starts_with("XDG_CACHE_HOME=") &&
-        !eintrag.starts_with("LOCALAPPDATA=")) {
-      umgebung.emplace_back(eintrag);
+    bool ersetzt = eintrag.starts_with("XDG_CACHE_HOME=") ||
+                   eintrag.starts_with("LOCALAPPDATA=");
+    for (const std::string& neu : bedingungen.umgebung) {
+      const std::string_view name = std::string_view(neu).substr(0, neu.find('=') + 1);
+      ersetzt = ersetzt || eintrag.starts_with(name);
     }
+    if (!ersetzt) umgebung.emplace_back(eintrag);
   }
+  umgebung.insert(umgebung.end(), bedingungen.umgebung.begin(),
+                  bedingungen.umgebung.end());
   umgebung.push_back("XDG_CACHE_HOME=" + zwischenspeicher);
   umgebung.push_back("LOCALAPPDATA=" + windows_pfad);
   std::vector<char*> envp;
   for (auto& e : umgebung) envp.push_back(e.data());
   envp.push_back(nullptr);
+  // A pipe without a reader: every write to it fails.
+  int leitung[2] = {-1, -1};
+  if (bedingungen.ausgabe == Laufbedingungen::Ausgabe::kGeschlosseneLeitung) {
+    if (::pipe(leitung) != 0) throw std::runtime_error("pipe failed");
+    ::close(leitung[0]);
+  }
+  const char* ausgabedatei =
+      bedingungen.ausgabe == Laufbedingungen::Ausgabe::kVoll
+          ? "/dev/full"
+          : aus_datei_.c_str();
   kind_ = ::fork();
   if (kind_ < 0) throw std::runtime_error("fork failed");
   if (kind_ == 0) {
-    const int aus =
-        ::open(aus_datei_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int aus = leitung[1] >= 0
+                        ? leitung[1]
+                        : ::open(ausgabedatei, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int fehler =
         ::open(fehler_datei_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int null = ::open("/dev/null", O_RDONLY);
@@ -142,6 +168,7 @@ Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
     ::_exit(127);
   }
   if (sklave >= 0) ::close(sklave);
+  if (leitung[1] >= 0) ::close(leitung[1]);
 }
 
 Hintergrundlauf::~Hintergrundlauf() {

@@ -30,6 +30,11 @@ struct Laufbedingungen {
   std::string zwischenspeicher;
   bool fehler_am_terminal = false;  // the error stream is a pseudo-terminal
   std::string programm;  // the program to run; empty: the one under test
+  // Where standard output goes: a file (read back as Lauf::aus), a full
+  // disk (/dev/full), or a pipe whose reader has already gone.
+  enum class Ausgabe { kDatei, kVoll, kGeschlosseneLeitung };
+  Ausgabe ausgabe = Ausgabe::kDatei;
+  std::vector<std::string> umgebung;  // further "NAME=wert" entries
 };
 
 // Zelvarin-Vertonung started in the background, to act on it while it
@@ -74,6 +79,13 @@ Lauf Ausfuehren(const std::vector<std::string>& argumente,
 
 // The path of the program under test.
 std::string Programmpfad();
+
+// The environment entries that make a trainer save `datei` with `inhalt`
+// at the `nummer`-th file that the program flushes to disk before putting
+// it in place (tests/trainer_einschub.cc; the Linux program only).
+std::vector<std::string> Trainer_Speichert_Beim(int nummer,
+                                                const std::string& datei,
+                                                const std::string& inhalt);
 
 // True when the program under test is the Windows build (the environment
 // variable ZV_WINDOWS is set): saved files and console lines end in CR LF

@@ -1,0 +1,36 @@
+// A vocabulary trainer that saves its file at one exact moment of a run,
+// loaded into the program under test with LD_PRELOAD (Linux only). At the
+// ZV_TRAINER_BEI-th call of fsync (the tool flushes each saved file before
+// it takes its place) it writes ZV_TRAINER_INHALT to ZV_TRAINER_DATEI,
+// as a trainer saving new results would, and then lets the call go on.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::atomic<int> aufrufe{0};
+
+void Trainer_Speichert() {
+  const char* datei = std::getenv("ZV_TRAINER_DATEI");
+  const char* inhalt = std::getenv("ZV_TRAINER_INHALT");
+  if (datei == nullptr || inhalt == nullptr) return;
+  const int fd = ::open(datei, O_WRONLY | O_TRUNC);
+  if (fd < 0) return;
+  (void)!::write(fd, inhalt, std::strlen(inhalt));
+  ::close(fd);
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  using Fsync = int (*)(int);
+  static const Fsync echt = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+  const char* bei = std::getenv("ZV_TRAINER_BEI");
+  if (bei != nullptr && ++aufrufe == std::atoi(bei)) Trainer_Speichert();
+  return echt(fd);
+}
