@@ -28,11 +28,11 @@
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
 #include "voicing/dienste/dienstwahl.h"
-#include "voicing/protokoll.h"
-#include "voicing/statuszeile.h"
+#include "voicing/dienste/online_dienst.h"
 #include "voicing/entfernen.h"
 #include "voicing/erzeugen.h"
-#include "voicing/dienste/online_dienst.h"
+#include "voicing/protokoll.h"
+#include "voicing/statuszeile.h"
 #ifdef ZV_OFFLINE_STIMME
 #include "voicing/dienste/offline_dienst.h"
 #endif
@@ -83,8 +83,7 @@ long Spitzenspeicher(const std::function<void()>& arbeit) {
 // Answers a fixed small MP3 at once, as a service that answers instantly.
 class Sofortdienst : public Sprachdienst {
  public:
-  Aufnahme Sprachdatei_Erzeugen(std::string_view,
-                                std::string_view) override {
+  Aufnahme Sprachdatei_Erzeugen(std::string_view, std::string_view) override {
     return {mp3_};
   }
 

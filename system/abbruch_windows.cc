@@ -62,9 +62,8 @@ BOOL WINAPI Abbruch_Behandeln(DWORD ereignis) {
 void Abbruch_Abfangen() {
   const HANDLE standard = ::GetStdHandle(STD_ERROR_HANDLE);
   if (standard == nullptr || standard == INVALID_HANDLE_VALUE ||
-      !::DuplicateHandle(::GetCurrentProcess(), standard,
-                         ::GetCurrentProcess(), &fehlerausgabe, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS)) {
+      !::DuplicateHandle(::GetCurrentProcess(), standard, ::GetCurrentProcess(),
+                         &fehlerausgabe, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
     fehlerausgabe = standard;
   }
   ::SetConsoleCtrlHandler(&Abbruch_Behandeln, TRUE);

@@ -172,6 +172,22 @@ std::vector<Ordnereintrag> Dateien_Im_Ordner(std::string_view pfad,
   return dateien;
 }
 
+std::vector<Ordnereintrag> Unterordner(std::string_view pfad) {
+  std::vector<Ordnereintrag> ordner;
+  std::error_code ec;
+  std::filesystem::directory_iterator eintrag(Pfad(pfad), ec), ende;
+  for (; !ec && eintrag != ende; eintrag.increment(ec)) {
+    std::error_code fehler;
+    if (!eintrag->is_directory(fehler)) continue;
+    Ordnereintrag o;
+    const std::u8string voll = eintrag->path().u8string();
+    o.pfad.assign(reinterpret_cast<const char*>(voll.data()), voll.size());
+    o.zeit = eintrag->last_write_time(fehler);
+    if (!fehler) ordner.push_back(std::move(o));
+  }
+  return ordner;
+}
+
 void Zeit_Auffrischen(std::string_view pfad) {
   std::error_code ec;
   std::filesystem::last_write_time(

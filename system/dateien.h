@@ -148,6 +148,10 @@ struct Ordnereintrag {
 std::vector<Ordnereintrag> Dateien_Im_Ordner(std::string_view pfad,
                                              std::string_view endung);
 
+// The folders directly in folder `pfad`, with the time each was last
+// changed; empty when the folder doesn't exist.
+std::vector<Ordnereintrag> Unterordner(std::string_view pfad);
+
 // Sets the time the file at `pfad` was last written to now.
 void Zeit_Auffrischen(std::string_view pfad);
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "system/dateien_intern.h"
 #include "system/fehler.h"
 #include "tests/testhilfen.h"
 
@@ -118,6 +119,49 @@ TEST_F(Dateien, KurzGehalteneDateiWirdNachGeduldErsetzt) {
       EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
     }
   }
+}
+
+// A replacement that the system gives up after the old file went away
+// (as ReplaceFileW may) never loses the new content: it is moved to the
+// name instead, or, where even that fails, stays in the temporary file.
+TEST_F(Dateien, AbgebrochenesErsetzenVerliertNichts) {
+  const fs::path ziel = ordner_.Pfad() / "T.vok2";
+  const fs::path temporaer = ordner_.Pfad() / ".T.vok2.zv-1-1.tmp";
+  const auto ersetzen_scheitert_halb = [&] {
+    ::DeleteFileW(ziel.c_str());
+    ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    return false;
+  };
+  bool einzige_kopie = true;
+  test::Schreiben(ziel, "alt");
+  test::Schreiben(temporaer, "neu");
+  EXPECT_TRUE(intern::Ersetzen_Ohne_Verlust(
+      ziel, temporaer, ersetzen_scheitert_halb, einzige_kopie));
+  EXPECT_EQ(test::Lesen(ziel), "neu");
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
+
+  // The move fails too (the temporary file held): it stays, named.
+  test::Schreiben(temporaer, "neuer");
+  const HANDLE h = ::CreateFileW(temporaer.c_str(), GENERIC_READ, 0, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(intern::Ersetzen_Ohne_Verlust(
+      ziel, temporaer, ersetzen_scheitert_halb, einzige_kopie));
+  ::CloseHandle(h);
+  EXPECT_TRUE(einzige_kopie);
+  EXPECT_EQ(test::Lesen(temporaer), "neuer");
+
+  // A failure that leaves the old file in place is an ordinary failure.
+  test::Schreiben(ziel, "alt");
+  EXPECT_FALSE(intern::Ersetzen_Ohne_Verlust(
+      ziel, temporaer,
+      [] {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+      },
+      einzige_kopie));
+  EXPECT_FALSE(einzige_kopie);
+  EXPECT_EQ(test::Lesen(ziel), "alt");
 }
 
 // A bare name in a deep working folder makes a long path as well: it is

@@ -320,8 +320,7 @@ bool Schreiben_Und_Einsetzen(
                      Fehlerbeschreibung(grund) +
                      "), nachdem Windows die alte Fassung schon entfernt "
                      "hatte. Der neue Inhalt ist vollständig erhalten in „" +
-                     Utf8(temporaer.native()) +
-                     "“: Bitte diese Datei in „" +
+                     Utf8(temporaer.native()) + "“: Bitte diese Datei in „" +
                      Utf8(ziel.filename().native()) + "“ umbenennen.");
       }
       pruefe(ersetzt);

@@ -83,14 +83,15 @@ class Windows_Ausgabe : public std::streambuf {
     if (konsole_) {
       const std::wstring w = Utf16(text);
       DWORD geschrieben = 0;
-      gelungen = ::WriteConsoleW(handle_, w.data(), static_cast<DWORD>(w.size()),
-                                 &geschrieben, nullptr) != 0;
+      gelungen =
+          ::WriteConsoleW(handle_, w.data(), static_cast<DWORD>(w.size()),
+                          &geschrieben, nullptr) != 0;
     } else {
       DWORD geschrieben = 0;
-      gelungen = ::WriteFile(handle_, text.data(),
-                             static_cast<DWORD>(text.size()), &geschrieben,
-                             nullptr) != 0 &&
-                 geschrieben == text.size();
+      gelungen =
+          ::WriteFile(handle_, text.data(), static_cast<DWORD>(text.size()),
+                      &geschrieben, nullptr) != 0 &&
+          geschrieben == text.size();
     }
     gescheitert_ = !gelungen;
     return gelungen;

@@ -359,7 +359,8 @@ TEST_F(Programm, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
                                   "zuerst „w2“"),
               std::string::npos)
         << vertont.fehler;
-    const std::string ordner = s.vertont_als.substr(0, s.vertont_als.size() - 5);
+    const std::string ordner =
+        s.vertont_als.substr(0, s.vertont_als.size() - 5);
     EXPECT_NE(Lesen(Im_Ordner(datei))
                   .find("<bemerkung>Plural ### dogs###" + ordner +
                         "-mp3/2.mp3</bemerkung>"),
@@ -435,7 +436,8 @@ TEST_F(Programm, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
 // flushed to disk before they take their place, and the trainer writes
 // right then. Its save always stays; the run says what it kept.
 TEST_F(Programm, TrainerSpeichertWaehrendDesLetztenSpeicherns) {
-  if (test::Windows_Programm()) GTEST_SKIP() << "LD_PRELOAD gibt es unter Linux";
+  if (test::Windows_Programm())
+    GTEST_SKIP() << "LD_PRELOAD gibt es unter Linux";
   const std::string vom_trainer = std::string(kVierSaetze) + "<!-- neu -->\n";
   struct Schritt {
     int beim;  // the n-th file flushed: with-audio, without-audio, the file
@@ -554,11 +556,12 @@ TEST_F(Programm, NummernMitLinkBleibenVergeben) {
 // nothing from the run: it does its work, leaves no lock or temporary
 // file, and says once that its lines were lost.
 TEST_F(Programm, AusgabeDieWegfaelltHaeltDenLaufNichtAuf) {
-  if (test::Windows_Programm()) GTEST_SKIP() << "die Leitungen des Linux-Programms";
-  for (const auto ausgabe : {test::Laufbedingungen::Ausgabe::kGeschlosseneLeitung,
-                             test::Laufbedingungen::Ausgabe::kVoll}) {
-    for (const char* alt :
-         {"T mit Audio.vok2", "T ohne Audio.vok2", "T-mp3"}) {
+  if (test::Windows_Programm())
+    GTEST_SKIP() << "die Leitungen des Linux-Programms";
+  for (const auto ausgabe :
+       {test::Laufbedingungen::Ausgabe::kGeschlosseneLeitung,
+        test::Laufbedingungen::Ausgabe::kVoll}) {
+    for (const char* alt : {"T mit Audio.vok2", "T ohne Audio.vok2", "T-mp3"}) {
       fs::remove_all(Im_Ordner(alt));
     }
     Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
@@ -598,7 +601,8 @@ TEST_F(Programm, LangeNamenBisZurGrenze) {
   const std::string zu_lang(245, 'z');  // "… mit Audio.vok2": 260 bytes
   Schreiben(Im_Ordner(zu_lang + ".vok2"), kVierSaetze);
   const std::size_t vorher = ersatz_.Anfragen().size();
-  const test::Lauf scheitert = Starten({"-s", ersatz_.Url(), zu_lang + ".vok2"});
+  const test::Lauf scheitert =
+      Starten({"-s", ersatz_.Url(), zu_lang + ".vok2"});
   EXPECT_EQ(scheitert.status, 1);
   EXPECT_NE(scheitert.fehler.find("der Name ist zu lang"), std::string::npos)
       << scheitert.fehler;
@@ -893,10 +897,14 @@ TEST_F(Programm, PfadMitFragezeichenPraefix) {
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), ordner + "\\T.vok2"});
   ASSERT_EQ(lauf.status, 0) << lauf.fehler;
   EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("Kurs/T-mp3")), "1.mp3 2.mp3");
-  // The link stays as voicing always writes it.
+  // The link without the prefix, which other programs can't open.
   EXPECT_NE(Lesen(Im_Ordner("Kurs/T.vok2"))
-                .find("<bemerkung>" + ordner + "\\T-mp3/1.mp3</bemerkung>"),
+                .find("<bemerkung>" + Absolut(Im_Ordner("Kurs")) +
+                      "\\T-mp3/1.mp3</bemerkung>"),
             std::string::npos);
+  const test::Lauf entfernt = Starten({"-r", ordner + "\\T.vok2"});
+  ASSERT_EQ(entfernt.status, 0) << entfernt.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("Kurs/T.vok2")).find("-mp3/"), std::string::npos);
 }
 
 TEST_F(Programm, VonEinemAnderenProgrammGeoeffneteDatei) {
@@ -972,6 +980,85 @@ TEST_F(Programm, VertontDasBeispielOffline) {
   EXPECT_NE(vertont.find("<lernstand fach=\"1\" falsch=\"3\" richtig=\"1\" "
                          "zuletzt=\"2026-12-10\"></lernstand>"),
             std::string::npos);
+}
+
+// Damaged voice data never gives a silent or garbled recording that is
+// linked as the word: on Windows the program restores the data it carries
+// and speaks; elsewhere (the system's data, named by ESPEAK_DATA_PATH
+// here) the run fails with German advice and leaves the file as it was.
+TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  test::Laufbedingungen bedingungen;
+  if (test::Windows_Programm()) {
+    bedingungen.zwischenspeicher = (ordner_.Pfad() / "lokal").string();
+    ASSERT_EQ(test::Ausfuehren({"-s", "offline", "T.vok2"},
+                               ordner_.Pfad().string(), bedingungen)
+                  .status,
+              0);
+    // The unpacked data: Zelvarin-Vertonung\<version>-<package>\.
+    fs::path daten;
+    for (const auto& e :
+         fs::directory_iterator(ordner_.Pfad() / "lokal/Zelvarin-Vertonung")) {
+      if (fs::is_directory(e.path() / "espeak-ng-data")) {
+        daten = e.path() / "espeak-ng-data";
+      }
+    }
+    ASSERT_FALSE(daten.empty());
+    const std::string en_dict = Lesen(daten / "en_dict");
+    const std::string phontab = Lesen(daten / "phontab");
+    Schreiben(daten / "en_dict", "");
+    Schreiben(daten / "phontab", phontab.substr(0, phontab.size() / 2));
+    fs::remove(daten / "phondata");
+    // A half-unpacked folder of a run killed an hour ago.
+    const fs::path rest = daten.string() + ".entpacken-4711";
+    fs::create_directories(rest / "lang");
+    fs::last_write_time(
+        rest, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    fs::remove_all(Im_Ordner("T-mp3"));
+    const test::Lauf lauf = test::Ausfuehren(
+        {"-s", "offline", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+    ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+    EXPECT_EQ(Lesen(daten / "en_dict"), en_dict);
+    EXPECT_EQ(Lesen(daten / "phontab"), phontab);
+    EXPECT_FALSE(fs::exists(rest));
+    const test::Dekodiert d = test::Dekodieren(Lesen(Im_Ordner("T-mp3/1.mp3")));
+    EXPECT_GT(test::Effektivwert(d.pcm), 300.0);
+    EXPECT_LT(d.pcm.size(), 22050u * 3);
+    return;
+  }
+  const fs::path system = "/usr/lib/x86_64-linux-gnu/espeak-ng-data";
+  if (!fs::exists(system / "phondata")) GTEST_SKIP() << system << " fehlt";
+  fs::create_directories(ordner_.Pfad() / "daten/espeak-ng-data");
+  fs::copy(system, ordner_.Pfad() / "daten/espeak-ng-data",
+           fs::copy_options::recursive);
+  bedingungen.umgebung = {"ESPEAK_DATA_PATH=" +
+                          (ordner_.Pfad() / "daten").string()};
+  struct Fall {
+    const char* name;
+    std::function<void()> schaden;
+    const char* meldungsteil;
+  };
+  const fs::path daten = ordner_.Pfad() / "daten/espeak-ng-data";
+  for (const Fall& fall : {
+           Fall{"leeres Wörterbuch", [&] { Schreiben(daten / "en_dict", ""); },
+                "Fehler: „dog“ konnte nicht vertont werden. Die Offline-Stimme "
+                "hat für „dog“ nichts Hörbares erzeugt; ihre Daten sind "
+                "vermutlich beschädigt. Bitte das Paket espeak-ng-data neu "
+                "installieren"},
+           Fall{"fehlende Lautdaten", [&] { fs::remove(daten / "phondata"); },
+                "Die Offline-Stimme kann nicht gestartet werden: Ihre Daten "
+                "fehlen oder sind beschädigt (Code 0x"},
+       }) {
+    fall.schaden();
+    const test::Lauf lauf = test::Ausfuehren(
+        {"-s", "offline", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+    EXPECT_EQ(lauf.status, 1) << fall.name;
+    EXPECT_NE(lauf.fehler.find(fall.meldungsteil), std::string::npos)
+        << lauf.fehler;
+    EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
+    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "");
+  }
 }
 
 // The program alone, copied into an empty folder, as a learner has it:

@@ -112,7 +112,8 @@ Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
     bool ersetzt = eintrag.starts_with("XDG_CACHE_HOME=") ||
                    eintrag.starts_with("LOCALAPPDATA=");
     for (const std::string& neu : bedingungen.umgebung) {
-      const std::string_view name = std::string_view(neu).substr(0, neu.find('=') + 1);
+      const std::string_view name =
+          std::string_view(neu).substr(0, neu.find('=') + 1);
       ersetzt = ersetzt || eintrag.starts_with(name);
     }
     if (!ersetzt) umgebung.emplace_back(eintrag);
@@ -137,9 +138,10 @@ Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
   kind_ = ::fork();
   if (kind_ < 0) throw std::runtime_error("fork failed");
   if (kind_ == 0) {
-    const int aus = leitung[1] >= 0
-                        ? leitung[1]
-                        : ::open(ausgabedatei, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int aus =
+        leitung[1] >= 0
+            ? leitung[1]
+            : ::open(ausgabedatei, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int fehler =
         ::open(fehler_datei_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int null = ::open("/dev/null", O_RDONLY);

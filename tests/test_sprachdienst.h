@@ -25,7 +25,7 @@ class Test_Sprachdienst : public Sprachdienst {
       : scheitern_ab_(scheitern_ab) {}
 
   Aufnahme Sprachdatei_Erzeugen(std::string_view text,
-                                   std::string_view sprache) override {
+                                std::string_view sprache) override {
     aufrufe.push_back({std::string(text), std::string(sprache)});
     if (waehrenddessen) waehrenddessen();
     if (scheitern_ab_ > 0 &&

@@ -29,7 +29,8 @@ void Trainer_Speichert() {
 
 extern "C" int fsync(int fd) {
   using Fsync = int (*)(int);
-  static const Fsync echt = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+  static const Fsync echt =
+      reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
   const char* bei = std::getenv("ZV_TRAINER_BEI");
   if (bei != nullptr && ++aufrufe == std::atoi(bei)) Trainer_Speichert();
   return echt(fd);

@@ -228,8 +228,7 @@ std::string Vokabeldokument_Serialisieren(const Vokabeldokument& dokument,
 }
 
 void Vokabeldokument_Speichern(const Vokabeldokument& dokument,
-                               std::string_view pfad,
-                               std::string_view vorbild,
+                               std::string_view pfad, std::string_view vorbild,
                                const Einsetzbedingung& bedingung) {
   Datei_Ersetzen_Stueckweise(
       pfad,

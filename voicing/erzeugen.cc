@@ -168,7 +168,8 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
       ++fortschritt.angefragt;
       fortschritt.anfragezeit += std::chrono::steady_clock::now() - beginn;
     }
-    audiozaehler = Aufnahme_Ablegen(namen, verlinkt, audiozaehler, aufnahme.mp3);
+    audiozaehler =
+        Aufnahme_Ablegen(namen, verlinkt, audiozaehler, aufnahme.mp3);
     const std::string neu = Mit_Vertonungslink(
         alt.value_or(""), namen.Vertonungslink(audiozaehler));
     ++audiozaehler;

@@ -347,3 +347,25 @@ TEST_F(Vertonen, KeineAudiodatenWerdenWederGespeichertNochVerlinkt) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// An entry without a remark element fails once its text is shown, as the
+// lines of every entry begin with its text.
+TEST(Vertonen_Zeilen, SatzOhneBemerkungZeigtSeinenTextVorDemFehler) {
+  test::Arbeitsordner ordner;
+  const std::string datei = ordner / "T.vok2";
+  test::Schreiben(datei,
+                  "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/>"
+                  "</vokabelsatz><vokabelsatz><sprzwei>b</sprzwei>"
+                  "</vokabelsatz></v>");
+  test::Test_Sprachdienst dienst;
+  test::Test_Protokoll p;
+  EXPECT_THROW(Vertonungen_Erzeugen(datei, "en", dienst, p.protokoll), Fehler);
+  EXPECT_EQ(p.aus.str(), "Ausgabefile: " + datei + "\na\nNone\nNone\n" +
+                             ordner / "T" + "-mp3/1.mp3\n\nb\n");
+}
+
+}  // namespace
+}  // namespace zv

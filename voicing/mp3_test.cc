@@ -97,3 +97,23 @@ TEST(Mp3, NenntDieRahmenOhneTags) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// "TAG" at 128 bytes from the end is the trailing tag only where the
+// frames end there; inside the last frame it is just audio.
+TEST(Mp3, TagNurWoDieRahmenEnden) {
+  std::string audio = test::Test_Mp3();
+  audio.replace(audio.size() - 128, 3, "TAG");
+  EXPECT_TRUE(Mp3_Untersuchen(audio).gueltig);
+  EXPECT_EQ(Mp3_Untersuchen(audio).audio_ende, audio.size());
+  const std::string mit_tag = test::Test_Mp3("dog");
+  EXPECT_TRUE(Mp3_Untersuchen(mit_tag).gueltig);
+  EXPECT_EQ(Mp3_Untersuchen(mit_tag).audio_ende, mit_tag.size() - 128);
+  // A tag cut short after the frames is no tag.
+  EXPECT_FALSE(Mp3_Untersuchen(mit_tag.substr(0, mit_tag.size() - 1)).gueltig);
+}
+
+}  // namespace
+}  // namespace zv

@@ -70,10 +70,10 @@ void Vokabellauf::Geaendert(bool mit_audio_gespeichert) const {
   meldung += weg ? "gelöscht oder umbenannt. "
                  : "von einem anderen Programm geändert. ";
   if (mit_audio_gespeichert) {
-    meldung += "Damit nichts davon verloren geht, wurde sie nicht "
-               "überschrieben; „" +
-               namen_.mit_audio +
-               "“ enthält die Vertonung ohne diese Änderung";
+    meldung +=
+        "Damit nichts davon verloren geht, wurde sie nicht "
+        "überschrieben; „" +
+        namen_.mit_audio + "“ enthält die Vertonung ohne diese Änderung";
   } else {
     meldung += weg ? "Es wurde nichts gespeichert"
                    : "Damit nichts davon verloren geht, wurde nichts "

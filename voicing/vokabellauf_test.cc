@@ -34,8 +34,8 @@ TEST(Vokabellauf, WacheMeldetNurEinenAnderenInhalt) {
   const fs::path pfad = ordner.Pfad() / "T.vok2";
   // Some platforms keep these times in whole seconds only.
   const auto spaeter = [&](int sekunden) {
-    fs::last_write_time(pfad,
-                        fs::last_write_time(pfad) + std::chrono::seconds(sekunden));
+    fs::last_write_time(
+        pfad, fs::last_write_time(pfad) + std::chrono::seconds(sekunden));
   };
   test::Schreiben(pfad, kInhalt);
   {
@@ -81,7 +81,8 @@ TEST(Vokabellauf, ZuLangerNameScheitertVorDemLesen) {
             std::string::npos);
   EXPECT_EQ(test::Ordnerinhalt(ordner.Pfad()), name + ".vok2");
   // "-r" writes no other name.
-  Vokabellauf lauf(ordner / (name + ".vok2"), Vokabellauf::Art::kLinksEntfernen);
+  Vokabellauf lauf(ordner / (name + ".vok2"),
+                   Vokabellauf::Art::kLinksEntfernen);
   lauf.Am_Ort_Speichern();
 }
 

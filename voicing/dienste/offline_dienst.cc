@@ -22,10 +22,60 @@ std::mutex& Motorsperre() {
   return sperre;
 }
 
-std::string Statustext(espeak_ng_STATUS status) {
-  char puffer[512] = {};
-  espeak_ng_GetStatusCodeMessage(status, puffer, sizeof puffer);
-  return puffer;
+// The engine's own texts are English: its code is named instead.
+std::string Statuscode(espeak_ng_STATUS status) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string code = "0x";
+  for (int i = 28; i >= 0; i -= 4) {
+    code += kHex[(static_cast<unsigned>(status) >> i) & 0xF];
+  }
+  return code;
+}
+
+// What a learner can do when the voice's data is missing or damaged.
+std::string Daten_Rat() {
+#ifdef _WIN32
+  return "Bitte das Programm noch einmal starten, es stellt seine Daten "
+         "dabei wieder her; hilft das nicht, den Ordner „%LOCALAPPDATA%\\"
+         "Zelvarin-Vertonung“ löschen oder das Programm neu herunterladen.";
+#else
+  return "Bitte das Paket espeak-ng-data neu installieren (apt-get install "
+         "--reinstall espeak-ng-data).";
+#endif
+}
+
+// True when `text` has letters or digits, which a working voice never
+// leaves silent: ASCII letters and digits, and the letters of the other
+// scripts (not punctuation, symbols or emoji).
+bool Hat_Sprechbares(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    char32_t z = b;
+    std::size_t laenge = 1;
+    if (b >= 0xF0) {
+      laenge = 4;
+      z = b & 0x07;
+    } else if (b >= 0xE0) {
+      laenge = 3;
+      z = b & 0x0F;
+    } else if (b >= 0xC0) {
+      laenge = 2;
+      z = b & 0x1F;
+    }
+    for (std::size_t k = 1; k < laenge && i + k < text.size(); ++k) {
+      z = (z << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    i += laenge;
+    if ((z >= '0' && z <= '9') || (z >= 'A' && z <= 'Z') ||
+        (z >= 'a' && z <= 'z') ||
+        (z >= 0xC0 && z <= 0x1FFF && z != 0xD7 && z != 0xF7) ||
+        (z >= 0x3040 && z <= 0xD7FF) || (z >= 0xF900 && z <= 0xFDFF) ||
+        (z >= 0xFE70 && z <= 0xFEFF) || (z >= 0xFF10 && z <= 0xFF19) ||
+        (z >= 0xFF21 && z <= 0xFF3A) || (z >= 0xFF41 && z <= 0xFF5A)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Starts the engine once; returns an empty text or why it failed.
@@ -42,9 +92,7 @@ const std::string& Motor_Starten_Einmal() {
     try {
       daten = Stimmdaten_Bereitstellen();
     } catch (const Fehler& f) {
-      grund = f.what();
-      if (grund.ends_with('.')) grund.pop_back();
-      return grund;
+      return std::string(f.what());
     }
     espeak_ng_InitializePath(daten.c_str());
 #else
@@ -56,11 +104,14 @@ const std::string& Motor_Starten_Einmal() {
       status =
           espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     }
-    if (status != ENS_OK) grund = Statustext(status);
+    if (status != ENS_OK) {
+      grund = "Ihre Daten fehlen oder sind beschädigt (Code " +
+              Statuscode(status) + "). " + Daten_Rat();
+    }
     espeak_ng_ClearErrorContext(&kontext);
     std::setlocale(LC_ALL, locale.c_str());
     if (status == ENS_OK && espeak_ng_GetSampleRate() != kAbtastrate) {
-      grund = "unerwartete Abtastrate";
+      grund = "Sie liefert eine unerwartete Abtastrate. " + Daten_Rat();
     }
     return grund;
   }();
@@ -119,8 +170,7 @@ struct Lame_Loeschen {
 void Motor_Starten() {
   const std::string& fehler = Motor_Starten_Einmal();
   if (!fehler.empty()) {
-    throw Fehler("Die Offline-Stimme kann nicht gestartet werden: " + fehler +
-                 ".");
+    throw Fehler("Die Offline-Stimme kann nicht gestartet werden: " + fehler);
   }
 }
 
@@ -145,12 +195,23 @@ std::vector<std::int16_t> Offline_Sprechen(std::string_view text,
     if (status == ENS_OK) status = espeak_ng_Synchronize();
     if (status != ENS_OK) {
       throw Fehler("Die Offline-Stimme kann „" + std::string(text) +
-                   "“ nicht sprechen: " + Statustext(status) + ".");
+                   "“ nicht sprechen (Code " + Statuscode(status) + "). " +
+                   Daten_Rat());
     }
   }
-  // Nothing to speak (blanks, punctuation): a quarter second of silence,
-  // so that the entry counts as voiced and the run goes on.
-  if (!Hoerbar(pcm)) pcm.assign(kAbtastrate / 4, 0);
+  if (!Hoerbar(pcm)) {
+    // Letters that come out silent: the voice's data is damaged. Never a
+    // silent recording linked as if it were the word.
+    if (Hat_Sprechbares(text)) {
+      throw Fehler("Die Offline-Stimme hat für „" + std::string(text) +
+                   "“ nichts Hörbares erzeugt; ihre Daten sind vermutlich "
+                   "beschädigt. " +
+                   Daten_Rat());
+    }
+    // Nothing to speak (blanks, punctuation): a quarter second of silence,
+    // so that the entry counts as voiced and the run goes on.
+    pcm.assign(kAbtastrate / 4, 0);
+  }
   return pcm;
 }
 
@@ -195,8 +256,8 @@ std::string Mp3_Kodieren(const std::vector<std::int16_t>& pcm) {
   return mp3;
 }
 
-Aufnahme Offline_Sprachdienst::Sprachdatei_Erzeugen(
-    std::string_view text, std::string_view sprache) {
+Aufnahme Offline_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
+                                                    std::string_view sprache) {
   return {Mp3_Kodieren(Offline_Sprechen(text, sprache))};
 }
 

@@ -25,7 +25,7 @@ class Offline_Sprachdienst : public Sprachdienst {
   // speech (only punctuation, say) gives a short silence. The text is
   // plain text, never markup.
   Aufnahme Sprachdatei_Erzeugen(std::string_view text,
-                                   std::string_view sprache) override;
+                                std::string_view sprache) override;
 };
 
 // The sample rate of the engine's speech: 16-bit mono PCM.

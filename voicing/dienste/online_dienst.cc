@@ -250,8 +250,8 @@ Http_Antwort Online_Sprachdienst::Holen(const std::string& url,
   }
 }
 
-Aufnahme Online_Sprachdienst::Sprachdatei_Erzeugen(
-    std::string_view text, std::string_view sprache) {
+Aufnahme Online_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
+                                                   std::string_view sprache) {
   const std::vector<std::string> teile = Text_Aufteilen(text);
   const char trenner = basis_url_.find('?') == std::string::npos ? '?' : '&';
   std::string mp3;

@@ -2,7 +2,10 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "system/dateien.h"
@@ -12,7 +15,9 @@
 namespace zv {
 namespace {
 
-constexpr std::string_view kKennung = "Zelvarin-Vertonung Stimmdaten 1\n";
+constexpr std::string_view kKennung = "Zelvarin-Vertonung Stimmdaten 2\n";
+// Half-unpacked folders: the target's name, this, a process number.
+constexpr std::string_view kEntpackenEndung = ".entpacken-";
 
 void Zahl_Anhaengen(std::string& s, std::uint64_t zahl, int bytes) {
   for (int i = 0; i < bytes; ++i) {
@@ -70,19 +75,28 @@ bool Sicherer_Pfad(std::string_view pfad) {
 
 }  // namespace
 
+// The package: kKennung; the index's length (4 bytes) and the index, a
+// line "size checksum path" per file; the unpacked size (8 bytes); a zlib
+// stream of (path, size, bytes) records.
 std::string Datenpaket_Packen(std::string_view ordner) {
-  std::string roh;
+  std::string roh, verzeichnis;
   for (const std::string& datei : Dateien_Unter(ordner)) {
     const std::string inhalt = Datei_Lesen(std::string(ordner) + "/" + datei);
     Zahl_Anhaengen(roh, datei.size(), 4);
     roh += datei;
     Zahl_Anhaengen(roh, inhalt.size(), 8);
     roh += inhalt;
+    Dateistand stand;
+    stand.Hinzufuegen(inhalt);
+    verzeichnis += std::to_string(inhalt.size()) + " " + stand.Kennung() + " " +
+                   datei + "\n";
   }
   Zahl_Anhaengen(roh, 0, 4);
 
   uLongf laenge = compressBound(static_cast<uLong>(roh.size()));
   std::string paket(kKennung);
+  Zahl_Anhaengen(paket, verzeichnis.size(), 4);
+  paket += verzeichnis;
   Zahl_Anhaengen(paket, roh.size(), 8);
   const std::size_t kopf = paket.size();
   paket.resize(kopf + laenge);
@@ -95,12 +109,53 @@ std::string Datenpaket_Packen(std::string_view ordner) {
   return paket;
 }
 
-void Datenpaket_Entpacken(std::string_view paket, std::string_view ziel) {
+namespace {
+
+// The index of `paket` and what follows it.
+struct Paketteile {
+  std::vector<Paketdatei> dateien;
+  std::string_view rest;  // the unpacked size and the zlib stream
+};
+
+Paketteile Teilen(std::string_view paket) {
   if (!paket.starts_with(kKennung)) Beschaedigt();
-  Leser kopf(paket.substr(kKennung.size(), 8));
+  Leser leser(paket.substr(kKennung.size()));
+  const std::string_view verzeichnis = leser.Bytes(leser.Zahl(4));
+  Paketteile teile;
+  teile.rest = paket.substr(kKennung.size() + 4 + verzeichnis.size());
+  for (std::string_view rest = verzeichnis; !rest.empty();) {
+    const std::size_t zeilenende = rest.find('\n');
+    if (zeilenende == std::string_view::npos) Beschaedigt();
+    const std::string_view zeile = rest.substr(0, zeilenende);
+    rest.remove_prefix(zeilenende + 1);
+    const std::size_t erstes = zeile.find(' ');
+    const std::size_t zweites = zeile.find(' ', erstes + 1);
+    if (erstes == std::string_view::npos || zweites == std::string_view::npos) {
+      Beschaedigt();
+    }
+    Paketdatei datei;
+    for (char c : zeile.substr(0, erstes)) {
+      if (c < '0' || c > '9') Beschaedigt();
+      datei.groesse = datei.groesse * 10 + static_cast<unsigned>(c - '0');
+    }
+    datei.kennung = zeile.substr(erstes + 1, zweites - erstes - 1);
+    datei.pfad = zeile.substr(zweites + 1);
+    if (!Sicherer_Pfad(datei.pfad)) Beschaedigt();
+    teile.dateien.push_back(std::move(datei));
+  }
+  return teile;
+}
+
+// Hands each file of the package to `tun`, with its path and content.
+void Dateien_Entpacken(
+    std::string_view paket,
+    const std::function<void(std::string_view pfad, std::string_view inhalt)>&
+        tun) {
+  const std::string_view rest = Teilen(paket).rest;
+  Leser kopf(rest.substr(0, 8));
   const std::uint64_t groesse = kopf.Zahl(8);
   if (groesse > (1ull << 30)) Beschaedigt();
-  const std::string_view gepackt = paket.substr(kKennung.size() + 8);
+  const std::string_view gepackt = rest.substr(8);
   std::string roh(static_cast<std::size_t>(groesse), '\0');
   uLongf laenge = static_cast<uLongf>(groesse);
   if (uncompress(reinterpret_cast<Bytef*>(roh.data()), &laenge,
@@ -109,25 +164,57 @@ void Datenpaket_Entpacken(std::string_view paket, std::string_view ziel) {
       laenge != groesse) {
     Beschaedigt();
   }
+  Leser leser(roh);
+  for (;;) {
+    const std::uint64_t pfadlaenge = leser.Zahl(4);
+    if (pfadlaenge == 0) break;
+    const std::string_view pfad = leser.Bytes(pfadlaenge);
+    if (!Sicherer_Pfad(pfad)) Beschaedigt();
+    tun(pfad, leser.Bytes(leser.Zahl(8)));
+  }
+  if (!leser.Am_Ende()) Beschaedigt();
+}
 
+// Writes `inhalt` as file `pfad` below `ordner`.
+void Datei_Ablegen(std::string_view ordner, std::string_view pfad,
+                   std::string_view inhalt) {
+  const std::string datei = std::string(ordner) + "/" + std::string(pfad);
+  Ordner_Anlegen_Samt_Eltern(datei.substr(0, datei.rfind('/')));
+  Datei_Ersetzen(datei, inhalt, Sicherung::kSpaeter);
+}
+
+// The marks of every file as the last check found them sound, one line
+// "size time path" each, kept beside the folder.
+std::string Stand_Text(const std::vector<Paketdatei>& dateien,
+                       std::string_view ziel) {
+  std::string text;
+  for (const Paketdatei& d : dateien) {
+    const Dateimerkmale m =
+        Dateimerkmale_Ermitteln(std::string(ziel) + "/" + d.pfad);
+    text += std::to_string(m.groesse) + " " + std::to_string(m.geaendert) +
+            " " + d.pfad + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<Paketdatei> Paketverzeichnis(std::string_view paket) {
+  return Teilen(paket).dateien;
+}
+
+void Datenpaket_Entpacken(std::string_view paket, std::string_view ziel) {
   // Everything into a folder of this process first; it takes its place
   // whole, or not at all.
-  const std::string temporaer =
-      std::string(ziel) + ".entpacken-" + std::to_string(Prozessnummer());
+  const std::string temporaer = std::string(ziel) +
+                                std::string(kEntpackenEndung) +
+                                std::to_string(Prozessnummer());
   Ordner_Entfernen(temporaer);
   try {
-    Leser leser(roh);
-    for (;;) {
-      const std::uint64_t pfadlaenge = leser.Zahl(4);
-      if (pfadlaenge == 0) break;
-      const std::string_view pfad = leser.Bytes(pfadlaenge);
-      if (!Sicherer_Pfad(pfad)) Beschaedigt();
-      const std::string_view inhalt = leser.Bytes(leser.Zahl(8));
-      const std::string datei = temporaer + "/" + std::string(pfad);
-      Ordner_Anlegen_Samt_Eltern(datei.substr(0, datei.rfind('/')));
-      Datei_Ersetzen(datei, inhalt, Sicherung::kSpaeter);
-    }
-    if (!leser.Am_Ende()) Beschaedigt();
+    Dateien_Entpacken(paket,
+                      [&](std::string_view pfad, std::string_view inhalt) {
+                        Datei_Ablegen(temporaer, pfad, inhalt);
+                      });
     Auf_Platte_Bringen(temporaer);
     Ordner_Anlegen_Samt_Eltern(
         std::string(ziel.substr(0, ziel.find_last_of("/\\"))));
@@ -138,6 +225,64 @@ void Datenpaket_Entpacken(std::string_view paket, std::string_view ziel) {
     Ordner_Entfernen(temporaer);
     throw;
   }
+}
+
+std::size_t Stimmdaten_Sicherstellen(std::string_view paket,
+                                     std::string_view ziel) {
+  const std::string ordner(ziel);
+  const std::string eltern = ordner.substr(0, ordner.find_last_of("/\\"));
+  // Half-unpacked folders of runs that were killed: older than any unpacking
+  // takes.
+  const std::string name =
+      ordner.substr(eltern.size() + 1) + std::string(kEntpackenEndung);
+  for (const Ordnereintrag& rest : Unterordner(eltern)) {
+    const std::string_view rest_name =
+        std::string_view(rest.pfad).substr(rest.pfad.find_last_of("/\\") + 1);
+    if (rest_name.starts_with(name) &&
+        rest.zeit < std::filesystem::file_time_type::clock::now() -
+                        std::chrono::minutes(10)) {
+      Ordner_Entfernen(rest.pfad);
+    }
+  }
+
+  const std::vector<Paketdatei> dateien = Paketverzeichnis(paket);
+  const std::string stand_datei = ordner + ".stand";
+  if (!Ist_Ordner(ordner)) {
+    Datenpaket_Entpacken(paket, ordner);
+    Datei_Ersetzen(stand_datei, Stand_Text(dateien, ordner),
+                   Sicherung::kSpaeter);
+    return 0;
+  }
+  // Cheap while nothing changed: the marks the last check left. A file
+  // whose marks moved is read and compared with the package.
+  std::string stand;
+  try {
+    stand = Datei_Lesen(stand_datei);
+  } catch (const Fehler&) {
+  }
+  const std::string jetzt = Stand_Text(dateien, ordner);
+  if (stand == jetzt) return 0;
+  std::set<std::string, std::less<>> kaputt;
+  for (const Paketdatei& d : dateien) {
+    const std::string datei = ordner + "/" + d.pfad;
+    bool heil = false;
+    try {
+      heil = Dateimerkmale_Ermitteln(datei).groesse == d.groesse &&
+             Dateistand_Ermitteln(datei).Kennung() == d.kennung;
+    } catch (const Fehler&) {
+    }
+    if (!heil) kaputt.insert(d.pfad);
+  }
+  if (!kaputt.empty()) {
+    Dateien_Entpacken(paket,
+                      [&](std::string_view pfad, std::string_view inhalt) {
+                        if (kaputt.contains(pfad))
+                          Datei_Ablegen(ordner, pfad, inhalt);
+                      });
+    Auf_Platte_Bringen(ordner);
+  }
+  Datei_Ersetzen(stand_datei, Stand_Text(dateien, ordner), Sicherung::kSpaeter);
+  return kaputt.size();
 }
 
 #ifdef _WIN32
@@ -159,7 +304,7 @@ std::string Stimmdaten_Bereitstellen() {
   stand.Hinzufuegen(paket);
   const std::string ordner =
       basis + "\\" + ZV_VERSION + "-" + stand.Kennung() + "\\espeak-ng-data";
-  if (!Ist_Ordner(ordner)) Datenpaket_Entpacken(paket, ordner);
+  Stimmdaten_Sicherstellen(paket, ordner);
   return Kurzer_Pfad(ordner);
 }
 #endif

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "system/dateien.h"
 #include "system/fehler.h"
@@ -51,6 +53,70 @@ TEST_F(Stimmdaten, BeschaedigtesPaketHinterlaesstNichts) {
                  Fehler);
     EXPECT_FALSE(fs::exists(ordner_.Pfad() / "z/espeak-ng-data"));
   }
+}
+
+// Unpacked data that a scanner, a learner or a killed run damaged is put
+// right on the next start; data that is sound is not read again.
+TEST_F(Stimmdaten, BeschaedigteDatenWerdenBeimStartWiederhergestellt) {
+  const std::string paket = Datenpaket_Packen(ordner_ / "daten");
+  const std::string ziel = ordner_ / "1.3-abc/espeak-ng-data";
+  const fs::path z = ziel;
+  EXPECT_EQ(Stimmdaten_Sicherstellen(paket, ziel), 0u);  // unpacked
+  EXPECT_EQ(Dateien_Unter(ziel), Dateien_Unter(ordner_ / "daten"));
+  EXPECT_EQ(Stimmdaten_Sicherstellen(paket, ziel), 0u);
+
+  struct Schaden {
+    const char* name;
+    std::function<void()> anrichten;
+  };
+  for (const Schaden& schaden : {
+           Schaden{"gelöscht", [&] { fs::remove(z / "de_dict"); }},
+           Schaden{"geleert", [&] { test::Schreiben(z / "de_dict", ""); }},
+           Schaden{
+               "abgeschnitten",
+               [&] { test::Schreiben(z / "phontab", std::string(4096, 'p')); }},
+           Schaden{"gleich lang, anderer Inhalt",
+                   [&] {
+                     test::Schreiben(z / "lang/gmw/de", "name Germxn");
+                     fs::last_write_time(
+                         z / "lang/gmw/de",
+                         fs::last_write_time(z / "lang/gmw/de") +
+                             std::chrono::seconds(5));
+                   }},
+           Schaden{"Ordner gelöscht", [&] { fs::remove_all(z / "lang"); }},
+       }) {
+    schaden.anrichten();
+    EXPECT_EQ(Stimmdaten_Sicherstellen(paket, ziel), 1u) << schaden.name;
+    EXPECT_EQ(test::Lesen(z / "phontab"), std::string(5000, 'p'));
+    EXPECT_EQ(test::Lesen(z / "de_dict"), "Wörterbuch");
+    EXPECT_EQ(test::Lesen(z / "lang/gmw/de"), "name German");
+    EXPECT_EQ(Stimmdaten_Sicherstellen(paket, ziel), 0u) << schaden.name;
+  }
+
+  // A half-unpacked folder of a run killed long ago goes; one that another
+  // run is filling just now stays.
+  const fs::path alt = ordner_.Pfad() / "1.3-abc/espeak-ng-data.entpacken-77";
+  const fs::path frisch =
+      ordner_.Pfad() / "1.3-abc/espeak-ng-data.entpacken-78";
+  fs::create_directories(alt / "lang");
+  fs::create_directories(frisch);
+  fs::last_write_time(alt,
+                      fs::file_time_type::clock::now() - std::chrono::hours(1));
+  Stimmdaten_Sicherstellen(paket, ziel);
+  EXPECT_FALSE(fs::exists(alt));
+  EXPECT_TRUE(fs::exists(frisch));
+}
+
+TEST_F(Stimmdaten, VerzeichnisNenntJedeDateiMitGroesse) {
+  const std::vector<Paketdatei> v =
+      Paketverzeichnis(Datenpaket_Packen(ordner_ / "daten"));
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(v[0].pfad, "de_dict");
+  EXPECT_EQ(v[0].groesse, std::string("Wörterbuch").size());
+  EXPECT_EQ(v[1].pfad, "lang/gmw/de");
+  EXPECT_EQ(v[2].pfad, "leer");
+  EXPECT_EQ(v[2].groesse, 0u);
+  EXPECT_EQ(v[0].kennung.size(), 16u);
 }
 
 }  // namespace

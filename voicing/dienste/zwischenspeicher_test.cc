@@ -70,7 +70,8 @@ TEST_F(Zwischenspeichern, FehlerUndKeineAudiodatenWerdenNichtGespeichert) {
   innen_->antwort = "<html>Captcha</html>";
   dienst->Sprachdatei_Erzeugen("dog", "en");  // the pass rejects it later
   innen_->antwort.reset();
-  EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en").mp3, test::Test_Mp3("dog"));
+  EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en").mp3,
+            test::Test_Mp3("dog"));
   EXPECT_EQ(innen_->aufrufe.size(), 2u);
 }
 
@@ -89,7 +90,8 @@ TEST_F(Zwischenspeichern, BeschaedigteEintraegeWerdenNieGeliefert) {
         heil.substr(0, 40), heil.substr(0, heil.size() - 128), gekippt}) {
     test::Schreiben(eintrag, kaputt);
     auto dienst = Dienst();
-    EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en").mp3, test::Test_Mp3("dog"));
+    EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en").mp3,
+              test::Test_Mp3("dog"));
     EXPECT_EQ(innen_->aufrufe.size(), 1u);  // asked anew
     EXPECT_EQ(test::Lesen(eintrag), heil);  // and kept sound again
   }
@@ -101,8 +103,8 @@ TEST_F(Zwischenspeichern, BeschaedigteEintraegeWerdenNieGeliefert) {
 TEST_F(Zwischenspeichern, EintragFruehererFormIstEinFehlgriff) {
   Dienst()->Sprachdatei_Erzeugen("dog", "en");
   const fs::path eintrag = Eintraege()[0];
-  test::Schreiben(eintrag, "Zelvarin-Vertonung Aufnahme 1\n3\ndog" +
-                               test::Test_Mp3("alt"));
+  test::Schreiben(
+      eintrag, "Zelvarin-Vertonung Aufnahme 1\n3\ndog" + test::Test_Mp3("alt"));
   auto dienst = Dienst();
   EXPECT_EQ(dienst->Sprachdatei_Erzeugen("dog", "en").mp3,
             test::Test_Mp3("dog"));
@@ -115,7 +117,8 @@ TEST_F(Zwischenspeichern, UnbenutzbarerOrdnerIstNurEinHinweis) {
   test::Schreiben(ordner_ / "cache", "kein Ordner");
   auto dienst = Dienst();
   for (const char* text : {"a", "b", "c"}) {
-    EXPECT_EQ(dienst->Sprachdatei_Erzeugen(text, "en").mp3, test::Test_Mp3(text));
+    EXPECT_EQ(dienst->Sprachdatei_Erzeugen(text, "en").mp3,
+              test::Test_Mp3(text));
   }
   ASSERT_EQ(hinweise_.size(), 1u);
   EXPECT_NE(hinweise_[0].find("Hinweis: Der Zwischenspeicher für Aufnahmen "
