@@ -79,7 +79,8 @@ fi
 # machine.
 cmake -S . -B build -G Ninja -DZV_WERROR=ON >/dev/null
 cmake --build build --target zv_stimmdaten_packen >/dev/null
-paket="$win/stimmdaten.paket"
+# The package's form is in its name: a new form packs anew.
+paket="$win/stimmdaten-2.paket"
 if [ ! -f "$paket" ]; then
     daten=$(scripts/debian-paket.sh "$win/apt-daten" espeak-ng-data bookworm-backports)
     build/voicing/dienste/zv_stimmdaten_packen \

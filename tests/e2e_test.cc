@@ -5,6 +5,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -817,18 +818,47 @@ TEST_F(Programm, VoruebergehendeFehlerWerdenMitEinerZeileWiederholt) {
             std::string::npos);
 }
 
+// Retry-After in both its forms, seconds and an HTTP date, is waited for
+// and announced as it is; "0" means at once.
 TEST_F(Programm, RetryAfterWirdAbgewartet) {
-  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
-  ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kStatus429, 1, 1);
-  ersatz_.Retry_After_Setzen(1);
-  const auto start = std::chrono::steady_clock::now();
-  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
-  EXPECT_GE(std::chrono::steady_clock::now() - start,
-            std::chrono::milliseconds(950));
-  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
-  EXPECT_EQ(lauf.fehler,
-            "Hinweis: Der Sprachdienst antwortet mit HTTP 429. Versuch 2 von 4 "
-            "in 1 Sekunde.\n");
+  const auto http_datum = [](int sekunden_spaeter) {
+    const std::time_t t = std::time(nullptr) + sekunden_spaeter;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &tm);
+    return std::string(text);
+  };
+  struct Fall {
+    std::string wert;
+    std::vector<std::string> ansagen;  // one of them
+    int mindestens_ms;
+  };
+  for (const Fall& fall : {
+           Fall{"1", {"in 1 Sekunde."}, 950},
+           Fall{http_datum(3), {"in 2 Sekunden.", "in 3 Sekunden."}, 1900},
+           Fall{"0", {"sofort."}, 0},
+           Fall{http_datum(-30), {"sofort."}, 0},
+       }) {
+    fs::remove_all(Im_Ordner("T-mp3"));
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kStatus429, 1, 1);
+    ersatz_.Retry_After_Setzen(fall.wert);
+    const auto start = std::chrono::steady_clock::now();
+    const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+    EXPECT_GE(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(fall.mindestens_ms))
+        << fall.wert;
+    EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+    bool passt = false;
+    for (const std::string& ansage : fall.ansagen) {
+      passt = passt || lauf.fehler ==
+                           "Hinweis: Der Sprachdienst antwortet mit HTTP 429. "
+                           "Versuch 2 von 4 " +
+                               ansage + "\n";
+    }
+    EXPECT_TRUE(passt) << fall.wert << ": " << lauf.fehler;
+  }
 }
 
 TEST_F(Programm, StatuszeileNurAmTerminal) {

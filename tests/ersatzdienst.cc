@@ -24,7 +24,7 @@ struct Ersatzdienst::Innen {
   int ab_anfrage = 1;
   int bis_anfrage = -1;  // the first request answered with the MP3 again
   std::string koerper;
-  int retry_after = -1;
+  std::string retry_after;  // empty: none
   std::function<void()> waehrenddessen;
 };
 
@@ -37,7 +37,7 @@ Ersatzdienst::Ersatzdienst() : innen_(std::make_unique<Innen>()) {
                                       httplib::Response& res) {
     Verhalten verhalten;
     std::string koerper;
-    int retry_after;
+    std::string retry_after;
     std::function<void()> waehrenddessen;
     {
       std::lock_guard<std::mutex> sperre(i.mutex);
@@ -58,8 +58,8 @@ Ersatzdienst::Ersatzdienst() : innen_(std::make_unique<Innen>()) {
       waehrenddessen = i.waehrenddessen;
     }
     if (waehrenddessen) waehrenddessen();
-    if (retry_after >= 0 && verhalten != Verhalten::kMp3) {
-      res.set_header("Retry-After", std::to_string(retry_after));
+    if (!retry_after.empty() && verhalten != Verhalten::kMp3) {
+      res.set_header("Retry-After", retry_after);
     }
     switch (verhalten) {
       case Verhalten::kMp3: res.set_content(Test_Mp3(), "audio/mpeg"); break;
@@ -158,8 +158,12 @@ void Ersatzdienst::Koerper_Setzen(std::string koerper) {
 }
 
 void Ersatzdienst::Retry_After_Setzen(int sekunden) {
+  Retry_After_Setzen(sekunden < 0 ? std::string() : std::to_string(sekunden));
+}
+
+void Ersatzdienst::Retry_After_Setzen(std::string wert) {
   std::lock_guard<std::mutex> sperre(innen_->mutex);
-  innen_->retry_after = sekunden;
+  innen_->retry_after = std::move(wert);
 }
 
 void Ersatzdienst::Waehrenddessen_Setzen(std::function<void()> tun) {

@@ -54,8 +54,9 @@ class Ersatzdienst {
   void Koerper_Setzen(std::string koerper);
 
   // A "Retry-After" header with this many seconds on the failing answers
-  // (-1: none).
+  // (-1: none), or with `wert` as it stands (an HTTP date, say).
   void Retry_After_Setzen(int sekunden);
+  void Retry_After_Setzen(std::string wert);
 
   // Runs at the start of every request, before it is answered: a slow
   // service, or another program at work meanwhile.

@@ -12,81 +12,29 @@ namespace {
 // More than any spoken word needs; protects against endless answers.
 constexpr std::size_t kHoechsteAntwort = 32u << 20;
 
-std::string Verbindungsfehler(CURLcode code, const char* detail) {
-  std::string grund;
+// The failure of a transfer that ended with `code`.
+Http_Fehlerart Fehlerart(CURLcode code) {
+  using A = Http_Fehlerart;
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      grund =
-          "Der Name des Sprachdienstes kann nicht aufgelöst werden. "
-          "Besteht eine Internetverbindung?";
-      break;
-    case CURLE_COULDNT_CONNECT:
-      grund =
-          "Keine Verbindung zum Sprachdienst möglich. Besteht eine "
-          "Internetverbindung?";
-      break;
-    case CURLE_OPERATION_TIMEDOUT:
-      grund = "Der Sprachdienst antwortet nicht (Zeitüberschreitung).";
-      break;
-    case CURLE_PARTIAL_FILE:
-      grund =
-          "Die Antwort des Sprachdienstes ist unvollständig, die "
-          "Verbindung wurde mitten in der Übertragung getrennt.";
-      break;
+    case CURLE_COULDNT_RESOLVE_PROXY: return A::kNameUnbekannt;
+    case CURLE_COULDNT_CONNECT: return A::kKeineVerbindung;
+    case CURLE_OPERATION_TIMEDOUT: return A::kZeitueberschreitung;
+    case CURLE_PARTIAL_FILE: return A::kUnvollstaendig;
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-      grund = "Die Verbindung zum Sprachdienst wurde unterbrochen.";
-      break;
-    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SEND_ERROR: return A::kUnterbrochen;
+    case CURLE_WEIRD_SERVER_REPLY: return A::kUnverstaendlich;
+    case CURLE_SSL_CONNECT_ERROR: return A::kSicherheit;
     case CURLE_PEER_FAILED_VERIFICATION:
-      grund =
-          "Die sichere Verbindung zum Sprachdienst kann nicht aufgebaut "
-          "werden.";
-      break;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      grund =
-          "Der Sprachdienst leitet auf eine Adresse um, die weder http "
-          "noch https ist.";
-      break;
-    case CURLE_TOO_MANY_REDIRECTS:
-      grund = "Der Sprachdienst leitet zu oft um.";
-      break;
-    case CURLE_WRITE_ERROR:
-      grund = "Die Antwort des Sprachdienstes ist unzulässig groß.";
-      break;
-    case CURLE_URL_MALFORMAT:
-      grund = "Die Adresse des Sprachdienstes ist ungültig.";
-      break;
-    default: grund = "Die Anfrage an den Sprachdienst ist fehlgeschlagen.";
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR: return A::kZertifikat;
+    case CURLE_UNSUPPORTED_PROTOCOL: return A::kUmleitung;
+    case CURLE_TOO_MANY_REDIRECTS: return A::kZuVieleUmleitungen;
+    case CURLE_WRITE_ERROR: return A::kZuGross;
+    case CURLE_URL_MALFORMAT: return A::kAdresseUngueltig;
+    default: return A::kSonstige;
   }
-  if (detail != nullptr && detail[0] != '\0') {
-    grund += std::string(" (") + detail + ")";
-  }
-  return grund;
-}
-
-// Failures that a later try may not meet: the connection was refused,
-// dropped or timed out. A name that can't be resolved means no Internet,
-// and stays so for the moment.
-bool Voruebergehend(CURLcode code) {
-  switch (code) {
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_GOT_NOTHING:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR: return true;
-    default: return false;
-  }
-}
-
-// Failures that mean the service can't be reached from here for now.
-bool Nicht_Erreichbar(CURLcode code) {
-  return code == CURLE_COULDNT_RESOLVE_HOST ||
-         code == CURLE_COULDNT_RESOLVE_PROXY || code == CURLE_COULDNT_CONNECT ||
-         code == CURLE_OPERATION_TIMEDOUT;
 }
 
 size_t Empfangen(char* daten, size_t, size_t anzahl, void* ziel) {
@@ -135,18 +83,14 @@ class Curl_Client : public Http_Client {
     curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &antwort.koerper);
     const CURLcode code = curl_easy_perform(curl_);
-    if (code != CURLE_OK) {
-      throw Fehler(Verbindungsfehler(code, fehlertext_),
-                   Voruebergehend(code) ? Fehler::Art::kVoruebergehend
-                                        : Fehler::Art::kEndgueltig,
-                   Nicht_Erreichbar(code) ? Fehler::Ursache::kDienstNichtNutzbar
-                                          : Fehler::Ursache::kSonstige);
-    }
+    if (code != CURLE_OK) throw Http_Fehler(Fehlerart(code), fehlertext_);
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &antwort.status);
-    curl_off_t warten = -1;
-    if (curl_easy_getinfo(curl_, CURLINFO_RETRY_AFTER, &warten) == CURLE_OK &&
-        warten > 0) {
-      antwort.warten = std::chrono::seconds(warten);
+    curl_header* kopf = nullptr;
+    if (curl_easy_header(curl_, "Retry-After", 0, CURLH_HEADER, -1, &kopf) ==
+            CURLHE_OK &&
+        kopf != nullptr && kopf->value != nullptr) {
+      antwort.warten =
+          Retry_After_Lesen(kopf->value, std::chrono::system_clock::now());
     }
     char* typ = nullptr;
     curl_easy_getinfo(curl_, CURLINFO_CONTENT_TYPE, &typ);

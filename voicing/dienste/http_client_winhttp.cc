@@ -8,7 +8,12 @@
 #include <winhttp.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "system/fehler.h"
 #include "system/utf16.h"
@@ -19,47 +24,38 @@ namespace {
 
 constexpr std::size_t kHoechsteAntwort = 32u << 20;
 
-// The same messages as the curl client gives, and the same judgement of
-// which failures may pass.
+// The failure for a WinHTTP or socket error `code`, from the table both
+// clients share.
 [[noreturn]] void Verbindungsfehler(DWORD code) {
-  constexpr auto kVoruebergehend = Fehler::Art::kVoruebergehend;
-  constexpr auto kDienstNichtNutzbar = Fehler::Ursache::kDienstNichtNutzbar;
+  using A = Http_Fehlerart;
   switch (code) {
-    case ERROR_WINHTTP_NAME_NOT_RESOLVED:
-      throw Fehler(
-          "Der Name des Sprachdienstes kann nicht aufgelöst werden. "
-          "Besteht eine Internetverbindung?",
-          Fehler::Art::kEndgueltig, kDienstNichtNutzbar);
-    case ERROR_WINHTTP_CANNOT_CONNECT:
-      throw Fehler(
-          "Keine Verbindung zum Sprachdienst möglich. Besteht eine "
-          "Internetverbindung?",
-          kVoruebergehend, kDienstNichtNutzbar);
+    case ERROR_WINHTTP_NAME_NOT_RESOLVED: throw Http_Fehler(A::kNameUnbekannt);
+    case ERROR_WINHTTP_CANNOT_CONNECT: throw Http_Fehler(A::kKeineVerbindung);
     case ERROR_WINHTTP_TIMEOUT:
     case WSAETIMEDOUT:  // some network stacks report a stall so
-      throw Fehler("Der Sprachdienst antwortet nicht (Zeitüberschreitung).",
-                   kVoruebergehend, kDienstNichtNutzbar);
+      throw Http_Fehler(A::kZeitueberschreitung);
     case ERROR_WINHTTP_CONNECTION_ERROR:
     case WSAECONNRESET:
-    case WSAECONNABORTED:
-      throw Fehler("Die Verbindung zum Sprachdienst wurde unterbrochen.",
-                   kVoruebergehend);
+    case WSAECONNABORTED: throw Http_Fehler(A::kUnterbrochen);
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
-      throw Fehler("Der Sprachdienst antwortet unverständlich.");
+      throw Http_Fehler(A::kUnverstaendlich);
     case ERROR_WINHTTP_SECURE_FAILURE:
-      throw Fehler(
-          "Die sichere Verbindung zum Sprachdienst kann nicht "
-          "aufgebaut werden.");
-    case ERROR_WINHTTP_REDIRECT_FAILED:
-      throw Fehler("Der Sprachdienst leitet unzulässig um.");
+    case ERROR_WINHTTP_SECURE_CHANNEL_ERROR: throw Http_Fehler(A::kSicherheit);
+    case ERROR_WINHTTP_SECURE_CERT_DATE_INVALID:
+      throw Http_Fehler(A::kZertifikatDatum);
+    case ERROR_WINHTTP_SECURE_CERT_CN_INVALID:
+    case ERROR_WINHTTP_SECURE_INVALID_CA:
+    case ERROR_WINHTTP_SECURE_INVALID_CERT:
+    case ERROR_WINHTTP_SECURE_CERT_REVOKED:
+    case ERROR_WINHTTP_SECURE_CERT_REV_FAILED:
+    case ERROR_WINHTTP_SECURE_CERT_WRONG_USAGE:
+    case ERROR_WINHTTP_CLIENT_AUTH_CERT_NEEDED:
+      throw Http_Fehler(A::kZertifikat);
+    case ERROR_WINHTTP_REDIRECT_FAILED: throw Http_Fehler(A::kUmleitung);
     case ERROR_WINHTTP_UNRECOGNIZED_SCHEME:
-    case ERROR_WINHTTP_INVALID_URL:
-      throw Fehler("Die Adresse des Sprachdienstes ist ungültig.");
+    case ERROR_WINHTTP_INVALID_URL: throw Http_Fehler(A::kAdresseUngueltig);
     default:
-      throw Fehler(
-          "Die Anfrage an den Sprachdienst ist fehlgeschlagen "
-          "(Windows-Fehler " +
-          std::to_string(code) + ").");
+      throw Http_Fehler(A::kSonstige, "Windows-Fehler " + std::to_string(code));
   }
 }
 
@@ -82,38 +78,121 @@ class WinHttp_Handle {
   HINTERNET h_ = nullptr;
 };
 
+// One request, run on a thread of its own, so that the caller's wait is
+// bounded as a whole: WinHTTP bounds each wait, not the whole request, and
+// a service that sends its head or body a byte now and then would hold a
+// blocking call for minutes. What the thread learned stays here, for as
+// long as either side needs it.
+struct Auftrag {
+  std::mutex sperre;
+  std::condition_variable fertig_meldung;
+  bool fertig = false;
+  Http_Antwort antwort;
+  std::exception_ptr fehler;
+};
+
+// The request for `url` on `verbindung`, with every wait bounded.
+Http_Antwort Anfrage_Stellen(HINTERNET verbindung, const std::wstring& pfad,
+                             bool sicher, const std::wstring& referer,
+                             const Zeitgrenzen& grenzen) {
+  WinHttp_Handle anfrage(::WinHttpOpenRequest(
+      verbindung, L"GET", pfad.c_str(), nullptr, referer.c_str(),
+      WINHTTP_DEFAULT_ACCEPT_TYPES, sicher ? WINHTTP_FLAG_SECURE : 0));
+  if (anfrage.get() == nullptr) Verbindungsfehler();
+  const int verbinden = static_cast<int>(grenzen.verbinden.count());
+  const int stillstand = static_cast<int>(grenzen.stillstand.count());
+  ::WinHttpSetTimeouts(anfrage.get(), verbinden, verbinden, stillstand,
+                       stillstand);
+  // The wait for the whole head, which the per-read bound doesn't cover.
+  DWORD kopfgrenze = static_cast<DWORD>(grenzen.gesamt.count());
+  ::WinHttpSetOption(anfrage.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT,
+                     &kopfgrenze, sizeof kopfgrenze);
+  if (!::WinHttpSendRequest(anfrage.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
+                            WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+      !::WinHttpReceiveResponse(anfrage.get(), nullptr)) {
+    Verbindungsfehler();
+  }
+
+  Http_Antwort antwort;
+  DWORD status = 0, groesse = sizeof status;
+  if (!::WinHttpQueryHeaders(
+          anfrage.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+          WINHTTP_HEADER_NAME_BY_INDEX, &status, &groesse,
+          WINHTTP_NO_HEADER_INDEX)) {
+    Verbindungsfehler();
+  }
+  antwort.status = static_cast<long>(status);
+  wchar_t text[256];
+  groesse = sizeof text;
+  if (::WinHttpQueryHeaders(anfrage.get(), WINHTTP_QUERY_CONTENT_TYPE,
+                            WINHTTP_HEADER_NAME_BY_INDEX, text, &groesse,
+                            WINHTTP_NO_HEADER_INDEX)) {
+    antwort.inhaltstyp = Utf8(std::wstring(text, groesse / sizeof(wchar_t)));
+  }
+  // Seconds or an HTTP date, read as the curl client reads it.
+  groesse = sizeof text;
+  if (::WinHttpQueryHeaders(anfrage.get(), WINHTTP_QUERY_RETRY_AFTER,
+                            WINHTTP_HEADER_NAME_BY_INDEX, text, &groesse,
+                            WINHTTP_NO_HEADER_INDEX)) {
+    antwort.warten =
+        Retry_After_Lesen(Utf8(std::wstring(text, groesse / sizeof(wchar_t))),
+                          std::chrono::system_clock::now());
+  }
+  DWORD erwartet = 0;
+  groesse = sizeof erwartet;
+  const bool laenge_bekannt = ::WinHttpQueryHeaders(
+      anfrage.get(), WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
+      WINHTTP_HEADER_NAME_BY_INDEX, &erwartet, &groesse,
+      WINHTTP_NO_HEADER_INDEX);
+
+  for (;;) {
+    DWORD verfuegbar = 0;
+    if (!::WinHttpQueryDataAvailable(anfrage.get(), &verfuegbar)) {
+      Verbindungsfehler();
+    }
+    if (verfuegbar == 0) break;
+    if (antwort.koerper.size() + verfuegbar > kHoechsteAntwort) {
+      throw Http_Fehler(Http_Fehlerart::kZuGross);
+    }
+    const std::size_t alt = antwort.koerper.size();
+    antwort.koerper.resize(alt + verfuegbar);
+    DWORD gelesen = 0;
+    if (!::WinHttpReadData(anfrage.get(), antwort.koerper.data() + alt,
+                           verfuegbar, &gelesen)) {
+      Verbindungsfehler();
+    }
+    antwort.koerper.resize(alt + gelesen);
+    if (gelesen == 0) break;
+  }
+  if (laenge_bekannt && antwort.koerper.size() < erwartet) {
+    throw Http_Fehler(Http_Fehlerart::kUnvollstaendig);
+  }
+  return antwort;
+}
+
 class WinHttp_Client : public Http_Client {
  public:
   WinHttp_Client(const Zeitgrenzen& grenzen, const std::string& user_agent,
                  const std::string& referer)
-      : referer_(Utf16(referer)), gesamt_(grenzen.gesamt) {
+      : referer_(Utf16(referer)),
+        grenzen_(grenzen),
+        sitzung_(std::make_shared<WinHttp_Handle>()) {
     // The proxy that the system's settings name, found as the browsers
     // find it (a school's network often has one); before Windows 8.1, the
     // proxy set up for WinHTTP itself.
     const std::wstring programm = Utf16(user_agent);
     for (DWORD zugang : {WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
                          WINHTTP_ACCESS_TYPE_DEFAULT_PROXY}) {
-      sitzung_.Zuruecksetzen(::WinHttpOpen(programm.c_str(), zugang,
-                                           WINHTTP_NO_PROXY_NAME,
-                                           WINHTTP_NO_PROXY_BYPASS, 0));
-      if (sitzung_.get() != nullptr) break;
+      sitzung_->Zuruecksetzen(::WinHttpOpen(programm.c_str(), zugang,
+                                            WINHTTP_NO_PROXY_NAME,
+                                            WINHTTP_NO_PROXY_BYPASS, 0));
+      if (sitzung_->get() != nullptr) break;
     }
-    if (sitzung_.get() == nullptr) Verbindungsfehler();
-    const int verbinden = static_cast<int>(grenzen.verbinden.count());
-    const int stillstand = static_cast<int>(grenzen.stillstand.count());
-    ::WinHttpSetTimeouts(sitzung_.get(), verbinden, verbinden, stillstand,
-                         stillstand);
+    if (sitzung_->get() == nullptr) Verbindungsfehler();
   }
 
   Http_Antwort Holen(const std::string& url) override {
-    // WinHTTP bounds each wait, not the whole request: a service that
-    // sends a few bytes now and then is stopped here.
-    const auto frist = std::chrono::steady_clock::now() + gesamt_;
-    const auto pruefe_frist = [&] {
-      if (std::chrono::steady_clock::now() > frist) {
-        Verbindungsfehler(ERROR_WINHTTP_TIMEOUT);
-      }
-    };
+    const auto frist = std::chrono::steady_clock::now() + grenzen_.gesamt;
     const std::wstring weite_url = Utf16(url);
     URL_COMPONENTS teile{};
     teile.dwStructSize = sizeof teile;
@@ -134,92 +213,56 @@ class WinHttp_Client : public Http_Client {
     if (pfad.empty()) pfad = L"/";
     const bool sicher = teile.nScheme == INTERNET_SCHEME_HTTPS;
 
-    if (verbindung_.get() == nullptr || host != host_ || teile.nPort != port_) {
-      verbindung_.Zuruecksetzen(
-          ::WinHttpConnect(sitzung_.get(), host.c_str(), teile.nPort, 0));
-      if (verbindung_.get() == nullptr) Verbindungsfehler();
+    if (!verbindung_ || host != host_ || teile.nPort != port_) {
+      verbindung_ = std::make_shared<WinHttp_Handle>(
+          ::WinHttpConnect(sitzung_->get(), host.c_str(), teile.nPort, 0));
+      if (verbindung_->get() == nullptr) {
+        verbindung_.reset();
+        Verbindungsfehler();
+      }
       host_ = host;
       port_ = teile.nPort;
     }
 
-    WinHttp_Handle anfrage(::WinHttpOpenRequest(
-        verbindung_.get(), L"GET", pfad.c_str(), nullptr, referer_.c_str(),
-        WINHTTP_DEFAULT_ACCEPT_TYPES, sicher ? WINHTTP_FLAG_SECURE : 0));
-    if (anfrage.get() == nullptr) Verbindungsfehler();
-    if (!::WinHttpSendRequest(anfrage.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0,
-                              WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !::WinHttpReceiveResponse(anfrage.get(), nullptr)) {
-      Verbindungsfehler();
-    }
-    pruefe_frist();
+    // The thread holds the handles it uses for as long as it runs.
+    auto auftrag = std::make_shared<Auftrag>();
+    std::thread([auftrag, sitzung = sitzung_, verbindung = verbindung_, pfad,
+                 sicher, referer = referer_, grenzen = grenzen_] {
+      Http_Antwort antwort;
+      std::exception_ptr fehler;
+      try {
+        antwort =
+            Anfrage_Stellen(verbindung->get(), pfad, sicher, referer, grenzen);
+      } catch (...) {
+        fehler = std::current_exception();
+      }
+      const std::lock_guard<std::mutex> sperre(auftrag->sperre);
+      auftrag->antwort = std::move(antwort);
+      auftrag->fehler = fehler;
+      auftrag->fertig = true;
+      auftrag->fertig_meldung.notify_all();
+    }).detach();
 
-    Http_Antwort antwort;
-    DWORD status = 0, groesse = sizeof status;
-    if (!::WinHttpQueryHeaders(
-            anfrage.get(),
-            WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-            WINHTTP_HEADER_NAME_BY_INDEX, &status, &groesse,
-            WINHTTP_NO_HEADER_INDEX)) {
-      Verbindungsfehler();
+    std::unique_lock<std::mutex> sperre(auftrag->sperre);
+    if (!auftrag->fertig_meldung.wait_until(sperre, frist,
+                                            [&] { return auftrag->fertig; })) {
+      // Given up: the thread ends when WinHTTP lets it, on a connection
+      // of its own; the next request gets a new one.
+      verbindung_.reset();
+      throw Http_Fehler(Http_Fehlerart::kZeitueberschreitung);
     }
-    antwort.status = static_cast<long>(status);
-    wchar_t typ[256];
-    groesse = sizeof typ;
-    if (::WinHttpQueryHeaders(anfrage.get(), WINHTTP_QUERY_CONTENT_TYPE,
-                              WINHTTP_HEADER_NAME_BY_INDEX, typ, &groesse,
-                              WINHTTP_NO_HEADER_INDEX)) {
-      antwort.inhaltstyp = Utf8(std::wstring(typ, groesse / sizeof(wchar_t)));
+    if (auftrag->fehler) {
+      verbindung_.reset();
+      std::rethrow_exception(auftrag->fehler);
     }
-    DWORD warten = 0;
-    groesse = sizeof warten;
-    if (::WinHttpQueryHeaders(
-            anfrage.get(),
-            WINHTTP_QUERY_RETRY_AFTER | WINHTTP_QUERY_FLAG_NUMBER,
-            WINHTTP_HEADER_NAME_BY_INDEX, &warten, &groesse,
-            WINHTTP_NO_HEADER_INDEX)) {
-      antwort.warten = std::chrono::seconds(warten);
-    }
-    DWORD erwartet = 0;
-    groesse = sizeof erwartet;
-    const bool laenge_bekannt = ::WinHttpQueryHeaders(
-        anfrage.get(), WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER,
-        WINHTTP_HEADER_NAME_BY_INDEX, &erwartet, &groesse,
-        WINHTTP_NO_HEADER_INDEX);
-
-    for (;;) {
-      DWORD verfuegbar = 0;
-      if (!::WinHttpQueryDataAvailable(anfrage.get(), &verfuegbar)) {
-        Verbindungsfehler();
-      }
-      if (verfuegbar == 0) break;
-      if (antwort.koerper.size() + verfuegbar > kHoechsteAntwort) {
-        throw Fehler("Die Antwort des Sprachdienstes ist unzulässig groß.");
-      }
-      const std::size_t alt = antwort.koerper.size();
-      antwort.koerper.resize(alt + verfuegbar);
-      DWORD gelesen = 0;
-      if (!::WinHttpReadData(anfrage.get(), antwort.koerper.data() + alt,
-                             verfuegbar, &gelesen)) {
-        Verbindungsfehler();
-      }
-      antwort.koerper.resize(alt + gelesen);
-      if (gelesen == 0) break;
-      pruefe_frist();
-    }
-    if (laenge_bekannt && antwort.koerper.size() < erwartet) {
-      throw Fehler(
-          "Die Antwort des Sprachdienstes ist unvollständig, die "
-          "Verbindung wurde mitten in der Übertragung getrennt.",
-          Fehler::Art::kVoruebergehend);
-    }
-    return antwort;
+    return std::move(auftrag->antwort);
   }
 
  private:
   std::wstring referer_;
-  std::chrono::milliseconds gesamt_;
-  WinHttp_Handle sitzung_;
-  WinHttp_Handle verbindung_;
+  Zeitgrenzen grenzen_;
+  std::shared_ptr<WinHttp_Handle> sitzung_;
+  std::shared_ptr<WinHttp_Handle> verbindung_;
   std::wstring host_;
   INTERNET_PORT port_ = 0;
 };

@@ -239,12 +239,18 @@ Http_Antwort Online_Sprachdienst::Holen(const std::string& url,
       pause = Gestreut(pause, zufall);
     }
     if (hinweis_) {
+      // A service that asks for no pause gets none, and is told so.
       const long sekunden =
-          std::max<long>(1, static_cast<long>((pause.count() + 500) / 1000));
+          pause.count() == 0
+              ? 0
+              : std::max<long>(1,
+                               static_cast<long>((pause.count() + 500) / 1000));
       hinweis_("Hinweis: " + grund + " Versuch " + std::to_string(versuch + 1) +
-               " von " + std::to_string(wiederholung_.versuche) + " in " +
-               std::to_string(sekunden) +
-               (sekunden == 1 ? " Sekunde." : " Sekunden."));
+               " von " + std::to_string(wiederholung_.versuche) +
+               (sekunden == 0 ? std::string(" sofort.")
+                : sekunden == 1
+                    ? std::string(" in 1 Sekunde.")
+                    : " in " + std::to_string(sekunden) + " Sekunden."));
     }
     std::this_thread::sleep_for(pause);
   }

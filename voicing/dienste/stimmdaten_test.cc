@@ -93,8 +93,10 @@ TEST_F(Stimmdaten, BeschaedigteDatenWerdenBeimStartWiederhergestellt) {
     EXPECT_EQ(Stimmdaten_Sicherstellen(paket, ziel), 0u) << schaden.name;
   }
 
+#ifndef _WIN32
   // A half-unpacked folder of a run killed long ago goes; one that another
-  // run is filling just now stays.
+  // run is filling just now stays. (Windows can't date a folder back this
+  // way: the end-to-end test does it there from outside.)
   const fs::path alt = ordner_.Pfad() / "1.3-abc/espeak-ng-data.entpacken-77";
   const fs::path frisch =
       ordner_.Pfad() / "1.3-abc/espeak-ng-data.entpacken-78";
@@ -105,6 +107,7 @@ TEST_F(Stimmdaten, BeschaedigteDatenWerdenBeimStartWiederhergestellt) {
   Stimmdaten_Sicherstellen(paket, ziel);
   EXPECT_FALSE(fs::exists(alt));
   EXPECT_TRUE(fs::exists(frisch));
+#endif
 }
 
 TEST_F(Stimmdaten, VerzeichnisNenntJedeDateiMitGroesse) {

@@ -1,0 +1,170 @@
+#include "voicing/dienste/http_client.h"
+
+#include <array>
+#include <cstdint>
+
+namespace zv {
+
+Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail) {
+  using A = Http_Fehlerart;
+  constexpr auto kVoruebergehend = Fehler::Art::kVoruebergehend;
+  constexpr auto kEndgueltig = Fehler::Art::kEndgueltig;
+  constexpr auto kNichtNutzbar = Fehler::Ursache::kDienstNichtNutzbar;
+  constexpr auto kSonstige = Fehler::Ursache::kSonstige;
+  // What a school network, an old Windows or a wrong clock do to TLS; the
+  // advice to use the offline voice follows such failures anyway.
+  const std::string kSchulnetz =
+      " Bitte prüfen, ob Datum und Uhrzeit des Computers stimmen; in einem "
+      "Schulnetz, das verschlüsselte Verbindungen prüft, hilft die "
+      "Lehrkraft oder die Verwaltung des Netzes weiter.";
+  struct Eintrag {
+    std::string meldung;
+    Fehler::Art art;
+    Fehler::Ursache ursache;
+  };
+  Eintrag e;
+  switch (art) {
+    case A::kNameUnbekannt:
+      e = {"Der Name des Sprachdienstes kann nicht aufgelöst werden. Besteht "
+           "eine Internetverbindung?",
+           kEndgueltig, kNichtNutzbar};
+      break;
+    case A::kKeineVerbindung:
+      e = {"Keine Verbindung zum Sprachdienst möglich. Besteht eine "
+           "Internetverbindung?",
+           kVoruebergehend, kNichtNutzbar};
+      break;
+    case A::kZeitueberschreitung:
+      e = {"Der Sprachdienst antwortet nicht (Zeitüberschreitung).",
+           kVoruebergehend, kNichtNutzbar};
+      break;
+    case A::kUnterbrochen:
+      e = {"Die Verbindung zum Sprachdienst wurde unterbrochen.",
+           kVoruebergehend, kSonstige};
+      break;
+    case A::kUnvollstaendig:
+      e = {"Die Antwort des Sprachdienstes ist unvollständig, die Verbindung "
+           "wurde mitten in der Übertragung getrennt.",
+           kVoruebergehend, kSonstige};
+      break;
+    case A::kUnverstaendlich:
+      e = {"Der Sprachdienst antwortet unverständlich.", kEndgueltig,
+           kSonstige};
+      break;
+    case A::kSicherheit:
+      e = {"Die sichere Verbindung zum Sprachdienst kann nicht aufgebaut "
+           "werden (ein veraltetes Windows, ein Proxy des Netzes, der "
+           "verschlüsselte Verbindungen prüft, oder eine Adresse mit "
+           "„https://“, die kein https spricht)." +
+               kSchulnetz,
+           kEndgueltig, kNichtNutzbar};
+      break;
+    case A::kZertifikat:
+      e = {"Das Zertifikat des Sprachdienstes wird nicht anerkannt (oft "
+           "wegen eines Proxys im Netz, der verschlüsselte Verbindungen "
+           "prüft, oder eines falschen Datums am Computer)." +
+               kSchulnetz,
+           kEndgueltig, kNichtNutzbar};
+      break;
+    case A::kZertifikatDatum:
+      e = {"Das Zertifikat des Sprachdienstes ist abgelaufen oder noch nicht "
+           "gültig; meist stimmt das Datum des Computers nicht. Bitte Datum "
+           "und Uhrzeit des Computers prüfen.",
+           kEndgueltig, kNichtNutzbar};
+      break;
+    case A::kUmleitung:
+      e = {"Der Sprachdienst leitet auf eine Adresse um, die weder http noch "
+           "https ist.",
+           kEndgueltig, kSonstige};
+      break;
+    case A::kZuVieleUmleitungen:
+      e = {"Der Sprachdienst leitet zu oft um.", kEndgueltig, kSonstige};
+      break;
+    case A::kZuGross:
+      e = {"Die Antwort des Sprachdienstes ist unzulässig groß.", kEndgueltig,
+           kSonstige};
+      break;
+    case A::kAdresseUngueltig:
+      e = {"Die Adresse des Sprachdienstes ist ungültig.", kEndgueltig,
+           kSonstige};
+      break;
+    case A::kSonstige:
+      e = {"Die Anfrage an den Sprachdienst ist fehlgeschlagen.", kEndgueltig,
+           kSonstige};
+      break;
+  }
+  if (!detail.empty()) e.meldung += " (" + std::string(detail) + ")";
+  return Fehler(e.meldung, e.art, e.ursache);
+}
+
+namespace {
+
+// Days since 1970-01-01 for a date of the proleptic Gregorian calendar.
+long long Tage_Seit_1970(long long jahr, unsigned monat, unsigned tag) {
+  jahr -= monat <= 2;
+  const long long era = (jahr >= 0 ? jahr : jahr - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(jahr - era * 400);
+  const unsigned doy = (153 * (monat + (monat > 2 ? -3 : 9)) + 2) / 5 + tag - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+// The number of `laenge` digits at `text[i]`, or -1.
+long long Ziffern(std::string_view text, std::size_t i, std::size_t laenge) {
+  if (i + laenge > text.size()) return -1;
+  long long zahl = 0;
+  for (std::size_t k = i; k < i + laenge; ++k) {
+    if (text[k] < '0' || text[k] > '9') return -1;
+    zahl = zahl * 10 + (text[k] - '0');
+  }
+  return zahl;
+}
+
+}  // namespace
+
+std::chrono::seconds Retry_After_Lesen(
+    std::string_view wert, std::chrono::system_clock::time_point jetzt) {
+  while (!wert.empty() && (wert.front() == ' ' || wert.front() == '\t')) {
+    wert.remove_prefix(1);
+  }
+  while (!wert.empty() && (wert.back() == ' ' || wert.back() == '\t' ||
+                           wert.back() == '\r' || wert.back() == '\n')) {
+    wert.remove_suffix(1);
+  }
+  if (wert.empty()) return std::chrono::seconds(-1);
+  if (wert.size() <= 9 && Ziffern(wert, 0, wert.size()) >= 0) {
+    return std::chrono::seconds(Ziffern(wert, 0, wert.size()));
+  }
+  // The HTTP date: "Wed, 16 Dec 2026 08:00:00 GMT".
+  static constexpr std::array<std::string_view, 12> kMonate = {
+      "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::size_t komma = wert.find(", ");
+  if (komma == std::string_view::npos) return std::chrono::seconds(-1);
+  const std::string_view d = wert.substr(komma + 2);
+  if (d.size() != 24 || d[2] != ' ' || d[6] != ' ' || d[11] != ' ' ||
+      d[14] != ':' || d[17] != ':' || d.substr(20) != " GMT") {
+    return std::chrono::seconds(-1);
+  }
+  unsigned monat = 0;
+  for (unsigned m = 0; m < 12; ++m) {
+    if (d.substr(3, 3) == kMonate[m]) monat = m + 1;
+  }
+  const long long tag = Ziffern(d, 0, 2), jahr = Ziffern(d, 7, 4),
+                  stunde = Ziffern(d, 12, 2), minute = Ziffern(d, 15, 2),
+                  sekunde = Ziffern(d, 18, 2);
+  if (monat == 0 || tag < 1 || tag > 31 || jahr < 0 || stunde < 0 ||
+      stunde > 23 || minute < 0 || minute > 59 || sekunde < 0 ||
+      sekunde > 60) {
+    return std::chrono::seconds(-1);
+  }
+  const long long zeitpunkt =
+      Tage_Seit_1970(jahr, monat, static_cast<unsigned>(tag)) * 86400 +
+      stunde * 3600 + minute * 60 + sekunde;
+  const long long nun = std::chrono::duration_cast<std::chrono::seconds>(
+                            jetzt.time_since_epoch())
+                            .count();
+  return std::chrono::seconds(zeitpunkt > nun ? zeitpunkt - nun : 0);
+}
+
+}  // namespace zv
