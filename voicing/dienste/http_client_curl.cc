@@ -53,7 +53,6 @@ class Curl_Client : public Http_Client {
     curl_ = curl_easy_init();
     if (curl_ == nullptr) throw Fehler("libcurl kann nicht gestartet werden.");
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, fehlertext_);
     curl_easy_setopt(curl_, CURLOPT_USERAGENT, user_agent.c_str());
     curl_easy_setopt(curl_, CURLOPT_REFERER, referer.c_str());
     curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L);
@@ -79,11 +78,11 @@ class Curl_Client : public Http_Client {
 
   Http_Antwort Holen(const std::string& url) override {
     Http_Antwort antwort;
-    fehlertext_[0] = '\0';
     curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &antwort.koerper);
     const CURLcode code = curl_easy_perform(curl_);
-    if (code != CURLE_OK) throw Http_Fehler(Fehlerart(code), fehlertext_);
+    // curl's own words are English: the learner gets the table's.
+    if (code != CURLE_OK) throw Http_Fehler(Fehlerart(code));
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &antwort.status);
     curl_header* kopf = nullptr;
     if (curl_easy_header(curl_, "Retry-After", 0, CURLH_HEADER, -1, &kopf) ==
@@ -100,7 +99,6 @@ class Curl_Client : public Http_Client {
 
  private:
   CURL* curl_ = nullptr;
-  char fehlertext_[CURL_ERROR_SIZE] = {};
 };
 
 }  // namespace
