@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   zv::Abbruch_Abfangen();
   const int status =
       zv::Programm(argumente, std::cout, std::cerr, &zv::Sprachdienst_Waehlen,
-                   zv::Fehlerausgabe_Ist_Terminal());
+                   zv::Fehlerausgabe_Ist_Terminal(), &zv::Fehlerausgabe_Breite);
   // A window opened for this run alone closes with it: keep it readable.
   if (zv::Pause_Am_Ende(zv::Konsole_Erfragen())) {
     std::cout << zv::kPausenzeile << '\n' << std::flush;

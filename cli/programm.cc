@@ -15,9 +15,9 @@ namespace zv {
 
 int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              std::ostream& fehler, const Dienstfabrik& dienste,
-             bool fehler_ist_terminal) {
+             bool fehler_ist_terminal, const Breitenabfrage& breite) {
   std::string meldung, hinweis;
-  Statuszeile status(fehler, fehler_ist_terminal);
+  Statuszeile status(fehler, fehler_ist_terminal, breite);
   Protokoll protokoll(aus, status);
   Auftrag auftrag;
   // Standard output that went away (a closed pipe, a full disk): the run

@@ -10,6 +10,7 @@
 
 #include "system/konsole.h"
 #include "voicing/sprachdienst.h"
+#include "voicing/statuszeile.h"
 
 namespace zv {
 
@@ -21,12 +22,13 @@ using Dienstfabrik = std::function<std::unique_ptr<Sprachdienst>(
 // Runs the tool on `argumente` (the program's path first): prints the
 // start lines, follows the argument rules and shows the help or runs a
 // pass. Progress goes to `aus`; notes and a failure's message to `fehler`,
-// which shows a status line while voicing when `fehler_ist_terminal`.
-// Returns the exit status: 0 for the help and a completed pass, 1 for a
-// failure.
+// which shows a status line while voicing when `fehler_ist_terminal`,
+// as wide as `breite` tells. Returns the exit status: 0 for the help and a
+// completed pass, 1 for a failure.
 int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              std::ostream& fehler, const Dienstfabrik& dienste,
-             bool fehler_ist_terminal = false);
+             bool fehler_ist_terminal = false,
+             const Breitenabfrage& breite = nullptr);
 
 // The advice after a speech service that can't be used from here (no
 // Internet, refused), where the offline voice is there.

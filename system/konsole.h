@@ -1,6 +1,7 @@
 // The console: standard output and the error stream.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ void Konsole_Einrichten();
 // True when the error stream goes to a terminal (on Windows: a console
 // window), where a status line can be drawn and redrawn.
 bool Fehlerausgabe_Ist_Terminal();
+
+// The width of the terminal (console window) that the error stream goes
+// to, in characters; 0 when it goes to none or can't be told. Asked anew
+// each time, so that a resized window is followed.
+std::size_t Fehlerausgabe_Breite();
 
 // How the program's console stands, for the decision whether to wait
 // before the window closes.

@@ -1,5 +1,6 @@
 // The console on POSIX systems.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -25,6 +26,12 @@ Fehlerausgabe_Stumm::~Fehlerausgabe_Stumm() {
 }
 
 bool Fehlerausgabe_Ist_Terminal() { return ::isatty(2) == 1; }
+
+std::size_t Fehlerausgabe_Breite() {
+  struct winsize groesse {};
+  if (::ioctl(2, TIOCGWINSZ, &groesse) != 0) return 0;
+  return groesse.ws_col;
+}
 
 Konsolenlage Konsole_Erfragen() { return {}; }
 

@@ -105,6 +105,14 @@ class Windows_Ausgabe : public std::streambuf {
 
 }  // namespace
 
+std::size_t Fehlerausgabe_Breite() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!::GetConsoleScreenBufferInfo(::GetStdHandle(STD_ERROR_HANDLE), &info)) {
+    return 0;
+  }
+  return static_cast<std::size_t>(info.srWindow.Right - info.srWindow.Left + 1);
+}
+
 Konsolenlage Konsole_Erfragen() {
   Konsolenlage lage;
   DWORD prozesse[4];

@@ -9,8 +9,9 @@ namespace zv {
 // The folder for the tool's recording cache, as a UTF-8 path:
 // $XDG_CACHE_HOME/zelvarin-vertonung (by default
 // ~/.cache/zelvarin-vertonung) on POSIX systems,
-// %LOCALAPPDATA%\Zelvarin-Vertonung\Cache on Windows. Empty when the
-// environment names no such place.
+// %LOCALAPPDATA%\Zelvarin-Vertonung\Cache on Windows (the variable, or
+// where the system keeps that folder when it is empty). Empty when no
+// such place can be found.
 std::string Zwischenspeicher_Ordner();
 
 // The number of this process.
@@ -20,7 +21,8 @@ unsigned long Prozessnummer();
 // The folder of the running .exe.
 std::string Programmordner();
 
-// %LOCALAPPDATA%\Zelvarin-Vertonung; empty when the variable is not set.
+// %LOCALAPPDATA%\Zelvarin-Vertonung, found as for the cache; empty when
+// there is no such place.
 std::string Nutzerdaten_Ordner();
 
 // The bytes of the RCDATA resource `name` in the .exe; empty when it has

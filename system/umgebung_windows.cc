@@ -3,6 +3,10 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// After windows.h:
+#include <knownfolders.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <string>
 
@@ -21,16 +25,32 @@ std::wstring Umgebungsvariable(const wchar_t* name) {
   return std::wstring(puffer, n);
 }
 
+// The user's local application data folder: as the environment gives it
+// (which the system sets from the same place), else as the system keeps
+// it, for a script that emptied the variable.
+std::wstring Lokale_Daten() {
+  std::wstring lokal = Umgebungsvariable(L"LOCALAPPDATA");
+  if (!lokal.empty()) return lokal;
+  PWSTR pfad = nullptr;
+  if (::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &pfad) ==
+          S_OK &&
+      pfad != nullptr) {
+    lokal = pfad;
+  }
+  ::CoTaskMemFree(pfad);
+  return lokal;
+}
+
 }  // namespace
 
 std::string Zwischenspeicher_Ordner() {
-  const std::wstring lokal = Umgebungsvariable(L"LOCALAPPDATA");
+  const std::wstring lokal = Lokale_Daten();
   if (lokal.empty()) return {};
   return Utf8(lokal + L"\\Zelvarin-Vertonung\\Cache");
 }
 
 std::string Nutzerdaten_Ordner() {
-  const std::wstring lokal = Umgebungsvariable(L"LOCALAPPDATA");
+  const std::wstring lokal = Lokale_Daten();
   if (lokal.empty()) return {};
   return Utf8(lokal + L"\\Zelvarin-Vertonung");
 }

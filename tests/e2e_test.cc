@@ -894,6 +894,36 @@ TEST_F(Programm, StatuszeileNurAmTerminal) {
   EXPECT_EQ(lauf.aus, kStart + kNachMinusRNeuVertont);
 }
 
+// In a terminal narrower than the line, the line is fitted to it (the word
+// "Vokabel" goes first, then the middle parts), so that it never wraps.
+TEST_F(Programm, StatuszeilePasstInEinSchmalesTerminal) {
+  if (test::Windows_Programm()) {
+    GTEST_SKIP() << "ein Pseudoterminal gibt es nur für das Linux-Programm";
+  }
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  test::Laufbedingungen b;
+  b.fehler_am_terminal = true;
+  b.terminal_breite = 24;
+  const test::Lauf lauf = test::Ausfuehren({"-s", ersatz_.Url(), "T.vok2"},
+                                           ordner_.Pfad().string(), b);
+  ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_NE(lauf.fehler.find("\r4 von 4 · 1 ausgelassen"), std::string::npos)
+      << lauf.fehler;
+  EXPECT_NE(lauf.fehler.find("\rVokabel 1 von 4"), std::string::npos);
+  // Nothing between two line starts is as wide as the terminal.
+  std::size_t anfang = 0;
+  while (anfang < lauf.fehler.size()) {
+    std::size_t ende = lauf.fehler.find_first_of("\r\n", anfang);
+    if (ende == std::string::npos) ende = lauf.fehler.size();
+    const std::string stueck = lauf.fehler.substr(anfang, ende - anfang);
+    std::size_t zeichen = 0;
+    for (char c : stueck)
+      zeichen += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    EXPECT_LT(zeichen, 24u) << stueck;
+    anfang = ende + 1;
+  }
+}
+
 // The file's absolute path as the program under test writes it: on
 // Windows under Wine, the Linux root is drive Z:.
 std::string Absolut(const fs::path& pfad) {
@@ -1015,6 +1045,21 @@ TEST_F(Programm, VertontDasBeispielOffline) {
   EXPECT_NE(vertont.find("<lernstand fach=\"1\" falsch=\"3\" richtig=\"1\" "
                          "zuletzt=\"2026-12-10\"></lernstand>"),
             std::string::npos);
+}
+
+// A script that empties LOCALAPPDATA ("set LOCALAPPDATA=") takes nothing
+// from the Windows program: the voice inside it is found where the system
+// keeps the user's local data.
+TEST_F(Programm, OhneLocalAppDataSprichtDieEingebauteStimme) {
+  if (!test::Windows_Programm()) GTEST_SKIP() << "nur für das Windows-Programm";
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  test::Laufbedingungen bedingungen;
+  bedingungen.ohne_lokale_daten = true;
+  const test::Lauf lauf = test::Ausfuehren(
+      {"-s", "offline", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(lauf.fehler, "");
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
 }
 
 // Damaged voice data never gives a silent or garbled recording that is

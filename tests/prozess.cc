@@ -89,11 +89,15 @@ Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
       Windows_Programm() && emulator && *emulator) {
     // Wine sets LOCALAPPDATA from the registry of its prefix, whatever the
     // environment says: the folder goes there, for this run.
-    Windows_Variable_Setzen(emulator, "LOCALAPPDATA", windows_pfad);
+    Windows_Variable_Setzen(emulator, "LOCALAPPDATA",
+                            bedingungen.ohne_lokale_daten ? "" : windows_pfad);
   }
   int sklave = -1;
+  struct winsize groesse {};
+  groesse.ws_col = bedingungen.terminal_breite;
+  groesse.ws_row = bedingungen.terminal_breite > 0 ? 24 : 0;
   if (bedingungen.fehler_am_terminal &&
-      ::openpty(&terminal_, &sklave, nullptr, nullptr, nullptr) != 0) {
+      ::openpty(&terminal_, &sklave, nullptr, nullptr, &groesse) != 0) {
     throw std::runtime_error("openpty failed");
   }
   // Created here, so that they exist even when the child is killed before
@@ -121,7 +125,8 @@ Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,
   umgebung.insert(umgebung.end(), bedingungen.umgebung.begin(),
                   bedingungen.umgebung.end());
   umgebung.push_back("XDG_CACHE_HOME=" + zwischenspeicher);
-  umgebung.push_back("LOCALAPPDATA=" + windows_pfad);
+  umgebung.push_back("LOCALAPPDATA=" +
+                     (bedingungen.ohne_lokale_daten ? "" : windows_pfad));
   std::vector<char*> envp;
   for (auto& e : umgebung) envp.push_back(e.data());
   envp.push_back(nullptr);

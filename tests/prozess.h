@@ -28,7 +28,11 @@ struct Laufbedingungen {
   // (XDG_CACHE_HOME, or LOCALAPPDATA for the Windows program); empty: a
   // fresh one for this run alone. Never the user's own.
   std::string zwischenspeicher;
-  bool fehler_am_terminal = false;  // the error stream is a pseudo-terminal
+  // The Windows program: LOCALAPPDATA emptied (as "set LOCALAPPDATA=" in a
+  // script does); the places come from the Wine prefix's own settings.
+  bool ohne_lokale_daten = false;
+  bool fehler_am_terminal = false;     // the error stream is a pseudo-terminal
+  unsigned short terminal_breite = 0;  // its columns; 0: none told
   std::string programm;  // the program to run; empty: the one under test
   // Where standard output goes: a file (read back as Lauf::aus), a full
   // disk (/dev/full), or a pipe whose reader has already gone.

@@ -1,13 +1,14 @@
 #include "voicing/statuszeile.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zv {
 namespace {
 
-// The widest status line: narrower than the narrowest usual console, so
-// that it never wraps (a wrapped line can't be cleared with "\r").
-constexpr std::size_t kBreite = 78;
+// The width assumed where the terminal tells none: narrower than the
+// usual console. A line must never wrap: "\r" can't clear a wrapped one.
+constexpr std::size_t kBreite = 80;
 
 std::size_t Zeichenzahl(std::string_view s) {
   std::size_t n = 0;
@@ -26,10 +27,38 @@ std::string Gekuerzt(const std::string& s, std::size_t n) {
   return s;
 }
 
+// `text` in at most `hoechstens` characters: without the word "Vokabel"
+// first, then without the middle parts (between " · "), then cut.
+std::string Einpassen(std::string text, std::size_t hoechstens) {
+  constexpr std::string_view kWort = "Vokabel ", kTrenner = " · ";
+  if (Zeichenzahl(text) > hoechstens && text.starts_with(kWort)) {
+    text.erase(0, kWort.size());
+  }
+  while (Zeichenzahl(text) > hoechstens) {
+    const std::size_t erster = text.find(kTrenner);
+    const std::size_t letzter = text.rfind(kTrenner);
+    if (erster == std::string::npos || erster == letzter) break;
+    const std::size_t zweiter = text.find(kTrenner, erster + kTrenner.size());
+    text.erase(erster, zweiter - erster);
+  }
+  return Gekuerzt(text, hoechstens);
+}
+
 }  // namespace
 
-Statuszeile::Statuszeile(std::ostream& fehler, bool terminal)
-    : fehler_(fehler), terminal_(terminal) {}
+Statuszeile::Statuszeile(std::ostream& fehler, bool terminal,
+                         Breitenabfrage breite)
+    : fehler_(fehler),
+      terminal_(terminal),
+      breitenabfrage_(std::move(breite)) {}
+
+std::string Statuszeile::Eingepasst() const {
+  std::size_t breite = breitenabfrage_ ? breitenabfrage_() : 0;
+  if (breite == 0) breite = kBreite;
+  // The last column stays free: a line that fills it wraps on some
+  // terminals.
+  return Einpassen(text_, breite > 1 ? breite - 1 : 1);
+}
 
 Statuszeile::~Statuszeile() { Verbergen(); }
 
@@ -40,7 +69,7 @@ void Statuszeile::Hinweis(std::string_view zeile) {
 }
 
 void Statuszeile::Setzen(std::string text) {
-  text_ = Gekuerzt(text, kBreite);
+  text_ = std::move(text);
   if (terminal_) Zeigen();
 }
 
@@ -51,17 +80,25 @@ void Statuszeile::Beenden() {
 
 void Statuszeile::Verbergen() {
   if (!sichtbar_) return;
-  fehler_ << '\r' << std::string(breite_, ' ') << '\r' << std::flush;
+  // Never more blanks than fit now: in a window made narrower they would
+  // wrap themselves.
+  std::size_t breite = breitenabfrage_ ? breitenabfrage_() : 0;
+  breite = breite == 0 ? breite_ : std::min(breite_, breite - 1);
+  fehler_ << '\r' << std::string(breite, ' ') << '\r' << std::flush;
   sichtbar_ = false;
+  breite_ = 0;
 }
 
 void Statuszeile::Zeigen() {
   if (!terminal_ || text_.empty()) return;
-  const std::size_t breite = Zeichenzahl(text_);
+  const std::string zeile = Eingepasst();
+  const std::size_t breite = Zeichenzahl(zeile);
   // Blanks cover what a longer previous text left.
-  fehler_ << '\r' << text_
-          << std::string(breite_ > breite ? breite_ - breite : 0, ' ') << '\r'
-          << std::flush;
+  std::size_t rest = breite_ > breite ? breite_ - breite : 0;
+  const std::size_t fenster = breitenabfrage_ ? breitenabfrage_() : 0;
+  if (fenster > 0)
+    rest = std::min(rest, fenster - 1 > breite ? fenster - 1 - breite : 0);
+  fehler_ << '\r' << zeile << std::string(rest, ' ') << '\r' << std::flush;
   breite_ = std::max(breite_, breite);
   sichtbar_ = true;
 }

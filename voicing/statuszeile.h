@@ -4,16 +4,23 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 namespace zv {
 
+// The width of the terminal in characters, asked anew at each drawing so
+// that the line follows a resized window; 0 when it can't be told.
+using Breitenabfrage = std::function<std::size_t()>;
+
 class Statuszeile {
  public:
-  // Writes to `fehler`; shows the status line only when `terminal`.
-  Statuszeile(std::ostream& fehler, bool terminal);
+  // Writes to `fehler`; shows the status line only when `terminal`, fitted
+  // to the width that `breite` tells (78 characters when it tells none).
+  Statuszeile(std::ostream& fehler, bool terminal,
+              Breitenabfrage breite = nullptr);
   ~Statuszeile();
   Statuszeile(const Statuszeile&) = delete;
   Statuszeile& operator=(const Statuszeile&) = delete;
@@ -36,8 +43,12 @@ class Statuszeile {
   void Beenden();
 
  private:
+  // The line as it fits into the terminal now.
+  std::string Eingepasst() const;
+
   std::ostream& fehler_;
   bool terminal_;
+  Breitenabfrage breitenabfrage_;
   bool sichtbar_ = false;
   std::string text_;
   std::size_t breite_ = 0;  // characters on screen

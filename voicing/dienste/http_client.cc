@@ -25,14 +25,16 @@ Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail) {
   Eintrag e;
   switch (art) {
     case A::kNameUnbekannt:
-      e = {"Der Name des Sprachdienstes kann nicht aufgelöst werden. Besteht "
-           "eine Internetverbindung?",
-           kEndgueltig, kNichtNutzbar};
+      e = {
+          "Der Name des Sprachdienstes kann nicht aufgelöst werden. Besteht "
+          "eine Internetverbindung?",
+          kEndgueltig, kNichtNutzbar};
       break;
     case A::kKeineVerbindung:
-      e = {"Keine Verbindung zum Sprachdienst möglich. Besteht eine "
-           "Internetverbindung?",
-           kVoruebergehend, kNichtNutzbar};
+      e = {
+          "Keine Verbindung zum Sprachdienst möglich. Besteht eine "
+          "Internetverbindung?",
+          kVoruebergehend, kNichtNutzbar};
       break;
     case A::kZeitueberschreitung:
       e = {"Der Sprachdienst antwortet nicht (Zeitüberschreitung).",
@@ -43,39 +45,44 @@ Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail) {
            kVoruebergehend, kSonstige};
       break;
     case A::kUnvollstaendig:
-      e = {"Die Antwort des Sprachdienstes ist unvollständig, die Verbindung "
-           "wurde mitten in der Übertragung getrennt.",
-           kVoruebergehend, kSonstige};
+      e = {
+          "Die Antwort des Sprachdienstes ist unvollständig, die Verbindung "
+          "wurde mitten in der Übertragung getrennt.",
+          kVoruebergehend, kSonstige};
       break;
     case A::kUnverstaendlich:
       e = {"Der Sprachdienst antwortet unverständlich.", kEndgueltig,
            kSonstige};
       break;
     case A::kSicherheit:
-      e = {"Die sichere Verbindung zum Sprachdienst kann nicht aufgebaut "
-           "werden (ein veraltetes Windows, ein Proxy des Netzes, der "
-           "verschlüsselte Verbindungen prüft, oder eine Adresse mit "
-           "„https://“, die kein https spricht)." +
-               kSchulnetz,
-           kEndgueltig, kNichtNutzbar};
+      e = {
+          "Die sichere Verbindung zum Sprachdienst kann nicht aufgebaut "
+          "werden (ein veraltetes Windows, ein Proxy des Netzes, der "
+          "verschlüsselte Verbindungen prüft, oder eine Adresse mit "
+          "„https://“, die kein https spricht)." +
+              kSchulnetz,
+          kEndgueltig, kNichtNutzbar};
       break;
     case A::kZertifikat:
-      e = {"Das Zertifikat des Sprachdienstes wird nicht anerkannt (oft "
-           "wegen eines Proxys im Netz, der verschlüsselte Verbindungen "
-           "prüft, oder eines falschen Datums am Computer)." +
-               kSchulnetz,
-           kEndgueltig, kNichtNutzbar};
+      e = {
+          "Das Zertifikat des Sprachdienstes wird nicht anerkannt (oft "
+          "wegen eines Proxys im Netz, der verschlüsselte Verbindungen "
+          "prüft, oder eines falschen Datums am Computer)." +
+              kSchulnetz,
+          kEndgueltig, kNichtNutzbar};
       break;
     case A::kZertifikatDatum:
-      e = {"Das Zertifikat des Sprachdienstes ist abgelaufen oder noch nicht "
-           "gültig; meist stimmt das Datum des Computers nicht. Bitte Datum "
-           "und Uhrzeit des Computers prüfen.",
-           kEndgueltig, kNichtNutzbar};
+      e = {
+          "Das Zertifikat des Sprachdienstes ist abgelaufen oder noch nicht "
+          "gültig; meist stimmt das Datum des Computers nicht. Bitte Datum "
+          "und Uhrzeit des Computers prüfen.",
+          kEndgueltig, kNichtNutzbar};
       break;
     case A::kUmleitung:
-      e = {"Der Sprachdienst leitet auf eine Adresse um, die weder http noch "
-           "https ist.",
-           kEndgueltig, kSonstige};
+      e = {
+          "Der Sprachdienst leitet auf eine Adresse um, die weder http noch "
+          "https ist.",
+          kEndgueltig, kSonstige};
       break;
     case A::kZuVieleUmleitungen:
       e = {"Der Sprachdienst leitet zu oft um.", kEndgueltig, kSonstige};
@@ -154,16 +161,15 @@ std::chrono::seconds Retry_After_Lesen(
                   stunde = Ziffern(d, 12, 2), minute = Ziffern(d, 15, 2),
                   sekunde = Ziffern(d, 18, 2);
   if (monat == 0 || tag < 1 || tag > 31 || jahr < 0 || stunde < 0 ||
-      stunde > 23 || minute < 0 || minute > 59 || sekunde < 0 ||
-      sekunde > 60) {
+      stunde > 23 || minute < 0 || minute > 59 || sekunde < 0 || sekunde > 60) {
     return std::chrono::seconds(-1);
   }
   const long long zeitpunkt =
       Tage_Seit_1970(jahr, monat, static_cast<unsigned>(tag)) * 86400 +
       stunde * 3600 + minute * 60 + sekunde;
-  const long long nun = std::chrono::duration_cast<std::chrono::seconds>(
-                            jetzt.time_since_epoch())
-                            .count();
+  const long long nun =
+      std::chrono::duration_cast<std::chrono::seconds>(jetzt.time_since_epoch())
+          .count();
   return std::chrono::seconds(zeitpunkt > nun ? zeitpunkt - nun : 0);
 }
 

@@ -97,14 +97,14 @@ TEST(Http_Client, RetryAfterInBeidenFormen) {
     std::string wert;
     long mindestens, hoechstens;
   };
-  for (const Fall& fall : {Fall{"7", 7, 7}, Fall{"0", 0, 0},
-                           Fall{http_datum(30), 28, 31},
-                           Fall{"morgen", -1, -1}}) {
-    const Rohdienst dienst(Rohdienst::Art::kAntworten,
-                           "HTTP/1.1 503 Service Unavailable\r\nRetry-After: " +
-                               fall.wert +
-                               "\r\nContent-Length: 0\r\nConnection: "
-                               "close\r\n\r\n");
+  for (const Fall& fall :
+       {Fall{"7", 7, 7}, Fall{"0", 0, 0}, Fall{http_datum(30), 28, 31},
+        Fall{"morgen", -1, -1}}) {
+    const Rohdienst dienst(
+        Rohdienst::Art::kAntworten,
+        "HTTP/1.1 503 Service Unavailable\r\nRetry-After: " + fall.wert +
+            "\r\nContent-Length: 0\r\nConnection: "
+            "close\r\n\r\n");
     const Http_Antwort antwort = Client()->Holen(dienst.Url());
     EXPECT_EQ(antwort.status, 503);
     EXPECT_GE(antwort.warten.count(), fall.mindestens) << fall.wert;
@@ -127,7 +127,7 @@ TEST(Retry_After_Lesen, SekundenUndDatum) {
            Fall{"Wed, 16 Dec 2026 08:00:30 GMT", 30},
            Fall{"Thu, 17 Dec 2026 08:00:00 GMT", 86400},
            Fall{"Wed, 01 Mar 2028 00:00:00 GMT", 38073600},  // past a 29 Feb
-           Fall{"Wed, 16 Dec 2026 07:59:00 GMT", 0},  // past: at once
+           Fall{"Wed, 16 Dec 2026 07:59:00 GMT", 0},         // past: at once
            Fall{"", -1},
            Fall{"-5", -1},
            Fall{"bald", -1},
