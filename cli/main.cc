@@ -17,11 +17,15 @@ int main(int argc, char** argv) {
 #endif
   zv::Konsole_Einrichten();
   zv::Abbruch_Abfangen();
-  const int status =
-      zv::Programm(argumente, std::cout, std::cerr, &zv::Sprachdienst_Waehlen,
-                   zv::Fehlerausgabe_Ist_Terminal(), &zv::Fehlerausgabe_Breite);
+  zv::Startumgebung start;
+  start.ein = &std::cin;
+  start.fehler_ist_terminal = zv::Fehlerausgabe_Ist_Terminal();
+  start.breite = &zv::Fehlerausgabe_Breite;
+  start.lage = zv::Konsole_Erfragen();
+  const int status = zv::Programm(argumente, std::cout, std::cerr,
+                                  &zv::Sprachdienst_Waehlen, start);
   // A window opened for this run alone closes with it: keep it readable.
-  if (zv::Pause_Am_Ende(zv::Konsole_Erfragen())) {
+  if (zv::Pause_Am_Ende(start.lage)) {
     std::cout << zv::kPausenzeile << '\n' << std::flush;
     zv::Auf_Eingabetaste_Warten();
   }

@@ -3,7 +3,9 @@
 #include <new>
 
 #include "cli/befehlszeile.h"
+#include "cli/explorerstart.h"
 #include "cli/hilfe.h"
+#include "system/dateien.h"
 #include "system/fehler.h"
 #include "voicing/dienste/dienstwahl.h"
 #include "voicing/entfernen.h"
@@ -12,20 +14,42 @@
 #include "voicing/statuszeile.h"
 
 namespace zv {
+namespace {
 
-int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
-             std::ostream& fehler, const Dienstfabrik& dienste,
-             bool fehler_ist_terminal, const Breitenabfrage& breite) {
+// The message of a failure as main prints it, with the advice that
+// follows some of them; empty for no failure.
+struct Fehlermeldung {
   std::string meldung, hinweis;
-  Statuszeile status(fehler, fehler_ist_terminal, breite);
-  Protokoll protokoll(aus, status);
+};
+
+Fehlermeldung Meldung_Zu(const std::exception_ptr& fehler) {
+  Fehlermeldung m;
+  try {
+    std::rethrow_exception(fehler);
+  } catch (const Fehler& f) {
+    m.meldung = f.what();
+    if (f.Dienst_Nicht_Nutzbar() && Offline_Stimme_Vorhanden())
+      m.hinweis = kOfflineHinweis;
+  } catch (const std::bad_alloc&) {
+    m.meldung = "Nicht genug Arbeitsspeicher.";
+  } catch (const std::exception& e) {
+    m.meldung = std::string("Unerwarteter Fehler: ") + e.what();
+  }
+  return m;
+}
+
+void Melden(std::ostream& fehler, const Fehlermeldung& m) {
+  fehler << "Fehler: " << m.meldung << '\n';
+  if (!m.hinweis.empty()) fehler << "Hinweis: " << m.hinweis << '\n';
+  fehler << std::flush;
+}
+
+// One run as the command line's rules say. Returns the exit status.
+int Befehlszeilenlauf(const std::vector<std::string>& argumente,
+                      std::ostream& aus, std::ostream& fehler,
+                      const Dienstfabrik& dienste, Statuszeile& status,
+                      Protokoll& protokoll) {
   Auftrag auftrag;
-  // Standard output that went away (a closed pipe, a full disk): the run
-  // went on without its lines, and says so once.
-  const auto ausgabe_verloren_hinweis = [&] {
-    if (aus.good()) return;
-    fehler << "Hinweis: " << kAusgabeVerloren << '\n' << std::flush;
-  };
   // A name with blanks typed without quotes: the help alone doesn't say
   // which file was meant.
   const auto anfuehrungszeichen_hinweis = [&] {
@@ -35,8 +59,6 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
            << auftrag.ohne_anfuehrungszeichen << "\"\n";
   };
   try {
-    aus << "Start0\n"
-        << "Programmstart\n";
     auftrag = Befehlszeile_Auswerten(argumente, aus);
     switch (auftrag.art) {
       case Auftrag::Art::kHilfe:
@@ -57,30 +79,95 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
       }
     }
     aus << std::flush;
-    ausgabe_verloren_hinweis();
     return 0;
-  } catch (const Fehler& f) {
-    meldung = f.what();
-    if (f.Dienst_Nicht_Nutzbar() && Offline_Stimme_Vorhanden())
-      hinweis = kOfflineHinweis;
-  } catch (const std::bad_alloc&) {
-    meldung = "Nicht genug Arbeitsspeicher.";
-  } catch (const std::exception& e) {
-    meldung = std::string("Unerwarteter Fehler: ") + e.what();
+  } catch (...) {
+    const Fehlermeldung m = Meldung_Zu(std::current_exception());
+    status.Beenden();
+    aus << std::flush;
+    Melden(fehler, m);
+    anfuehrungszeichen_hinweis();
+    return 1;
   }
-  status.Beenden();
-  aus << std::flush;
-  fehler << "Fehler: " << meldung << '\n';
-  if (!hinweis.empty()) fehler << "Hinweis: " << hinweis << '\n';
-  anfuehrungszeichen_hinweis();
-  fehler << std::flush;
-  ausgabe_verloren_hinweis();
-  return 1;
 }
 
-bool Pause_Am_Ende(const Konsolenlage& lage) {
-  return lage.prozesse == 1 && lage.eingabe_ist_konsole &&
-         lage.ausgabe_ist_konsole;
+// A start from Explorer: each file in its own folder, under its bare
+// name; a failing file doesn't stop the others. Returns the exit status.
+int Explorerlauf(const Explorerauftrag& auftrag, const Startumgebung& start,
+                 std::ostream& aus, std::ostream& fehler,
+                 const Dienstfabrik& dienste, Statuszeile& status,
+                 Protokoll& protokoll) {
+  std::string sprache = auftrag.sprache.value_or("en");
+  if (auftrag.art == Auftrag::Art::kVertonen && !auftrag.sprache &&
+      start.ein != nullptr && Kann_Fragen(start.lage)) {
+    sprache = Sprache_Erfragen(*start.ein, aus);
+  }
+  if (auftrag.art == Auftrag::Art::kVertonen) {
+    aus << "Sprache wird: " << sprache << '\n';
+  }
+  std::unique_ptr<Sprachdienst> dienst;
+  std::vector<std::pair<std::string, std::string>> gescheitert;
+  for (const std::string& datei : auftrag.dateien) {
+    const Ordner_Und_Name teile = Aufteilen(datei);
+    try {
+      if (!teile.ordner.empty()) Arbeitsordner_Setzen(teile.ordner);
+      if (auftrag.art == Auftrag::Art::kLinksEntfernen) {
+        aus << "Vertonungslinks werden entfernt aus: " << teile.name << '\n';
+        Vertonungen_Entfernen(teile.name, protokoll);
+      } else {
+        if (!dienst) {
+          dienst = dienste(auftrag.dienst, [&status](std::string_view zeile) {
+            status.Hinweis(zeile);
+          });
+        }
+        Vertonungen_Erzeugen(teile.name, sprache, *dienst, protokoll);
+      }
+      aus << std::flush;
+    } catch (...) {
+      const Fehlermeldung m = Meldung_Zu(std::current_exception());
+      status.Beenden();
+      aus << std::flush;
+      Melden(fehler, m);
+      gescheitert.emplace_back(teile.name, m.meldung);
+    }
+  }
+  if (auftrag.dateien.size() > 1 && !gescheitert.empty()) {
+    fehler << "Nicht fertig geworden: " << gescheitert.size() << " von "
+           << auftrag.dateien.size() << " Dateien: ";
+    for (std::size_t i = 0; i < gescheitert.size(); ++i) {
+      fehler << (i > 0 ? "; " : "") << "„" << gescheitert[i].first << "“ ("
+             << gescheitert[i].second << ")";
+    }
+    fehler << '\n' << std::flush;
+  }
+  return gescheitert.empty() ? 0 : 1;
 }
+
+}  // namespace
+
+int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
+             std::ostream& fehler, const Dienstfabrik& dienste,
+             const Startumgebung& start) {
+  Statuszeile status(fehler, start.fehler_ist_terminal, start.breite);
+  Protokoll protokoll(aus, status);
+  aus << "Start0\n"
+      << "Programmstart\n";
+  std::optional<Explorerauftrag> explorer;
+  if (Von_Explorer_Gestartet(start.lage)) {
+    explorer = Explorerauftrag_Lesen(argumente);
+  }
+  const int ergebnis = explorer ? Explorerlauf(*explorer, start, aus, fehler,
+                                               dienste, status, protokoll)
+                                : Befehlszeilenlauf(argumente, aus, fehler,
+                                                    dienste, status, protokoll);
+  // Standard output that went away (a closed pipe, a full disk): the run
+  // went on without its lines, and says so once.
+  aus << std::flush;
+  if (!aus.good()) {
+    fehler << "Hinweis: " << kAusgabeVerloren << '\n' << std::flush;
+  }
+  return ergebnis;
+}
+
+bool Pause_Am_Ende(const Konsolenlage& lage) { return Kann_Fragen(lage); }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,16 +20,26 @@ namespace zv {
 using Dienstfabrik = std::function<std::unique_ptr<Sprachdienst>(
     std::string_view name, const Hinweisgeber& hinweis)>;
 
+// How the program was started and what its console can do.
+struct Startumgebung {
+  std::istream* ein = nullptr;  // where answers come from, if anywhere
+  // The error stream is a terminal: it shows a status line while voicing,
+  // as wide as `breite` tells.
+  bool fehler_ist_terminal = false;
+  Breitenabfrage breite;
+  Konsolenlage lage;  // started from Explorer, or from a command prompt
+};
+
 // Runs the tool on `argumente` (the program's path first): prints the
 // start lines, follows the argument rules and shows the help or runs a
-// pass. Progress goes to `aus`; notes and a failure's message to `fehler`,
-// which shows a status line while voicing when `fehler_ist_terminal`,
-// as wide as `breite` tells. Returns the exit status: 0 for the help and a
-// completed pass, 1 for a failure.
+// pass. Started from Explorer (see explorerstart.h), each file is worked
+// on in its own folder under its bare name, and the language is asked
+// for where none was given. Progress goes to `aus`; notes and a failure's
+// message to `fehler`. Returns the exit status: 0 for the help and
+// completed passes, 1 for a failure.
 int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              std::ostream& fehler, const Dienstfabrik& dienste,
-             bool fehler_ist_terminal = false,
-             const Breitenabfrage& breite = nullptr);
+             const Startumgebung& start = {});
 
 // The advice after a speech service that can't be used from here (no
 // Internet, refused), where the offline voice is there.
@@ -45,9 +56,10 @@ inline constexpr const char* kAusgabeVerloren =
 
 // True when the program should wait for Enter before it ends: its
 // console window was opened for it alone (a double-click, a file dropped
-// onto the .exe), so it closes with the program, and input and output are
-// that window. Never from a command prompt, a script or with redirected
-// streams.
+// onto the .exe), so it closes with the program, it is on the screen, and
+// input and output are that window. Never from a command prompt, a script,
+// with redirected streams, or without a visible window (a scheduled task,
+// "start /b"), where nobody could press the key.
 bool Pause_Am_Ende(const Konsolenlage& lage);
 
 // The line shown before that wait.

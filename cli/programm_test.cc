@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
+#include "cli/explorerstart.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
 #include "tests/test_sprachdienst.h"
@@ -13,23 +15,241 @@
 namespace zv {
 namespace {
 
-TEST(Pause_Am_Ende, NurWennDasFensterDemProgrammAlleinGehoert) {
+// Started from Explorer or not, and whether the learner can answer (and
+// so the window may wait for Enter at the end).
+TEST(Startart, ExplorerUndFragenNurImEigenenSichtbarenFenster) {
   struct Fall {
     const char* wie;
     Konsolenlage lage;
-    bool pause;
+    bool explorer, fragen;
   };
   const Fall faelle[] = {
-      {"Doppelklick oder Datei aufs Programm gezogen", {1, true, true}, true},
-      {"aus der Eingabeaufforderung", {2, true, true}, false},
-      {"aus einem Skript in dessen Fenster", {3, true, true}, false},
-      {"Ausgabe umgeleitet", {1, true, false}, false},
-      {"Eingabe umgeleitet", {1, false, true}, false},
-      {"ohne Konsolenfenster (Linux, Dienst)", {0, false, false}, false},
+      {"Doppelklick, Datei aufs Programm gezogen, Rechtsklick",
+       {1, true, true, true},
+       true,
+       true},
+      {"aus der Eingabeaufforderung", {2, true, true, true}, false, false},
+      {"aus einem Skript in dessen Fenster",
+       {3, true, true, true},
+       false,
+       false},
+      {"Ausgabe umgeleitet", {1, true, false, true}, false, false},
+      {"Eingabe umgeleitet", {1, false, true, true}, true, false},
+      {"verstecktes Fenster, geplante Aufgabe",
+       {1, true, true, false},
+       true,
+       false},
+      {"ohne Konsolenfenster (Linux, start /b)",
+       {0, false, false, false},
+       false,
+       false},
   };
   for (const Fall& f : faelle) {
-    EXPECT_EQ(Pause_Am_Ende(f.lage), f.pause) << f.wie;
+    EXPECT_EQ(Von_Explorer_Gestartet(f.lage), f.explorer) << f.wie;
+    EXPECT_EQ(Kann_Fragen(f.lage), f.fragen) << f.wie;
+    EXPECT_EQ(Pause_Am_Ende(f.lage), f.fragen) << f.wie;
   }
+}
+
+TEST(Startart, ArgumenteWieExplorerSieUebergibt) {
+  struct Fall {
+    std::vector<std::string> argumente;
+    bool passt;
+    Auftrag::Art art;
+    const char* sprache;  // "" for none
+    const char* dienst;
+    std::size_t dateien;
+  };
+  using A = Auftrag::Art;
+  const Fall faelle[] = {
+      {{"zv", "C:\\K\\A.vok2"}, true, A::kVertonen, "", "online", 1},
+      {{"zv", "C:\\K\\A.vok2", "D:\\B.vok2", "C:\\x\\C.vok2"},
+       true,
+       A::kVertonen,
+       "",
+       "online",
+       3},
+      {{"zv", "-l", "fr", "C:\\K\\A b.vok2"},
+       true,
+       A::kVertonen,
+       "fr",
+       "online",
+       1},
+      {{"zv", "-l", "la", "-s", "offline", "A.vok2"},
+       true,
+       A::kVertonen,
+       "la",
+       "offline",
+       1},
+      {{"zv", "-r", "C:\\K\\A.vok2"},
+       true,
+       A::kLinksEntfernen,
+       "",
+       "online",
+       1},
+      {{"zv"}, false, A::kVertonen, "", "", 0},
+      {{"zv", "-h"}, false, A::kVertonen, "", "", 0},
+      {{"zv", "-l", "fr"}, false, A::kVertonen, "", "", 0},
+      {{"zv", "-r", "A.vok2", "B.vok2"}, false, A::kVertonen, "", "", 0},
+      {{"zv", "A.vok2", "-l", "fr"}, false, A::kVertonen, "", "", 0},
+  };
+  for (const Fall& f : faelle) {
+    const std::optional<Explorerauftrag> a = Explorerauftrag_Lesen(f.argumente);
+    ASSERT_EQ(a.has_value(), f.passt) << f.argumente.size();
+    if (!a) continue;
+    EXPECT_EQ(a->art, f.art);
+    EXPECT_EQ(a->sprache.value_or(""), f.sprache);
+    EXPECT_EQ(a->dienst, f.dienst);
+    EXPECT_EQ(a->dateien.size(), f.dateien);
+  }
+  for (const char* code : {"en", "fr", "la", "ru", "de", "en-GB", "pt_BR"}) {
+    EXPECT_TRUE(Bekannte_Sprache(code)) << code;
+  }
+  for (const char* code : {"", "xx", "english", "e", "en-", "en-G", "fr?"}) {
+    EXPECT_FALSE(Bekannte_Sprache(code)) << code;
+  }
+}
+
+// A run in a scratch folder started as Explorer starts the program: the
+// working folder is another one, files come as full paths.
+class Explorer : public testing::Test {
+ protected:
+  void SetUp() override {
+    vorher_ = std::filesystem::current_path();
+    std::filesystem::create_directories(ordner_.Pfad() / "Kurs A");
+    std::filesystem::create_directories(ordner_.Pfad() / "B");
+    std::filesystem::current_path(ordner_.Pfad() / "B");
+    start_.lage = {1, true, true, true};
+  }
+  void TearDown() override { std::filesystem::current_path(vorher_); }
+
+  int Starten(std::vector<std::string> argumente,
+              const std::string& antworten) {
+    std::istringstream ein(antworten);
+    start_.ein = &ein;
+    argumente.insert(argumente.begin(), "Zelvarin-Vertonung.exe");
+    // The run owns its service; the calls stay with the fixture's.
+    struct Weiter : Sprachdienst {
+      explicit Weiter(test::Test_Sprachdienst& d) : dienst(d) {}
+      Aufnahme Sprachdatei_Erzeugen(std::string_view text,
+                                    std::string_view sprache) override {
+        return dienst.Sprachdatei_Erzeugen(text, sprache);
+      }
+      test::Test_Sprachdienst& dienst;
+    };
+    dienst_.aufrufe.clear();
+    const Dienstfabrik fabrik = [&](std::string_view dienst,
+                                    const Hinweisgeber&) {
+      dienst_name_ = dienst;
+      return std::make_unique<Weiter>(dienst_);
+    };
+    aus_.str("");
+    fehler_.str("");
+    return Programm(argumente, aus_, fehler_, fabrik, start_);
+  }
+
+  test::Arbeitsordner ordner_;
+  std::filesystem::path vorher_;
+  Startumgebung start_;
+  std::ostringstream aus_, fehler_;
+  std::string dienst_name_;
+  test::Test_Sprachdienst dienst_;
+  const std::vector<test::Test_Sprachdienst::Aufruf>* aufrufe_ =
+      &dienst_.aufrufe;
+};
+
+const char* kEinWort =
+    "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung/></vokabelsatz></v>";
+
+// Files dropped onto the program: each voiced in its own folder as if its
+// bare name had been typed there, links relative to it; a broken one
+// doesn't stop the others and is named at the end.
+TEST_F(Explorer, MehrereDateienJedeInIhremOrdner) {
+  test::Schreiben(ordner_.Pfad() / "Kurs A/Lektion 1.vok2", kEinWort);
+  test::Schreiben(ordner_.Pfad() / "Kurs A/kaputt.vok2", "<v>");
+  test::Schreiben(ordner_.Pfad() / "B/T.vok2", kEinWort);
+  EXPECT_EQ(Starten({ordner_ / "Kurs A/Lektion 1.vok2",
+                     ordner_ / "Kurs A/kaputt.vok2", ordner_ / "B/T.vok2"},
+                    "fr\n"),
+            1);
+  EXPECT_NE(aus_.str().find(std::string(kSprachfrage) +
+                            "Sprache wird: fr\nAusgabefile: Lektion 1.vok2\n"),
+            std::string::npos)
+      << aus_.str();
+  EXPECT_NE(aus_.str().find("Ausgabefile: T.vok2\n"), std::string::npos);
+  EXPECT_NE(test::Lesen(ordner_.Pfad() / "Kurs A/Lektion 1.vok2")
+                .find("<bemerkung>Lektion 1-mp3/1.mp3</bemerkung>"),
+            std::string::npos);
+  EXPECT_NE(test::Lesen(ordner_.Pfad() / "B/T.vok2")
+                .find("<bemerkung>T-mp3/1.mp3</bemerkung>"),
+            std::string::npos);
+  ASSERT_EQ(aufrufe_->size(), 2u);
+  EXPECT_EQ((*aufrufe_)[1].sprache, "fr");
+  const std::string f = fehler_.str();
+  EXPECT_NE(f.find("Fehler: Die Datei „kaputt.vok2“"), std::string::npos) << f;
+  EXPECT_NE(f.find("\nNicht fertig geworden: 1 von 3 Dateien: „kaputt.vok2“ "
+                   "(Die Datei „kaputt.vok2“"),
+            std::string::npos)
+      << f;
+}
+
+// The language is asked for once, until a known code comes; Enter alone
+// is English. A right-click command carries its language and never asks;
+// nor does a run whose window nobody sees.
+TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
+  const std::string datei = ordner_ / "Kurs A/T.vok2";
+  struct Fall {
+    std::vector<std::string> argumente;
+    std::string antworten;
+    bool sichtbar;
+    std::size_t fragen;
+    const char* sprache;
+  };
+  for (const Fall& fall : {
+           Fall{{datei}, "xx\nenglisch\nla\n", true, 3, "la"},
+           Fall{{datei}, "\n", true, 1, "en"},
+           Fall{{datei}, "", true, 1, "en"},  // no more input
+           Fall{{"-l", "ru", datei}, "de\n", true, 0, "ru"},
+           Fall{{datei}, "de\n", false, 0, "en"},
+       }) {
+    test::Schreiben(datei, kEinWort);
+    start_.lage.fenster_sichtbar = fall.sichtbar;
+    ASSERT_EQ(Starten(fall.argumente, fall.antworten), 0) << fehler_.str();
+    std::size_t fragen = 0;
+    for (std::size_t i = aus_.str().find(kSprachfrage); i != std::string::npos;
+         i = aus_.str().find(kSprachfrage, i + 1)) {
+      ++fragen;
+    }
+    EXPECT_EQ(fragen, fall.fragen) << fall.antworten;
+    ASSERT_EQ(aufrufe_->size(), 1u);
+    EXPECT_EQ((*aufrufe_)[0].sprache, fall.sprache) << fall.antworten;
+    std::filesystem::remove_all(ordner_.Pfad() / "Kurs A/T-mp3");
+  }
+  EXPECT_NE(aus_.str().find("Sprache wird: en\n"), std::string::npos);
+}
+
+// "Vertonungslinks entfernen" on a file elsewhere: in its folder too.
+TEST_F(Explorer, LinksEntfernenImOrdnerDerDatei) {
+  test::Schreiben(ordner_.Pfad() / "Kurs A/T.vok2",
+                  "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung>Tier###T-"
+                  "mp3/1.mp3</bemerkung></vokabelsatz></v>");
+  ASSERT_EQ(Starten({"-r", ordner_ / "Kurs A/T.vok2"}, ""), 0) << fehler_.str();
+  EXPECT_NE(aus_.str().find("Vertonungslinks werden entfernt aus: T.vok2\n"),
+            std::string::npos);
+  EXPECT_NE(test::Lesen(ordner_.Pfad() / "Kurs A/T.vok2")
+                .find("<bemerkung>Tier</bemerkung>"),
+            std::string::npos);
+}
+
+// From a command prompt, nothing of this: a full path gives full links.
+TEST_F(Explorer, AusDerEingabeaufforderungBleibtAllesWieImmer) {
+  test::Schreiben(ordner_.Pfad() / "Kurs A/T.vok2", kEinWort);
+  start_.lage = {2, true, true, true};
+  ASSERT_EQ(Starten({ordner_ / "Kurs A/T.vok2"}, "fr\n"), 0);
+  EXPECT_EQ(aus_.str().find(kSprachfrage), std::string::npos);
+  EXPECT_NE(test::Lesen(ordner_.Pfad() / "Kurs A/T.vok2")
+                .find(ordner_ / "Kurs A/T-mp3/1.mp3"),
+            std::string::npos);
 }
 
 // A speech service that can't be used from here (no Internet, refused)

@@ -238,6 +238,30 @@ void Ordner_Entfernen(std::string_view pfad) {
   std::filesystem::remove_all(Pfad(pfad), ec);
 }
 
+Ordner_Und_Name Aufteilen(std::string_view pfad) {
+#ifdef _WIN32
+  const std::size_t trenner = pfad.find_last_of("/\\");
+#else
+  const std::size_t trenner = pfad.rfind('/');
+#endif
+  if (trenner == std::string_view::npos) return {"", std::string(pfad)};
+  // "C:\x.vok2" and "/x.vok2": the root stays the folder.
+  std::string_view ordner = pfad.substr(0, trenner);
+  if (ordner.empty() || ordner.back() == ':')
+    ordner = pfad.substr(0, trenner + 1);
+  return {std::string(ordner), std::string(pfad.substr(trenner + 1))};
+}
+
+void Arbeitsordner_Setzen(std::string_view pfad) {
+  std::error_code ec;
+  std::filesystem::current_path(Pfad(pfad), ec);
+  if (ec) {
+    throw Fehler("In den Ordner „" + std::string(pfad) +
+                 "“ kann nicht gewechselt werden: " + Fehlerbeschreibung(ec) +
+                 ".");
+  }
+}
+
 std::string Fehlerbeschreibung(std::error_code fehler) {
   if (fehler.category() == std::generic_category() ||
       fehler.category() == std::system_category()) {

@@ -169,6 +169,16 @@ bool Ordner_Umbenennen_Wenn_Frei(std::string_view von, std::string_view nach);
 // Removes folder `pfad` with everything in it, as far as it can.
 void Ordner_Entfernen(std::string_view pfad);
 
+// The folder and the bare name of the file at `pfad` ("" for the folder
+// when `pfad` has none), split at its last "/" (and on Windows "\").
+struct Ordner_Und_Name {
+  std::string ordner, name;
+};
+Ordner_Und_Name Aufteilen(std::string_view pfad);
+
+// Makes `pfad` the working folder, so that bare names mean files there.
+void Arbeitsordner_Setzen(std::string_view pfad);
+
 // The German description of an operating system error.
 std::string Fehlerbeschreibung(std::error_code fehler);
 

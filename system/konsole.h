@@ -30,6 +30,9 @@ struct Konsolenlage {
   unsigned prozesse = 0;
   bool eingabe_ist_konsole = false;  // standard input is that console
   bool ausgabe_ist_konsole = false;  // standard output is that console
+  // The window is on the screen (not hidden, not a console without one);
+  // a console in a terminal application counts as shown.
+  bool fenster_sichtbar = false;
 };
 
 Konsolenlage Konsole_Erfragen();

@@ -122,6 +122,14 @@ Konsolenlage Konsole_Erfragen() {
       ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &modus) != 0;
   lage.ausgabe_ist_konsole =
       ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &modus) != 0;
+  // A console shown in Windows Terminal has a hidden stand-in window of
+  // this class; it is on the screen all the same.
+  const HWND fenster = ::GetConsoleWindow();
+  wchar_t klasse[64] = {};
+  if (fenster != nullptr) ::GetClassNameW(fenster, klasse, 64);
+  lage.fenster_sichtbar = fenster != nullptr &&
+                          (::IsWindowVisible(fenster) ||
+                           std::wstring_view(klasse) == L"PseudoConsoleWindow");
   return lage;
 }
 

@@ -1,0 +1,104 @@
+#include "cli/explorerstart.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zv {
+namespace {
+
+// ISO 639-1, the two-letter language codes.
+constexpr std::array<std::string_view, 184> kSprachen = {
+    "aa", "ab", "ae", "af", "ak", "am", "an", "ar", "as", "av", "ay", "az",
+    "ba", "be", "bg", "bh", "bi", "bm", "bn", "bo", "br", "bs", "ca", "ce",
+    "ch", "co", "cr", "cs", "cu", "cv", "cy", "da", "de", "dv", "dz", "ee",
+    "el", "en", "eo", "es", "et", "eu", "fa", "ff", "fi", "fj", "fo", "fr",
+    "fy", "ga", "gd", "gl", "gn", "gu", "gv", "ha", "he", "hi", "ho", "hr",
+    "ht", "hu", "hy", "hz", "ia", "id", "ie", "ig", "ii", "ik", "io", "is",
+    "it", "iu", "ja", "jv", "ka", "kg", "ki", "kj", "kk", "kl", "km", "kn",
+    "ko", "kr", "ks", "ku", "kv", "kw", "ky", "la", "lb", "lg", "li", "ln",
+    "lo", "lt", "lu", "lv", "mg", "mh", "mi", "mk", "ml", "mn", "mr", "ms",
+    "mt", "my", "na", "nb", "nd", "ne", "ng", "nl", "nn", "no", "nr", "nv",
+    "ny", "oc", "oj", "om", "or", "os", "pa", "pi", "pl", "ps", "pt", "qu",
+    "rm", "rn", "ro", "ru", "rw", "sa", "sc", "sd", "se", "sg", "si", "sk",
+    "sl", "sm", "sn", "so", "sq", "sr", "ss", "st", "su", "sv", "sw", "ta",
+    "te", "tg", "th", "ti", "tk", "tl", "tn", "to", "tr", "ts", "tt", "tw",
+    "ty", "ug", "uk", "ur", "uz", "ve", "vi", "vo", "wa", "wo", "xh", "yi",
+    "yo", "za", "zh", "zu"};
+
+bool Buchstaben(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+}
+
+}  // namespace
+
+bool Von_Explorer_Gestartet(const Konsolenlage& lage) {
+  return lage.prozesse == 1 && lage.ausgabe_ist_konsole;
+}
+
+bool Kann_Fragen(const Konsolenlage& lage) {
+  return lage.prozesse == 1 && lage.eingabe_ist_konsole &&
+         lage.ausgabe_ist_konsole && lage.fenster_sichtbar;
+}
+
+std::optional<Explorerauftrag> Explorerauftrag_Lesen(
+    const std::vector<std::string>& argumente) {
+  Explorerauftrag auftrag;
+  std::size_t i = 1;
+  if (argumente.size() == 3 && argumente[1] == "-r") {
+    auftrag.art = Auftrag::Art::kLinksEntfernen;
+    auftrag.dateien.push_back(argumente[2]);
+    return auftrag;
+  }
+  if (i + 1 < argumente.size() && argumente[i] == "-l") {
+    auftrag.sprache = argumente[i + 1];
+    i += 2;
+    if (i + 1 < argumente.size() && argumente[i] == "-s") {
+      auftrag.dienst = argumente[i + 1];
+      i += 2;
+    }
+  }
+  for (; i < argumente.size(); ++i) {
+    if (argumente[i].empty() || argumente[i].front() == '-') return {};
+    auftrag.dateien.push_back(argumente[i]);
+  }
+  if (auftrag.dateien.empty()) return {};
+  return auftrag;
+}
+
+bool Bekannte_Sprache(std::string_view code) {
+  std::string_view sprache = code.substr(0, code.find_first_of("-_"));
+  if (sprache.size() < code.size()) {
+    const std::string_view region = code.substr(sprache.size() + 1);
+    if (region.size() < 2 || region.size() > 4 || !Buchstaben(region)) {
+      return false;
+    }
+  }
+  return std::find(kSprachen.begin(), kSprachen.end(), sprache) !=
+         kSprachen.end();
+}
+
+std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus) {
+  for (;;) {
+    aus << kSprachfrage << std::flush;
+    std::string antwort;
+    if (!std::getline(ein, antwort)) {
+      aus << '\n';
+      return "en";
+    }
+    const auto blank = [](char c) {
+      return c == ' ' || c == '\t' || c == '\r';
+    };
+    while (!antwort.empty() && blank(antwort.back())) antwort.pop_back();
+    antwort.erase(0, std::find_if_not(antwort.begin(), antwort.end(), blank) -
+                         antwort.begin());
+    if (antwort.empty()) return "en";
+    if (Bekannte_Sprache(antwort)) return antwort;
+    aus << "Die Sprache „" << antwort
+        << "“ ist unbekannt. Bitte einen Sprachcode wie en, fr oder de "
+           "eingeben.\n";
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,58 @@
+// A start from Explorer: files dropped onto the program (or onto a
+// shortcut to it), or a right-click command on ".vok2" files. Explorer
+// hands over full paths and gives the program a console window of its
+// own; each file is then worked on as if the learner had typed its bare
+// name in its own folder, as the help asks.
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/befehlszeile.h"
+#include "system/konsole.h"
+
+namespace zv {
+
+// True when the program was started from Explorer rather than from a
+// command prompt or a script: its console window was made for it alone
+// and its output goes there.
+bool Von_Explorer_Gestartet(const Konsolenlage& lage);
+
+// True when the learner can answer in the program's window: it is the
+// program's own, visible, and input and output are that window. Never
+// for a scheduled task, "start /b" or a hidden window.
+bool Kann_Fragen(const Konsolenlage& lage);
+
+// What a start from Explorer asks for.
+struct Explorerauftrag {
+  Auftrag::Art art = Auftrag::Art::kVertonen;
+  std::optional<std::string> sprache;  // given with "-l"
+  std::string dienst = "online";       // given with "-s"
+  std::vector<std::string> dateien;    // as Explorer hands them over
+};
+
+// The arguments (the program's path first) in the forms Explorer uses:
+// one or more files, each alone; "-r" and one file; "-l SPRACHE", perhaps
+// "-s DIENST", then files. Nothing when they have another form (then the
+// command line's rules apply, help and all).
+std::optional<Explorerauftrag> Explorerauftrag_Lesen(
+    const std::vector<std::string>& argumente);
+
+// True when `code` is a language code a learner may mean: an ISO 639-1
+// code ("fr"), perhaps with a region ("en-GB", "pt_BR").
+bool Bekannte_Sprache(std::string_view code);
+
+// The question asked when files were dropped without a language.
+inline constexpr const char* kSprachfrage =
+    "Sprache der Vokabeln (z. B. en, fr, es, it, la, ru, de; nur "
+    "Eingabetaste: en): ";
+
+// Asks on `aus` and reads the answer from `ein` until it is a known code;
+// an empty answer (or no more input) is "en".
+std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus);
+
+}  // namespace zv
