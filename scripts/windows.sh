@@ -11,7 +11,7 @@ win="$wurzel/build-win"
 
 # --- Packages ---------------------------------------------------------------
 pakete="g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev cmake ninja-build googletest \
-libz-mingw-w64-dev make zip unzip"
+libz-mingw-w64-dev make zip unzip nsis"
 fehlend=""
 for p in $pakete; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
@@ -132,6 +132,13 @@ git archive --format=tar.gz --prefix="Zelvarin-Vertonung-$version/" \
 rm -f "dist/$paketname.zip"
 (cd "$win/dist" && zip -qr -X "$wurzel/dist/$paketname.zip" "$paketname")
 echo "Paket: dist/$paketname.zip ($(stat -c %s "dist/$paketname.zip") Bytes; .exe $(stat -c %s "$exe") Bytes)"
+
+# --- The installer: dist/Zelvarin-Vertonung-VERSION-setup.exe ---------------
+# Per user, 64-bit (as the program), the same files as the zip.
+einrichtung="$wurzel/dist/Zelvarin-Vertonung-$version-setup.exe"
+makensis -V2 -DVERSION="$version" -DINHALT="$inhalt" -DAUSGABE="$einrichtung" \
+    installer/zelvarin-vertonung.nsi
+echo "Installationsprogramm: dist/$(basename "$einrichtung") ($(stat -c %s "$einrichtung") Bytes)"
 [ "${1:-}" = "--bauen" ] && exit 0
 
 # --- Tests under Wine -----------------------------------------------------------
@@ -150,4 +157,6 @@ ZV_QUELLEN="$wurzel" ZV_PROGRAMM="$exe" ZV_EMULATOR="$wine64" ZV_WINDOWS=1 \
     ZV_HALTER="$win/zv/tests/zv_halter.exe" \
     build/tests/e2e_test --gtest_brief=1 </dev/null || status=$?
 wineserver -k </dev/null >/dev/null 2>&1 || true
+# The installer, in a prefix of its own, as a learner installs it.
+tests/installer_test.sh "$einrichtung" "$win/installer-prefix" || status=$?
 exit $status
