@@ -148,44 +148,49 @@ void Ordner_Anlegen_Samt_Eltern(std::string_view pfad) {
   }
 }
 
-std::vector<Ordnereintrag> Dateien_Im_Ordner(std::string_view pfad,
-                                             std::string_view endung) {
-  std::vector<Ordnereintrag> dateien;
+namespace {
+
+// The entries directly in folder `pfad` that `nehmen` takes, with their
+// path, size and time.
+std::vector<Ordnereintrag> Auflisten(
+    std::string_view pfad,
+    const std::function<bool(const std::filesystem::directory_entry&)>&
+        nehmen) {
+  std::vector<Ordnereintrag> eintraege;
   std::error_code ec;
   std::filesystem::directory_iterator eintrag(Pfad(pfad), ec), ende;
   for (; !ec && eintrag != ende; eintrag.increment(ec)) {
-    const std::u8string name = eintrag->path().filename().u8string();
-    if (!std::string_view(reinterpret_cast<const char*>(name.data()),
-                          name.size())
-             .ends_with(endung)) {
-      continue;
-    }
+    if (!nehmen(*eintrag)) continue;
     std::error_code fehler;
-    if (!eintrag->is_regular_file(fehler)) continue;
-    Ordnereintrag datei;
+    Ordnereintrag e;
     const std::u8string voll = eintrag->path().u8string();
-    datei.pfad.assign(reinterpret_cast<const char*>(voll.data()), voll.size());
-    datei.groesse = eintrag->file_size(fehler);
-    datei.zeit = eintrag->last_write_time(fehler);
-    if (!fehler) dateien.push_back(std::move(datei));
+    e.pfad.assign(reinterpret_cast<const char*>(voll.data()), voll.size());
+    if (!eintrag->is_directory(fehler)) e.groesse = eintrag->file_size(fehler);
+    e.zeit = eintrag->last_write_time(fehler);
+    if (!fehler) eintraege.push_back(std::move(e));
   }
-  return dateien;
+  return eintraege;
+}
+
+}  // namespace
+
+std::vector<Ordnereintrag> Dateien_Im_Ordner(std::string_view pfad,
+                                             std::string_view endung) {
+  return Auflisten(pfad, [endung](const std::filesystem::directory_entry& e) {
+    const std::u8string name = e.path().filename().u8string();
+    std::error_code fehler;
+    return std::string_view(reinterpret_cast<const char*>(name.data()),
+                            name.size())
+               .ends_with(endung) &&
+           e.is_regular_file(fehler);
+  });
 }
 
 std::vector<Ordnereintrag> Unterordner(std::string_view pfad) {
-  std::vector<Ordnereintrag> ordner;
-  std::error_code ec;
-  std::filesystem::directory_iterator eintrag(Pfad(pfad), ec), ende;
-  for (; !ec && eintrag != ende; eintrag.increment(ec)) {
+  return Auflisten(pfad, [](const std::filesystem::directory_entry& e) {
     std::error_code fehler;
-    if (!eintrag->is_directory(fehler)) continue;
-    Ordnereintrag o;
-    const std::u8string voll = eintrag->path().u8string();
-    o.pfad.assign(reinterpret_cast<const char*>(voll.data()), voll.size());
-    o.zeit = eintrag->last_write_time(fehler);
-    if (!fehler) ordner.push_back(std::move(o));
-  }
-  return ordner;
+    return e.is_directory(fehler);
+  });
 }
 
 void Zeit_Auffrischen(std::string_view pfad) {
