@@ -16,19 +16,39 @@
 
 namespace zv::test {
 
+namespace {
+
+// Removes folder `pfad` with everything in it; on Windows also where it
+// is deeper than the old limit of 260 characters.
+void Entfernen(const std::filesystem::path& pfad) {
+  std::error_code ec;
+  std::filesystem::remove_all(pfad, ec);
+#ifdef _WIN32
+  if (std::filesystem::exists(pfad, ec)) {
+    std::filesystem::remove_all(
+        L"\\\\?\\" + std::filesystem::absolute(pfad).wstring(), ec);
+  }
+#endif
+}
+
+}  // namespace
+
 Arbeitsordner::Arbeitsordner() {
   static std::atomic<int> zaehler{0};
-  pfad_ =
-      std::filesystem::temp_directory_path() /
-      ("zv-test-" + std::to_string(getpid()) + "-" + std::to_string(zaehler++));
-  std::filesystem::remove_all(pfad_);
+  // A folder left by an earlier run with the same process number (they
+  // come round again) and that can't be cleared is passed by.
+  for (;;) {
+    pfad_ = std::filesystem::temp_directory_path() /
+            ("zv-test-" + std::to_string(getpid()) + "-" +
+             std::to_string(zaehler++));
+    Entfernen(pfad_);
+    std::error_code ec;
+    if (!std::filesystem::exists(pfad_, ec)) break;
+  }
   std::filesystem::create_directories(pfad_);
 }
 
-Arbeitsordner::~Arbeitsordner() {
-  std::error_code ec;
-  std::filesystem::remove_all(pfad_, ec);
-}
+Arbeitsordner::~Arbeitsordner() { Entfernen(pfad_); }
 
 namespace {
 
