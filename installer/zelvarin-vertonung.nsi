@@ -16,6 +16,7 @@ RequestExecutionLevel user
 !include "FileFunc.nsh"
 !include "WordFunc.nsh"
 !include "WinMessages.nsh"
+!include "LogicLib.nsh"
 
 !define NAME "Zelvarin-Vertonung"
 !define EXE "Zelvarin-Vertonung.exe"
@@ -73,6 +74,42 @@ Mehr steht im LIESMICH."
   !insertmacro Befehl "${PARENT}" "7de" "Deutsch" "-l de${EXTRA}"
 !macroend
 
+; Reads the user's PATH into $0 and sets $1 to "1" where it can be
+; changed without loss: read whole (a value longer than this installer's
+; strings would come back empty or cut, and writing that would lose the
+; learner's own entries), or not there at all, with room for the folder.
+!macro Pfad_Lesen UN
+Function ${UN}Pfad_Lesen
+  StrCpy $1 "0"
+  ClearErrors
+  ReadRegStr $0 HKCU "Environment" "Path"
+  ${If} ${Errors}
+    StrCpy $0 ""
+    StrCpy $1 "1"
+    StrCpy $2 0
+    ${Do}
+      EnumRegValue $3 HKCU "Environment" $2
+      ${If} $3 == ""
+        ${Break}
+      ${EndIf}
+      ${If} $3 == "Path"
+        StrCpy $1 "0"
+      ${EndIf}
+      IntOp $2 $2 + 1
+    ${Loop}
+  ${Else}
+    StrLen $2 $0
+    StrLen $3 $INSTDIR
+    IntOp $2 $2 + $3
+    ${If} $2 < 1000
+      StrCpy $1 "1"
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro Pfad_Lesen ""
+!insertmacro Pfad_Lesen "un."
+
 Section "Zelvarin-Vertonung"
   SetShellVarContext current
   ; A version installed before is replaced: its commands go first.
@@ -90,11 +127,17 @@ Section "Zelvarin-Vertonung"
   CreateShortcut "$SMPROGRAMS\${NAME}\${NAME} deinstallieren.lnk" \
     "$INSTDIR\Deinstallieren.exe"
 
-  ; The program's folder in the user's PATH, once.
-  ReadRegStr $0 HKCU "Environment" "Path"
-  ${WordAdd} "$0" ";" "+$INSTDIR" $1
-  WriteRegExpandStr HKCU "Environment" "Path" "$1"
-  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+  ; The program's folder in the user's PATH, once; a PATH too long to be
+  ; changed safely stays as it is.
+  Call Pfad_Lesen
+  ${If} $1 == "1"
+    ${WordAdd} "$0" ";" "+$INSTDIR" $1
+    WriteRegExpandStr HKCU "Environment" "Path" "$1"
+    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+  ${Else}
+    DetailPrint "Der Suchpfad (PATH) ist zu lang und bleibt unverändert; \
+      das Programm steht in $INSTDIR."
+  ${EndIf}
 
   ; Right-click commands on .vok2 files.
   WriteRegStr HKCU "${MENUKEY}\ZelvarinVertonen" "MUIVerb" "Vertonen"
@@ -133,10 +176,12 @@ Section "Uninstall"
   DeleteRegKey /ifempty HKCU "Software\Classes\SystemFileAssociations\.vok2"
   DeleteRegKey HKCU "${APPKEY}"
 
-  ReadRegStr $0 HKCU "Environment" "Path"
-  ${un.WordAdd} "$0" ";" "-$INSTDIR" $1
-  WriteRegExpandStr HKCU "Environment" "Path" "$1"
-  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+  Call un.Pfad_Lesen
+  ${If} $1 == "1"
+    ${un.WordAdd} "$0" ";" "-$INSTDIR" $1
+    WriteRegExpandStr HKCU "Environment" "Path" "$1"
+    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+  ${EndIf}
 
   Delete "$SMPROGRAMS\${NAME}\LIESMICH.lnk"
   Delete "$SMPROGRAMS\${NAME}\${NAME} deinstallieren.lnk"

@@ -59,7 +59,19 @@ apps='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelvarin-Vertonun
 ziel='C:\users\'"$(id -un)"'\AppData\Local\Programs\Zelvarin-Vertonung'
 
 # --- Install, twice (a new version over an old one) ---------------------------
-for mal in 1 2; do
+# The learner's own PATH: first one too long for the installer to change
+# without loss (it stays as it is), then a short one (kept, and the
+# program's folder added once).
+lang="C:\\Werkzeuge$(printf ';C:\\Programme\\Werkzeug%s' $(seq 1 60))"
+"$wine" reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$lang" /f \
+    </dev/null >/dev/null 2>&1
+"$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
+pruefe "Installation 1 endet mit Status 0" test $? -eq 0
+wineserver -w
+pruefe "ein langer PATH bleibt unverändert" test "$(reg_wert 'HKCU\Environment' Path)" = "$lang"
+"$wine" reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\Eigenes' /f \
+    </dev/null >/dev/null 2>&1
+for mal in 2 3; do
     "$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
     pruefe "Installation $mal endet mit Status 0" test $? -eq 0
     wineserver -w
@@ -75,9 +87,8 @@ for angabe in OriginalFilename FileDescription ProductVersion LegalCopyright \
 done
 pruefe "Startmenü: LIESMICH" test -f "$startmenue/LIESMICH.lnk"
 pruefe "Startmenü: Deinstallieren" test -f "$startmenue/Zelvarin-Vertonung deinstallieren.lnk"
-pfad=$(reg_wert 'HKCU\Environment' Path)
-pruefe "PATH nennt den Programmordner genau einmal" \
-    test "$(printf '%s' "$pfad" | tr ';' '\n' | grep -cxF "$ziel")" -eq 1
+pruefe "PATH: der eigene Eintrag und der Programmordner einmal" \
+    test "$(reg_wert 'HKCU\Environment' Path)" = "C:\\Eigenes;$ziel"
 pruefe "Apps: Name" test "$(reg_wert "$apps" DisplayName)" = "Zelvarin-Vertonung"
 pruefe "Apps: Version" test "$(reg_wert "$apps" DisplayVersion)" = "1.3"
 pruefe "Apps: Herausgeber" test -n "$(reg_wert "$apps" Publisher)"
@@ -139,8 +150,8 @@ vorher=$(cd "$arbeit" && find . -type f -exec md5sum {} + | sort)
 wineserver -w
 pruefe "Programmordner entfernt" test ! -e "$programm_ordner"
 pruefe "Startmenü entfernt" test ! -e "$startmenue"
-pruefe "PATH ohne Programmordner" \
-    sh -c "! printf '%s' \"$(reg_wert 'HKCU\Environment' Path)\" | tr ';' '\n' | grep -qxF '$ziel'"
+pruefe "PATH wie vor der Installation" \
+    test "$(reg_wert 'HKCU\Environment' Path)" = 'C:\Eigenes'
 pruefe "Apps-Eintrag entfernt" sh -c "! \"$wine\" reg query '$apps' </dev/null"
 pruefe "Rechtsklick-Befehle entfernt" \
     sh -c "! \"$wine\" reg query '$menue\\ZelvarinVertonen' </dev/null"
