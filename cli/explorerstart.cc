@@ -54,10 +54,11 @@ std::optional<Explorerauftrag> Explorerauftrag_Lesen(
   if (i + 1 < argumente.size() && argumente[i] == "-l") {
     auftrag.sprache = argumente[i + 1];
     i += 2;
-    if (i + 1 < argumente.size() && argumente[i] == "-s") {
-      auftrag.dienst = argumente[i + 1];
-      i += 2;
-    }
+  }
+  // A shortcut for the built-in voice may have "-s" alone.
+  if (i + 1 < argumente.size() && argumente[i] == "-s") {
+    auftrag.dienst = argumente[i + 1];
+    i += 2;
   }
   for (; i < argumente.size(); ++i) {
     if (argumente[i].empty() || argumente[i].front() == '-') return {};

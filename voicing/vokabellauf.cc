@@ -1,5 +1,9 @@
 #include "voicing/vokabellauf.h"
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include "system/fehler.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
@@ -95,14 +99,20 @@ void Vokabellauf::Geaendert(bool mit_audio_gespeichert) const {
 }
 
 void Vokabellauf::Unveraendert_Pruefen(bool mit_audio_gespeichert) const {
-  // A file that can't be read just now is in the middle of a save.
-  bool gleich = false;
-  try {
-    gleich = Ist_Datei(namen_.filename) &&
-             Dateistand_Ermitteln(namen_.filename) == gelesen_;
-  } catch (const Fehler&) {
+  // A file that can't be read just now is held for a moment (a virus
+  // scanner) or in the middle of a save: asked again for up to about two
+  // seconds before it counts as changed.
+  for (int versuch = 0;; ++versuch) {
+    if (!Ist_Datei(namen_.filename)) Geaendert(mit_audio_gespeichert);
+    std::optional<Dateistand> jetzt;
+    try {
+      jetzt = Dateistand_Ermitteln(namen_.filename);
+    } catch (const Fehler&) {
+    }
+    if (jetzt && *jetzt == gelesen_) return;
+    if (jetzt || versuch >= 20) Geaendert(mit_audio_gespeichert);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  if (!gleich) Geaendert(mit_audio_gespeichert);
 }
 
 void Vokabellauf::Aenderung_Pruefen() {

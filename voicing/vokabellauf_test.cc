@@ -4,6 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "system/dateien.h"
 #include "system/fehler.h"
@@ -85,6 +90,27 @@ TEST(Vokabellauf, ZuLangerNameScheitertVorDemLesen) {
                    Vokabellauf::Art::kLinksEntfernen);
   lauf.Am_Ort_Speichern();
 }
+
+#ifdef _WIN32
+// A virus scanner that holds the file for a moment while it is compared
+// before the save is waited for; the save goes through.
+TEST(Vokabellauf, KurzGehalteneDateiWirdVerglichenUndGespeichert) {
+  test::Arbeitsordner ordner;
+  const fs::path pfad = ordner.Pfad() / "T.vok2";
+  test::Schreiben(pfad, kInhalt);
+  Vokabellauf lauf(ordner / "T.vok2", Vokabellauf::Art::kLinksEntfernen);
+  const HANDLE h = ::CreateFileW(pfad.c_str(), GENERIC_READ, 0, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  std::thread halter([h] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::CloseHandle(h);
+  });
+  EXPECT_EQ(Meldung([&] { lauf.Am_Ort_Speichern(); }), "kein Fehler");
+  halter.join();
+  EXPECT_NE(test::Lesen(pfad).find("<?xml"), std::string::npos);
+}
+#endif
 
 #ifndef _WIN32
 // One run per file, whatever name reaches it: a symbolic link shares the
