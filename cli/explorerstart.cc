@@ -95,6 +95,11 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus) {
     antwort.erase(0, std::find_if_not(antwort.begin(), antwort.end(), blank) -
                          antwort.begin());
     if (antwort.empty()) return "en";
+    // "FR" and "Fr" mean "fr".
+    for (std::size_t i = 0;
+         i < antwort.size() && antwort[i] != '-' && antwort[i] != '_'; ++i) {
+      if (antwort[i] >= 'A' && antwort[i] <= 'Z') antwort[i] += 'a' - 'A';
+    }
     if (Bekannte_Sprache(antwort)) return antwort;
     aus << "Die Sprache „" << antwort
         << "“ ist unbekannt. Bitte einen Sprachcode wie en, fr oder de "

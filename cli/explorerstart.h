@@ -51,8 +51,9 @@ inline constexpr const char* kSprachfrage =
     "Sprache der Vokabeln (z. B. en, fr, es, it, la, ru, de; nur "
     "Eingabetaste: en): ";
 
-// Asks on `aus` and reads the answer from `ein` until it is a known code;
-// an empty answer (or no more input) is "en".
+// Asks on `aus` and reads the answer from `ein` until it is a known code
+// (in any letter case: "FR" is "fr"); an empty answer (or no more input)
+// is "en".
 std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus);
 
 }  // namespace zv

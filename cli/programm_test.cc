@@ -207,6 +207,7 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
   };
   for (const Fall& fall : {
            Fall{{datei}, "xx\nenglisch\nla\n", true, 3, "la"},
+           Fall{{datei}, " FR \n", true, 1, "fr"},
            Fall{{datei}, "\n", true, 1, "en"},
            Fall{{datei}, "", true, 1, "en"},  // no more input
            Fall{{"-l", "ru", datei}, "de\n", true, 0, "ru"},
