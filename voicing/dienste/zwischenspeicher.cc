@@ -101,13 +101,13 @@ std::optional<std::string> Zwischenspeicher::Holen(
     std::string_view schluessel) {
   if (!nutzbar_) return std::nullopt;
   const std::string pfad = Eintragspfad(schluessel);
-  if (!Ist_Datei(pfad)) return std::nullopt;
   std::string eintrag;
   try {
     eintrag = Datei_Lesen(pfad);
   } catch (const Fehler& f) {
-    // Gone meanwhile (another run made room, the learner emptied the
-    // folder): a miss like any other.
+    // Not there, or gone since another run made room or the learner
+    // emptied the folder: a miss like any other, read in one step so
+    // that nothing falls between looking and reading.
     if (Ist_Datei(pfad)) Nicht_Nutzbar(f.what());
     return std::nullopt;
   }
