@@ -37,8 +37,8 @@ struct Explorerauftrag {
 
 // The arguments (the program's path first) in the forms Explorer uses:
 // one or more files, each alone; "-r" and one file; "-l SPRACHE" and/or
-// "-s DIENST" (a shortcut's arguments), then files. Nothing when they have another form (then the
-// command line's rules apply, help and all).
+// "-s DIENST" (a shortcut's arguments), then files. Nothing when they have
+// another form (then the command line's rules apply, help and all).
 std::optional<Explorerauftrag> Explorerauftrag_Lesen(
     const std::vector<std::string>& argumente);
 
