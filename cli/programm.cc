@@ -16,32 +16,29 @@
 namespace zv {
 namespace {
 
-// The message of a failure as main prints it, with the advice that
-// follows some of them; empty for no failure.
-struct Fehlermeldung {
+// Reports the failure being handled: takes the status line away, then
+// "Fehler: …" on the error stream, with the advice that follows some
+// failures. Returns the failure's message. Call only inside a catch.
+std::string Scheitern_Melden(Statuszeile& status, std::ostream& aus,
+                             std::ostream& fehler) {
   std::string meldung, hinweis;
-};
-
-Fehlermeldung Meldung_Zu(const std::exception_ptr& fehler) {
-  Fehlermeldung m;
   try {
-    std::rethrow_exception(fehler);
+    throw;
   } catch (const Fehler& f) {
-    m.meldung = f.what();
+    meldung = f.what();
     if (f.Dienst_Nicht_Nutzbar() && Offline_Stimme_Vorhanden())
-      m.hinweis = kOfflineHinweis;
+      hinweis = kOfflineHinweis;
   } catch (const std::bad_alloc&) {
-    m.meldung = "Nicht genug Arbeitsspeicher.";
+    meldung = "Nicht genug Arbeitsspeicher.";
   } catch (const std::exception& e) {
-    m.meldung = std::string("Unerwarteter Fehler: ") + e.what();
+    meldung = std::string("Unerwarteter Fehler: ") + e.what();
   }
-  return m;
-}
-
-void Melden(std::ostream& fehler, const Fehlermeldung& m) {
-  fehler << "Fehler: " << m.meldung << '\n';
-  if (!m.hinweis.empty()) fehler << "Hinweis: " << m.hinweis << '\n';
+  status.Beenden();
+  aus << std::flush;
+  fehler << "Fehler: " << meldung << '\n';
+  if (!hinweis.empty()) fehler << "Hinweis: " << hinweis << '\n';
   fehler << std::flush;
+  return meldung;
 }
 
 // One run as the command line's rules say. Returns the exit status.
@@ -81,10 +78,7 @@ int Befehlszeilenlauf(const std::vector<std::string>& argumente,
     aus << std::flush;
     return 0;
   } catch (...) {
-    const Fehlermeldung m = Meldung_Zu(std::current_exception());
-    status.Beenden();
-    aus << std::flush;
-    Melden(fehler, m);
+    Scheitern_Melden(status, aus, fehler);
     anfuehrungszeichen_hinweis();
     return 1;
   }
@@ -123,11 +117,8 @@ int Explorerlauf(const Explorerauftrag& auftrag, const Startumgebung& start,
       }
       aus << std::flush;
     } catch (...) {
-      const Fehlermeldung m = Meldung_Zu(std::current_exception());
-      status.Beenden();
-      aus << std::flush;
-      Melden(fehler, m);
-      gescheitert.emplace_back(teile.name, m.meldung);
+      gescheitert.emplace_back(teile.name,
+                               Scheitern_Melden(status, aus, fehler));
     }
   }
   if (auftrag.dateien.size() > 1 && !gescheitert.empty()) {

@@ -49,10 +49,9 @@ std::filesystem::path Temporaerer_Pfad(const std::filesystem::path& ziel,
   static std::atomic<unsigned long> zaehler{0};
   const std::string endung = ".zv-" + std::to_string(prozess) + "-" +
                              std::to_string(zaehler++) + ".tmp";
-  // Names may have 255 bytes (Linux) or characters (Windows): the name of a
-  // file that is long but legal is left out rather than cut.
+  // The name of a file that is long but legal is left out rather than cut.
   std::filesystem::path name = ".";
-  if (ziel.filename().native().size() + 1 + endung.size() <= 255) {
+  if (ziel.filename().native().size() + 1 + endung.size() <= kLaengsterName) {
     name += ziel.filename();
   } else {
     name += "zv-ersatz";
@@ -133,7 +132,7 @@ bool Datei_Neu_Anlegen(std::string_view pfad, std::string_view inhalt,
 }
 
 void Name_Pruefen(std::string_view pfad) {
-  if (Pfad(pfad).filename().native().size() > 255) {
+  if (Pfad(pfad).filename().native().size() > intern::kLaengsterName) {
     intern::Schreibfehler(pfad,
                           std::make_error_code(std::errc::filename_too_long));
   }

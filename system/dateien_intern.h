@@ -10,6 +10,10 @@
 
 namespace zv::intern {
 
+// The longest name of a file that file systems allow: 255 bytes on Linux,
+// 255 UTF-16 characters on Windows (a path's `native()` counts either).
+inline constexpr std::size_t kLaengsterName = 255;
+
 [[noreturn]] void Lesefehler(std::string_view pfad, std::error_code ec);
 [[noreturn]] void Schreibfehler(std::string_view pfad, std::error_code ec);
 [[noreturn]] void Ordnerfehler(std::string_view pfad, std::error_code ec);

@@ -11,7 +11,9 @@ std::filesystem::path Sperrdatei(std::string_view pfad) {
   // reaches one file shares its lock.
   const std::filesystem::path datei = intern::Ersetzungsziel(pfad);
   std::filesystem::path name = ".";
-  if (datei.filename().native().size() + 11 <= 255) {
+  constexpr std::string_view kEndung = ".zv-sperre";
+  if (1 + datei.filename().native().size() + kEndung.size() <=
+      intern::kLaengsterName) {
     name += datei.filename();
   } else {
     // A name near the limit: its checksum stands for it.
@@ -21,7 +23,7 @@ std::filesystem::path Sperrdatei(std::string_view pfad) {
         std::string_view(reinterpret_cast<const char*>(u8.data()), u8.size()));
     name += stand.Kennung();
   }
-  name += ".zv-sperre";
+  name += std::string(kEndung);
   return datei.parent_path() / name;
 }
 

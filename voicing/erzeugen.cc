@@ -131,13 +131,11 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
       continue;
     }
 
-    Element* bemerkung = satz->Erstes_Kind("bemerkung");
-    if (bemerkung == nullptr) {
-      // The lines as far as they go: the text, then the failure.
-      protokoll.Text(*text);
-      Pflichtkind(*satz, "bemerkung", filename, nummer);
-    }
-    const std::optional<std::string_view> alt = bemerkung->Text();
+    // An entry without a remark: the lines as far as they go, the text,
+    // then the failure.
+    if (satz->Erstes_Kind("bemerkung") == nullptr) protokoll.Text(*text);
+    Element& bemerkung = Pflichtkind(*satz, "bemerkung", filename, nummer);
+    const std::optional<std::string_view> alt = bemerkung.Text();
     if (alt && Hat_Vertonung(*alt)) {
       ++fortschritt.ausgelassen;
       if (!Ohne_Vertonungslinks(*alt, namen.eigener_name).geaendert &&
@@ -175,7 +173,7 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
     ++audiozaehler;
     ++vertont;
     protokoll.Vertont(alt, neu);
-    dokument.Text_Setzen(*bemerkung, neu);
+    dokument.Text_Setzen(bemerkung, neu);
   }
   protokoll.Fortschritt_Beenden();
   protokoll.Zeigen();

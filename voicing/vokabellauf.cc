@@ -84,32 +84,33 @@ void Vokabellauf::Geaendert(bool mit_audio_gespeichert) const {
                      "gespeichert";
   }
   if (art_ == Art::kVertonen) {
-    meldung += "; die Aufnahmen bleiben im Ordner „" + namen_.audioordner +
-               "“. Bitte ";
-    meldung += weg ? "die Datei wieder unter ihrem Namen ablegen"
-                   : "das andere Programm (etwa den Vokabeltrainer) schließen";
-    meldung += " und die Datei dann noch einmal vertonen.";
-  } else {
-    meldung += ". Bitte ";
-    meldung += weg ? "die Datei wieder unter ihrem Namen ablegen"
-                   : "das andere Programm (etwa den Vokabeltrainer) schließen";
-    meldung += " und „-r“ dann noch einmal ausführen.";
+    meldung += "; die Aufnahmen bleiben im Ordner „" + namen_.audioordner + "“";
   }
+  meldung += weg ? ". Bitte die Datei wieder unter ihrem Namen ablegen"
+                 : ". Bitte das andere Programm (etwa den Vokabeltrainer) "
+                   "schließen";
+  meldung += art_ == Art::kVertonen
+                 ? " und die Datei dann noch einmal vertonen."
+                 : " und „-r“ dann noch einmal ausführen.";
   throw Fehler(meldung);
 }
 
-void Vokabellauf::Unveraendert_Pruefen(bool mit_audio_gespeichert) const {
+std::string Vokabellauf::Unveraendert_Lesen(bool mit_audio_gespeichert) const {
   // A file that can't be read just now is held for a moment (a virus
   // scanner) or in the middle of a save: asked again for up to about two
   // seconds before it counts as changed.
   for (int versuch = 0;; ++versuch) {
     if (!Ist_Datei(namen_.filename)) Geaendert(mit_audio_gespeichert);
-    std::optional<Dateistand> jetzt;
+    std::optional<std::string> jetzt;
     try {
-      jetzt = Dateistand_Ermitteln(namen_.filename);
+      jetzt = Datei_Lesen(namen_.filename);
     } catch (const Fehler&) {
     }
-    if (jetzt && *jetzt == gelesen_) return;
+    if (jetzt) {
+      Dateistand stand;
+      stand.Hinzufuegen(*jetzt);
+      if (stand == gelesen_) return std::move(*jetzt);
+    }
     if (jetzt || versuch >= 20) Geaendert(mit_audio_gespeichert);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -119,7 +120,7 @@ void Vokabellauf::Aenderung_Pruefen() {
   const Dateimerkmale jetzt = Dateimerkmale_Ermitteln(namen_.filename);
   if (jetzt == merkmale_) return;
   // Touched, or saved: only the content tells.
-  Unveraendert_Pruefen();
+  Unveraendert_Lesen();
   merkmale_ = jetzt;
 }
 
@@ -127,31 +128,20 @@ void Vokabellauf::Vertont_Speichern(bool aufnahmen) {
   // The recordings reach the disk before any file links to them.
   if (aufnahmen) Auf_Platte_Bringen(namen_.audioordner);
   const std::string neu = Vokabeldokument_Serialisieren(dokument_);
-  const auto unveraendert = [this] { Unveraendert_Pruefen(); };
   Datei_Ersetzen(namen_.mit_audio, neu, Sicherung::kSofort, namen_.filename,
-                 unveraendert);
-
+                 [this] { Unveraendert_Lesen(); });
   // The copy of the old content is taken from the file itself, and only
   // while it still holds what was read.
-  std::string bisher;
-  try {
-    bisher = Datei_Lesen(namen_.filename);
-  } catch (const Fehler&) {
-    Geaendert(true);
-  }
-  Dateistand stand;
-  stand.Hinzufuegen(bisher);
-  if (stand != gelesen_) Geaendert(true);
+  const std::string bisher = Unveraendert_Lesen(true);
   Datei_Ersetzen(namen_.ohne_audio, bisher, Sicherung::kSofort,
                  namen_.filename);
-
   Datei_Ersetzen(namen_.filename, neu, Sicherung::kSofort, {},
-                 [this] { Unveraendert_Pruefen(true); });
+                 [this] { Unveraendert_Lesen(true); });
 }
 
 void Vokabellauf::Am_Ort_Speichern() {
   Vokabeldokument_Speichern(dokument_, namen_.filename, {},
-                            [this] { Unveraendert_Pruefen(); });
+                            [this] { Unveraendert_Lesen(); });
 }
 
 }  // namespace zv

@@ -63,10 +63,10 @@ class Vokabellauf {
   void Am_Ort_Speichern();
 
  private:
-  // Throws the Fehler for a file changed since the read, unless it holds
-  // what was read. `mit_audio_gespeichert`: the with-audio file has been
-  // written already, and the message says so.
-  void Unveraendert_Pruefen(bool mit_audio_gespeichert = false) const;
+  // The file's bytes when they are what was read; else throws the Fehler
+  // for a file changed, deleted or renamed since. `mit_audio_gespeichert`:
+  // the with-audio file has been written already, and the message says so.
+  std::string Unveraendert_Lesen(bool mit_audio_gespeichert = false) const;
   [[noreturn]] void Geaendert(bool mit_audio_gespeichert) const;
 
   Art art_;

@@ -183,17 +183,19 @@ void Datei_Ablegen(std::string_view ordner, std::string_view pfad,
   Datei_Ersetzen(datei, inhalt, Sicherung::kSpaeter);
 }
 
-// The marks of every file as the last check found them sound, one line
-// "size time path" each, kept beside the folder.
+// A file's marks as the check after unpacking notes them, one line
+// "size time path" each in a file kept beside the folder.
+std::string Merkmalszeile(const Paketdatei& d, std::string_view ziel) {
+  const Dateimerkmale m =
+      Dateimerkmale_Ermitteln(std::string(ziel) + "/" + d.pfad);
+  return std::to_string(m.groesse) + " " + std::to_string(m.geaendert) + " " +
+         d.pfad + "\n";
+}
+
 std::string Stand_Text(const std::vector<Paketdatei>& dateien,
                        std::string_view ziel) {
   std::string text;
-  for (const Paketdatei& d : dateien) {
-    const Dateimerkmale m =
-        Dateimerkmale_Ermitteln(std::string(ziel) + "/" + d.pfad);
-    text += std::to_string(m.groesse) + " " + std::to_string(m.geaendert) +
-            " " + d.pfad + "\n";
-  }
+  for (const Paketdatei& d : dateien) text += Merkmalszeile(d, ziel);
   return text;
 }
 
@@ -253,17 +255,24 @@ std::size_t Stimmdaten_Sicherstellen(std::string_view paket,
                    Sicherung::kSpaeter);
     return 0;
   }
-  // Cheap while nothing changed: the marks the last check left. A file
-  // whose marks moved is read and compared with the package.
+  // Cheap while nothing changed: the marks the last check left. Only a
+  // file whose marks moved is read and compared with the package.
   std::string stand;
   try {
     stand = Datei_Lesen(stand_datei);
   } catch (const Fehler&) {
   }
-  const std::string jetzt = Stand_Text(dateien, ordner);
-  if (stand == jetzt) return 0;
+  std::set<std::string_view> bekannt;
+  for (std::size_t anfang = 0, ende; anfang < stand.size(); anfang = ende) {
+    ende = stand.find('\n', anfang);
+    ende = ende == std::string::npos ? stand.size() : ende + 1;
+    bekannt.insert(std::string_view(stand).substr(anfang, ende - anfang));
+  }
+  bool bewegt = false;
   std::set<std::string, std::less<>> kaputt;
   for (const Paketdatei& d : dateien) {
+    if (bekannt.contains(Merkmalszeile(d, ordner))) continue;
+    bewegt = true;
     const std::string datei = ordner + "/" + d.pfad;
     bool heil = false;
     try {
@@ -273,6 +282,7 @@ std::size_t Stimmdaten_Sicherstellen(std::string_view paket,
     }
     if (!heil) kaputt.insert(d.pfad);
   }
+  if (!bewegt) return 0;
   if (!kaputt.empty()) {
     Dateien_Entpacken(paket,
                       [&](std::string_view pfad, std::string_view inhalt) {
