@@ -15,10 +15,10 @@ class Dateisperre {
   // Takes the lock for the vocabulary file `pfad`, held in a hidden file
   // beside it (".NAME.zv-sperre"; beside the file that a link at `pfad`
   // leads to, so that every name of one file shares the lock), which the
-  // holder removes when it is done. Throws a Fehler at once when another run holds it. Where the
-  // lock file can't be made (a folder that can't be written, say), nothing
-  // could be saved there either: the run then goes on without a lock and
-  // fails where it reads or writes, with the real reason.
+  // holder removes when it is done. Throws a Fehler at once when another run
+  // holds it. Where the lock file can't be made (a folder that can't be
+  // written, say), nothing could be saved there either: the run then goes on
+  // without a lock and fails where it reads or writes, with the real reason.
   explicit Dateisperre(std::string_view pfad);
   ~Dateisperre();
   Dateisperre(const Dateisperre&) = delete;

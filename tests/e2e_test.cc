@@ -514,6 +514,24 @@ TEST_F(Programm, GeloeschteDateiWirdAlsGeloeschtGemeldet) {
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 U.vok2");
 }
 
+// An entry without a remark element: its text is shown, then the failure.
+TEST_F(Programm, SatzOhneBemerkungZeigtSeinenTextVorDemFehler) {
+  const std::string datei =
+      "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung/></vokabelsatz>"
+      "<vokabelsatz><sprzwei>cat</sprzwei></vokabelsatz></v>";
+  Schreiben(Im_Ordner("T.vok2"), datei);
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_EQ(lauf.aus, kStart +
+                          "Ausgabefile: T.vok2\n"
+                          "dog\nNone\nNone\nT-mp3/1.mp3\n\n"
+                          "cat\n");
+  EXPECT_EQ(lauf.fehler,
+            "Fehler: Die Datei „T.vok2“ ist keine gültige Vokabeldatei: Der "
+            "2. Vokabelsatz hat kein Element „bemerkung“.\n");
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), datei);
+}
+
 // A number that a remark still links to is taken, whether its recording is
 // still there or not: "dog" never plays "bird".
 TEST_F(Programm, NummernMitLinkBleibenVergeben) {
@@ -653,6 +671,26 @@ TEST_F(Programm_Im_Hintergrund, ZweiLaeufeAufEinerDateiMischenNichts) {
             "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2");
 }
 
+// A name that reaches the same file through a symbolic link shares its
+// lock: the second run ends before any request.
+TEST_F(Programm_Im_Hintergrund, EinLaufJeDateiAuchUeberEinenLink) {
+  if (test::Windows_Programm()) GTEST_SKIP() << "symbolische Links unter Linux";
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  fs::create_directory(Im_Ordner("kurs"));
+  fs::create_symlink("../T.vok2", Im_Ordner("kurs/L.vok2"));
+  const auto erster = Langsam_Starten(1500);
+  const test::Lauf zweiter = Starten({"-s", ersatz_.Url(), "kurs/L.vok2"});
+  EXPECT_EQ(zweiter.status, 1);
+  EXPECT_NE(zweiter.fehler.find("„kurs/L.vok2“ wird gerade von einem anderen "
+                                "Lauf von Zelvarin-Vertonung bearbeitet"),
+            std::string::npos)
+      << zweiter.fehler;
+  EXPECT_FALSE(fs::exists(Im_Ordner("kurs/L-mp3")));
+  ersatz_.Waehrenddessen_Setzen(nullptr);
+  EXPECT_EQ(erster->Warten().status, 0);
+  EXPECT_EQ(ersatz_.Anfragen().size(), 2u);
+}
+
 TEST_F(Programm_Im_Hintergrund, EinAbgewuergterLaufHinterlaesstKeineSperre) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   {
@@ -778,6 +816,29 @@ TEST_F(Programm_Mit_Zwischenspeicher, ZweiterLaufNachMinusRFragtNichts) {
   Schreiben(Im_Ordner("V.vok2"), kVierSaetze);
   ASSERT_EQ(Starten({"-l", "fr", "-s", ersatz_.Url(), "V.vok2"}).status, 0);
   EXPECT_EQ(ersatz_.Anfragen().size(), 5u);
+}
+
+// An entry cut where the audio still looks whole (one frame less) is
+// never served as the word: it is asked again, and the recording is whole.
+TEST_F(Programm_Mit_Zwischenspeicher, AbgeschnittenerEintragWirdNeuAngefragt) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  ASSERT_EQ(Starten({"-s", ersatz_.Url(), "T.vok2"}).status, 0);
+  ASSERT_EQ(Starten({"-r", "T.vok2"}).status, 0);
+  std::size_t eintraege = 0;
+  for (const auto& e : fs::recursive_directory_iterator(cache_.Pfad())) {
+    if (e.path().extension() != ".aufnahme") continue;
+    const std::string heil = Lesen(e.path());
+    Schreiben(e.path(), heil.substr(0, heil.size() - 417));  // one frame
+    ++eintraege;
+  }
+  ASSERT_EQ(eintraege, 2u);
+  const std::size_t vorher = ersatz_.Anfragen().size();
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(ersatz_.Anfragen().size() - vorher, 3u);  // dog, cat, Käse
+  for (const char* aufnahme : {"T-mp3/3.mp3", "T-mp3/4.mp3"}) {
+    EXPECT_EQ(Lesen(Im_Ordner(aufnahme)), test::Test_Mp3()) << aufnahme;
+  }
 }
 
 TEST_F(Programm_Mit_Zwischenspeicher, NachEinemAbbruchNurDerRest) {
