@@ -25,14 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Meldung(const std::function<void()>& tun) {
-  try {
-    tun();
-  } catch (const Fehler& f) {
-    return f.what();
-  }
-  return "(kein Fehler)";
-}
+using test::Fehlermeldung;
 
 class Dateien : public testing::Test {
  protected:
@@ -101,7 +94,8 @@ TEST_F(Dateien, KurzGehalteneDateiWirdNachGeduldErsetzt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
       ::CloseHandle(h);
     });
-    const std::string meldung = Meldung([&] { Datei_Ersetzen(datei, "neu"); });
+    const std::string meldung =
+        Fehlermeldung([&] { Datei_Ersetzen(datei, "neu"); });
     halter.join();
     if (ms < 1000) {
       EXPECT_EQ(meldung, "(kein Fehler)");
@@ -220,7 +214,7 @@ TEST_F(Dateien, FehlerNennenDateiUndGrund) {
        "kann nicht angelegt werden: Datei oder Ordner nicht gefunden."},
   };
   for (const Fall& f : faelle) {
-    const std::string meldung = Meldung(f.tun);
+    const std::string meldung = Fehlermeldung(f.tun);
     EXPECT_NE(meldung.find(f.teil), std::string::npos) << meldung;
   }
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "Datei Ordner");

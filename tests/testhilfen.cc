@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "system/fehler.h"
+
 #ifdef _WIN32
 #include <process.h>
 #define getpid _getpid
@@ -100,6 +102,15 @@ std::string Mit_Zeilenumbruch_Der_Plattform(std::string_view text) {
     s += c;
   }
   return s;
+}
+
+std::string Fehlermeldung(const std::function<void()>& tun) {
+  try {
+    tun();
+  } catch (const Fehler& f) {
+    return f.what();
+  }
+  return "(kein Fehler)";
 }
 
 std::string Test_Mp3() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ std::string Ordnerinhalt(const std::filesystem::path& pfad);
 // `text` with each LF as the tool writes line breaks in saved files: CR LF
 // on Windows.
 std::string Mit_Zeilenumbruch_Der_Plattform(std::string_view text);
+
+// The message of the Fehler that `tun` throws, or "(kein Fehler)".
+std::string Fehlermeldung(const std::function<void()>& tun);
 
 // A few MPEG-1 Layer III frames of silence: a small but valid MP3.
 std::string Test_Mp3();

@@ -21,14 +21,7 @@ namespace fs = std::filesystem;
 
 const char* kInhalt = "<v><vokabelsatz><sprzwei>a</sprzwei></vokabelsatz></v>";
 
-std::string Meldung(const std::function<void()>& tun) {
-  try {
-    tun();
-  } catch (const Fehler& f) {
-    return f.what();
-  }
-  return "kein Fehler";
-}
+using test::Fehlermeldung;
 
 // Only another content counts as a change: a file that was merely touched
 // (a sync client, a backup) doesn't end the run; one saved with the same
@@ -53,7 +46,7 @@ TEST(Vokabellauf, WacheMeldetNurEinenAnderenInhalt) {
     anders[1] = 'w';  // same size
     test::Schreiben(pfad, anders);
     spaeter(4);
-    EXPECT_EQ(Meldung([&] { lauf.Aenderung_Pruefen(); }),
+    EXPECT_EQ(Fehlermeldung([&] { lauf.Aenderung_Pruefen(); }),
               "Die Datei „" + datei +
                   "“ wurde während des Laufs von einem anderen Programm "
                   "geändert. Damit nichts davon verloren geht, wurde nichts "
@@ -64,7 +57,7 @@ TEST(Vokabellauf, WacheMeldetNurEinenAnderenInhalt) {
   test::Schreiben(pfad, kInhalt);
   Vokabellauf lauf(datei, Vokabellauf::Art::kVertonen);
   fs::rename(pfad, ordner.Pfad() / "U.vok2");
-  EXPECT_EQ(Meldung([&] { lauf.Aenderung_Pruefen(); }),
+  EXPECT_EQ(Fehlermeldung([&] { lauf.Aenderung_Pruefen(); }),
             "Die Datei „" + datei +
                 "“ wurde während des Laufs gelöscht oder umbenannt. Es wurde "
                 "nichts gespeichert; die Aufnahmen bleiben im Ordner „" +
@@ -79,7 +72,7 @@ TEST(Vokabellauf, ZuLangerNameScheitertVorDemLesen) {
   test::Arbeitsordner ordner;
   const std::string name(245, 'w');  // "… mit Audio.vok2" has 255 + 2 bytes
   test::Schreiben(ordner.Pfad() / (name + ".vok2"), kInhalt);
-  EXPECT_NE(Meldung([&] {
+  EXPECT_NE(Fehlermeldung([&] {
               Vokabellauf lauf(ordner / (name + ".vok2"),
                                Vokabellauf::Art::kVertonen);
             }).find("der Name ist zu lang"),
@@ -106,7 +99,7 @@ TEST(Vokabellauf, KurzGehalteneDateiWirdVerglichenUndGespeichert) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ::CloseHandle(h);
   });
-  EXPECT_EQ(Meldung([&] { lauf.Am_Ort_Speichern(); }), "kein Fehler");
+  EXPECT_EQ(Fehlermeldung([&] { lauf.Am_Ort_Speichern(); }), "(kein Fehler)");
   halter.join();
   EXPECT_NE(test::Lesen(pfad).find("<?xml"), std::string::npos);
 }
@@ -121,7 +114,7 @@ TEST(Vokabellauf, EinLaufJeDateiAuchUeberSymbolischeLinks) {
   fs::create_directory(ordner.Pfad() / "kurs");
   fs::create_symlink("../T.vok2", ordner.Pfad() / "kurs" / "L.vok2");
   const Vokabellauf erster(ordner / "T.vok2", Vokabellauf::Art::kVertonen);
-  EXPECT_NE(Meldung([&] {
+  EXPECT_NE(Fehlermeldung([&] {
               Vokabellauf zweiter(ordner / "kurs/L.vok2",
                                   Vokabellauf::Art::kVertonen);
             }).find("wird gerade von einem anderen Lauf"),
