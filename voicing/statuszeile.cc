@@ -52,12 +52,12 @@ Statuszeile::Statuszeile(std::ostream& fehler, bool terminal,
       terminal_(terminal),
       breitenabfrage_(std::move(breite)) {}
 
-std::string Statuszeile::Eingepasst() const {
+std::size_t Statuszeile::Platz() const {
   std::size_t breite = breitenabfrage_ ? breitenabfrage_() : 0;
   if (breite == 0) breite = kBreite;
   // The last column stays free: a line that fills it wraps on some
   // terminals.
-  return Einpassen(text_, breite > 1 ? breite - 1 : 1);
+  return breite > 1 ? breite - 1 : 1;
 }
 
 Statuszeile::~Statuszeile() { Verbergen(); }
@@ -82,22 +82,20 @@ void Statuszeile::Verbergen() {
   if (!sichtbar_) return;
   // Never more blanks than fit now: in a window made narrower they would
   // wrap themselves.
-  std::size_t breite = breitenabfrage_ ? breitenabfrage_() : 0;
-  breite = breite == 0 ? breite_ : std::min(breite_, breite - 1);
-  fehler_ << '\r' << std::string(breite, ' ') << '\r' << std::flush;
+  fehler_ << '\r' << std::string(std::min(breite_, Platz()), ' ') << '\r'
+          << std::flush;
   sichtbar_ = false;
   breite_ = 0;
 }
 
 void Statuszeile::Zeigen() {
   if (!terminal_ || text_.empty()) return;
-  const std::string zeile = Eingepasst();
+  const std::size_t platz = Platz();
+  const std::string zeile = Einpassen(text_, platz);
   const std::size_t breite = Zeichenzahl(zeile);
-  // Blanks cover what a longer previous text left.
-  std::size_t rest = breite_ > breite ? breite_ - breite : 0;
-  const std::size_t fenster = breitenabfrage_ ? breitenabfrage_() : 0;
-  if (fenster > 0)
-    rest = std::min(rest, fenster - 1 > breite ? fenster - 1 - breite : 0);
+  // Blanks cover what a longer previous text left, as far as they fit.
+  const std::size_t bis = std::min(breite_, platz);
+  const std::size_t rest = bis > breite ? bis - breite : 0;
   fehler_ << '\r' << zeile << std::string(rest, ' ') << '\r' << std::flush;
   breite_ = std::max(breite_, breite);
   sichtbar_ = true;

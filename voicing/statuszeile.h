@@ -43,8 +43,8 @@ class Statuszeile {
   void Beenden();
 
  private:
-  // The line as it fits into the terminal now.
-  std::string Eingepasst() const;
+  // The columns the line may take in the terminal now.
+  std::size_t Platz() const;
 
   std::ostream& fehler_;
   bool terminal_;
