@@ -1,7 +1,8 @@
 #!/bin/sh
 # The offline voice of the Windows program under Wine: voices a file of N
-# entries (default 300) twice with -s offline, the first time with the
-# voice's data still to unpack, and prints the time per word.
+# entries (default 300) with -s offline in English (the built-in natural
+# voice) and then twice in German (espeak-ng, the first time with its data
+# still to unpack), and prints the time per entry.
 #   bench/windows-offline.sh [N]
 set -eu
 cd "$(dirname "$0")/.."
@@ -29,16 +30,21 @@ cp "$exe" "$ordner/"
 cd "$ordner"
 messen() {
     start=$(date +%s.%N)
-    "$wine64" ./Zelvarin-Vertonung.exe -s offline T.vok2 >/dev/null
+    "$wine64" ./Zelvarin-Vertonung.exe -l "$2" -s offline T.vok2 >/dev/null
     ende=$(date +%s.%N)
     echo "$start $ende" | awk -v n="$n" -v was="$1" \
         '{ s = $2 - $1; printf "| %s | %d | %.2f | %.2f |\n", was, n, s, 1000 * s / n }'
 }
 echo "| run | words | s | ms per word |"
 echo "|---|---:|---:|---:|"
-messen "first run (unpacks the data)"
-"$wine64" ./Zelvarin-Vertonung.exe -r T.vok2 >/dev/null
-rm -rf T-mp3
-messen "second run"
+nochmal() {
+    "$wine64" ./Zelvarin-Vertonung.exe -r T.vok2 >/dev/null
+    rm -rf T-mp3
+}
+messen "English" en
+nochmal
+messen "German, first run (unpacks espeak-ng's data)" de
+nochmal
+messen "German, second run" de
 "$wine64" reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA \
     /d 'C:\users\'"$(whoami)"'\AppData\Local' /f >/dev/null 2>&1

@@ -25,5 +25,11 @@ set -- -o Dir::Etc::SourceList="$ziel/sources.list" -o Dir::Etc::SourceParts=/de
     -o Dir::Cache::archives="$ziel/archives" -o APT::Sandbox::User=root
 [ -d "$ziel/lists" ] && [ -n "$(ls "$ziel/lists" 2>/dev/null | grep -v partial)" ] ||
     apt-get "$@" update -qq >&2
-(cd "$ziel/quelle" && apt-get "$@" source -qq "$paket" >/dev/null 2>&1)
+(cd "$ziel/quelle" && apt-get "$@" source -qq "$paket" >/dev/null 2>&1) || true
+# Where the Debian changes can't be had, the upstream source that came
+# with them serves (it is what they patch).
+if [ -z "$(find "$ziel/quelle" -maxdepth 1 -type d -name "$paket-*")" ]; then
+    original=$(find "$ziel/quelle" -maxdepth 1 -name "${paket}_*.orig.tar.*" | head -1)
+    [ -n "$original" ] && tar -xf "$original" -C "$ziel/quelle"
+fi
 find "$ziel/quelle" -maxdepth 1 -type d -name "$paket-*" | head -1

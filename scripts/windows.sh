@@ -75,6 +75,19 @@ if [ ! -f "$stimme/lib/libespeak-ng.a" ]; then
     cp "$quelle/COPYING" "$stimme/espeak-ng-COPYING"
 fi
 
+# Flite with its US English voice (the offline voice's English), built by
+# our own CMake file: Flite's configure can't cross-compile for 64-bit
+# MinGW. The voice is compiled in: no data to carry.
+if [ ! -f "$stimme/lib/libflite_cmu_us_rms.a" ]; then
+    quelle=$(scripts/debian-quelle.sh "$win/apt" flite)
+    rm -rf "$win/flite-bau"
+    cmake -S cmake/flite -B "$win/flite-bau" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DFLITE_QUELLE="$quelle" \
+        -DCMAKE_INSTALL_PREFIX="$stimme" >/dev/null
+    cmake --build "$win/flite-bau" --target install >/dev/null
+fi
+
 # The data package that the .exe carries, packed by a tool built for this
 # machine.
 cmake -S . -B build -G Ninja -DZV_WERROR=ON >/dev/null
@@ -115,15 +128,18 @@ cp "$exe" "$inhalt/"
 expat_quelle=$(scripts/expat-quelle.sh "$win/apt")
 lame_quelle=$(scripts/debian-quelle.sh "$win/apt" lame)
 espeak_quelle=$(scripts/debian-quelle.sh "$win/apt-trixie" espeak-ng trixie)
+flite_quelle=$(scripts/debian-quelle.sh "$win/apt" flite)
 crlf cli/LIESMICH.txt | sed -e "s/@VERSION@/$version/g" \
     -e "s/@EXPAT@/$(basename "$expat_quelle" | sed 's/expat-//')/" \
     -e "s/@LAME@/$(basename "$lame_quelle" | sed 's/lame-//')/" \
     -e "s/@ESPEAK@/$(basename "$espeak_quelle" | sed 's/espeak-ng-//')/" \
+    -e "s/@FLITE@/$(basename "$flite_quelle" | sed 's/flite-//')/" \
     > "$inhalt/LIESMICH.txt"
 crlf LICENSE > "$inhalt/LIZENZ.txt"
 crlf "$expat_quelle/COPYING" > "$inhalt/lizenzen/expat.txt"
 crlf "$espeak_quelle/COPYING" > "$inhalt/lizenzen/espeak-ng.txt"
 crlf "$lame_quelle/COPYING" > "$inhalt/lizenzen/lame.txt"
+crlf "$flite_quelle/COPYING" > "$inhalt/lizenzen/flite.txt"
 crlf /usr/share/doc/libz-mingw-w64-dev/copyright > "$inhalt/lizenzen/zlib.txt"
 crlf /usr/share/doc/mingw-w64-common/copyright > "$inhalt/lizenzen/mingw-w64-laufzeit.txt"
 crlf /usr/share/doc/gcc-mingw-w64-base/copyright > "$inhalt/lizenzen/gcc-laufzeit.txt"

@@ -1093,7 +1093,7 @@ TEST_F(Programm, VertontDasBeispielOffline) {
     const test::Dekodiert d = test::Dekodieren(
         Lesen(Im_Ordner("Testfile-mp3/" + std::to_string(i) + ".mp3")));
     EXPECT_TRUE(d.fehlerfrei) << i;
-    EXPECT_EQ(d.rate, 22050) << i;
+    EXPECT_EQ(d.rate, 16000) << i;  // the English voice
     EXPECT_GT(test::Effektivwert(d.pcm), 300.0) << i;
   }
   EXPECT_NE(
@@ -1132,7 +1132,7 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
   test::Laufbedingungen bedingungen;
   if (test::Windows_Programm()) {
     bedingungen.zwischenspeicher = (ordner_.Pfad() / "lokal").string();
-    ASSERT_EQ(test::Ausfuehren({"-s", "offline", "T.vok2"},
+    ASSERT_EQ(test::Ausfuehren({"-l", "de", "-s", "offline", "T.vok2"},
                                ordner_.Pfad().string(), bedingungen)
                   .status,
               0);
@@ -1145,9 +1145,9 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
       }
     }
     ASSERT_FALSE(daten.empty());
-    const std::string en_dict = Lesen(daten / "en_dict");
+    const std::string de_dict = Lesen(daten / "de_dict");
     const std::string phontab = Lesen(daten / "phontab");
-    Schreiben(daten / "en_dict", "");
+    Schreiben(daten / "de_dict", "");
     Schreiben(daten / "phontab", phontab.substr(0, phontab.size() / 2));
     fs::remove(daten / "phondata");
     // A half-unpacked folder of a run killed an hour ago.
@@ -1157,10 +1157,11 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
         rest, fs::file_time_type::clock::now() - std::chrono::hours(1));
     Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
     fs::remove_all(Im_Ordner("T-mp3"));
-    const test::Lauf lauf = test::Ausfuehren(
-        {"-s", "offline", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+    const test::Lauf lauf =
+        test::Ausfuehren({"-l", "de", "-s", "offline", "T.vok2"},
+                         ordner_.Pfad().string(), bedingungen);
     ASSERT_EQ(lauf.status, 0) << lauf.fehler;
-    EXPECT_EQ(Lesen(daten / "en_dict"), en_dict);
+    EXPECT_EQ(Lesen(daten / "de_dict"), de_dict);
     EXPECT_EQ(Lesen(daten / "phontab"), phontab);
     EXPECT_FALSE(fs::exists(rest));
     const test::Dekodiert d = test::Dekodieren(Lesen(Im_Ordner("T-mp3/1.mp3")));
@@ -1182,7 +1183,7 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
   };
   const fs::path daten = ordner_.Pfad() / "daten/espeak-ng-data";
   for (const Fall& fall : {
-           Fall{"leeres Wörterbuch", [&] { Schreiben(daten / "en_dict", ""); },
+           Fall{"leeres Wörterbuch", [&] { Schreiben(daten / "de_dict", ""); },
                 "Fehler: „dog“ konnte nicht vertont werden. Die Offline-Stimme "
                 "hat für „dog“ nichts Hörbares erzeugt; ihre Daten sind "
                 "vermutlich beschädigt. Bitte das Paket espeak-ng-data neu "
@@ -1192,14 +1193,20 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
                 "fehlen oder sind beschädigt (Code 0x"},
        }) {
     fall.schaden();
-    const test::Lauf lauf = test::Ausfuehren(
-        {"-s", "offline", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+    const test::Lauf lauf =
+        test::Ausfuehren({"-l", "de", "-s", "offline", "T.vok2"},
+                         ordner_.Pfad().string(), bedingungen);
     EXPECT_EQ(lauf.status, 1) << fall.name;
     EXPECT_NE(lauf.fehler.find(fall.meldungsteil), std::string::npos)
         << lauf.fehler;
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
     EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "");
   }
+  // English needs none of that data: its voice is built in.
+  const test::Lauf lauf = test::Ausfuehren(
+      {"-s", "offline", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+  EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
 }
 
 // The program alone, copied into an empty folder, as a learner has it:
@@ -1208,13 +1215,21 @@ TEST_F(Programm, SprichtOfflineVierSprachenUndRegionalformen) {
   const std::string programm =
       Im_Ordner(fs::path(test::Programmpfad()).filename().string());
   fs::copy_file(test::Programmpfad(), programm);
-  const std::pair<const char*, const char*> faelle[] = {
-      {"en", "Good morning"}, {"de", "Guten Morgen"}, {"fr", "Bonjour"},
-      {"es", "Buenos días"},  {"en-GB", "colour"},    {"de_DE", "Käse"},
+  // English, in every region form, from the built-in natural voice at
+  // 16 kHz; the other languages from espeak-ng at 22050 Hz.
+  const struct {
+    const char* sprache;
+    const char* text;
+    int rate;
+  } faelle[] = {
+      {"en", "Good morning", 16000}, {"de", "Guten Morgen", 22050},
+      {"fr", "Bonjour", 22050},      {"es", "Buenos días", 22050},
+      {"en-GB", "colour", 16000},    {"en_US", "elephant", 16000},
+      {"EN-us", "river", 16000},     {"de_DE", "Käse", 22050},
   };
   test::Laufbedingungen b;
   if (test::Windows_Programm()) b.programm = programm;
-  for (const auto& [sprache, text] : faelle) {
+  for (const auto& [sprache, text, rate] : faelle) {
     Schreiben(Im_Ordner("T.vok2"),
               std::string("<v><vokabelsatz><sprzwei>") + text +
                   "</sprzwei><bemerkung/></vokabelsatz></v>");
@@ -1224,9 +1239,9 @@ TEST_F(Programm, SprichtOfflineVierSprachenUndRegionalformen) {
     EXPECT_EQ(lauf.fehler, "") << sprache;  // nothing of the engine's own
     const test::Dekodiert d = test::Dekodieren(Lesen(Im_Ordner("T-mp3/1.mp3")));
     EXPECT_TRUE(d.fehlerfrei) << sprache;
-    EXPECT_EQ(d.rate, 22050) << sprache;
+    EXPECT_EQ(d.rate, rate) << sprache;
     EXPECT_EQ(d.kanaele, 1) << sprache;
-    const double sekunden = static_cast<double>(d.pcm.size()) / 22050;
+    const double sekunden = static_cast<double>(d.pcm.size()) / rate;
     EXPECT_GT(sekunden, 0.2) << sprache;
     EXPECT_LT(sekunden, 3.0) << sprache;
     EXPECT_GT(test::Effektivwert(d.pcm), 300.0) << sprache;

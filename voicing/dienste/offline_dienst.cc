@@ -11,6 +11,7 @@
 
 #include "system/fehler.h"
 #include "system/konsole.h"
+#include "voicing/dienste/flite_stimme.h"
 #include "voicing/dienste/stimmdaten.h"
 
 namespace zv {
@@ -174,12 +175,15 @@ void Motor_Starten() {
   }
 }
 
-}  // namespace
+// Silence for texts with nothing to speak (blanks, punctuation): a
+// quarter second, so that the entry counts as voiced and the run goes on.
+Sprachklang Kurze_Stille(int abtastrate) {
+  return {std::vector<std::int16_t>(static_cast<std::size_t>(abtastrate / 4)),
+          abtastrate};
+}
 
-Offline_Sprachdienst::Offline_Sprachdienst() { Motor_Starten(); }
-
-std::vector<std::int16_t> Offline_Sprechen(std::string_view text,
-                                           std::string_view sprache) {
+// espeak-ng's speech for `text` in the language `sprache`.
+Sprachklang Espeak_Sprechen(std::string_view text, std::string_view sprache) {
   Motor_Starten();
   std::vector<std::int16_t> pcm;
   {
@@ -208,29 +212,42 @@ std::vector<std::int16_t> Offline_Sprechen(std::string_view text,
                    "beschädigt. " +
                    Daten_Rat());
     }
-    // Nothing to speak (blanks, punctuation): a quarter second of silence,
-    // so that the entry counts as voiced and the run goes on.
-    pcm.assign(kAbtastrate / 4, 0);
+    return Kurze_Stille(kAbtastrate);
   }
-  return pcm;
+  return {std::move(pcm), kAbtastrate};
 }
 
-std::string Mp3_Kodieren(const std::vector<std::int16_t>& pcm) {
+}  // namespace
+
+Sprachklang Offline_Sprechen(std::string_view text, std::string_view sprache) {
+  if (Englische_Stimme_Spricht(sprache)) {
+    Sprachklang klang = Englisch_Sprechen(text);
+    if (Hoerbar(klang.pcm)) return klang;
+    if (!Hat_Sprechbares(text)) return Kurze_Stille(kAbtastrateEnglisch);
+    // Letters of other scripts, which the English voice passes over in
+    // silence: espeak-ng's English names or spells them.
+  }
+  return Espeak_Sprechen(text, sprache);
+}
+
+std::string Mp3_Kodieren(const Sprachklang& klang) {
+  const std::vector<std::int16_t>& pcm = klang.pcm;
+  constexpr int kbits = 64;
   std::unique_ptr<lame_global_flags, Lame_Loeschen> lame(lame_init());
   if (!lame) throw Fehler("Der MP3-Kodierer kann nicht gestartet werden.");
   lame_global_flags* g = lame.get();
   lame_set_num_channels(g, 1);
-  lame_set_in_samplerate(g, kAbtastrate);
-  lame_set_out_samplerate(g, kAbtastrate);
+  lame_set_in_samplerate(g, klang.abtastrate);
+  lame_set_out_samplerate(g, klang.abtastrate);
   lame_set_mode(g, MONO);
   lame_set_VBR(g, vbr_off);
-  lame_set_brate(g, 64);
+  lame_set_brate(g, kbits);
   lame_set_quality(g, 7);
   lame_set_bWriteVbrTag(g, 1);
   lame_set_write_id3tag_automatic(g, 0);
   // LAME adjusts settings it can't meet without a word: check them.
-  if (lame_init_params(g) < 0 || lame_get_brate(g) != 64 ||
-      lame_get_out_samplerate(g) != kAbtastrate) {
+  if (lame_init_params(g) < 0 || lame_get_brate(g) != kbits ||
+      lame_get_out_samplerate(g) != klang.abtastrate) {
     throw Fehler("Der MP3-Kodierer lässt sich nicht wie nötig einstellen.");
   }
 

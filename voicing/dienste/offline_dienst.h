@@ -1,6 +1,7 @@
-// The built-in offline voice: speaks texts with the espeak-ng engine in
-// this process and encodes the speech to MP3 with LAME. Needs neither the
-// Internet nor an audio device.
+// The built-in offline voice: speaks English with a natural voice
+// compiled into the program (flite_stimme.h) and the other languages with
+// the espeak-ng engine, in this process, and encodes the speech to MP3 with
+// LAME. Needs neither the Internet nor an audio device.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "voicing/dienste/sprachklang.h"
 #include "voicing/sprachdienst.h"
 
 namespace zv {
 
 class Offline_Sprachdienst : public Sprachdienst {
  public:
-  // Starts the engine (once per process; it is never shut down, since it
-  // can't be started again). Throws a Fehler when its data is missing.
-  Offline_Sprachdienst();
-
   // Speaks `text` with a voice of the language `sprache` ("en", "de",
   // "fr", "es", region forms such as "de-DE", "en-GB" or "en_US", and the
   // engine's other language codes) and returns the MP3. A code that
@@ -28,17 +26,20 @@ class Offline_Sprachdienst : public Sprachdienst {
                                 std::string_view sprache) override;
 };
 
-// The sample rate of the engine's speech: 16-bit mono PCM.
-inline constexpr int kAbtastrate = 22050;
+// The sample rates of the two voices' speech.
+inline constexpr int kAbtastrate = 22050;          // espeak-ng
+inline constexpr int kAbtastrateEnglisch = 16000;  // the English voice
 
-// The speech for `text` in language `sprache` as PCM samples (a quarter
-// second of silence when there is nothing to speak); throws a Fehler as
-// Sprachdatei_Erzeugen does.
-std::vector<std::int16_t> Offline_Sprechen(std::string_view text,
-                                           std::string_view sprache);
+// The speech for `text` in language `sprache` (a quarter second of silence
+// when there is nothing to speak); throws a Fehler as Sprachdatei_Erzeugen
+// does. The engines start on first use (once per process; never shut
+// down, since they can't be started again): an English run never touches
+// espeak-ng's data.
+Sprachklang Offline_Sprechen(std::string_view text, std::string_view sprache);
 
-// `pcm` (mono, kAbtastrate) as an MP3 file at 64 kbit/s CBR, beginning
+// `klang` as a mono MP3 file at its own sample rate and 64 kbit/s CBR
+// (lower rates cost the English voice recognised words: bench/), beginning
 // with an info frame that gives players the exact length.
-std::string Mp3_Kodieren(const std::vector<std::int16_t>& pcm);
+std::string Mp3_Kodieren(const Sprachklang& klang);
 
 }  // namespace zv

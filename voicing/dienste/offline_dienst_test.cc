@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 
@@ -16,21 +17,29 @@ using test::Dekodieren;
 using test::Dekodiert;
 using test::Effektivwert;
 
+// English comes from the natural voice at its own 16 kHz, every region
+// form of it too; the other languages from espeak-ng at 22050 Hz.
 TEST(Offline_Stimme, SprichtDieVierSprachenDerHilfeAlsGueltigesMp3) {
   Offline_Sprachdienst dienst;
-  const std::pair<const char*, const char*> faelle[] = {
-      {"en", "Good morning"},
-      {"de", "Guten Morgen"},
-      {"fr", "Bonjour"},
-      {"es", "Buenos días"},
+  const struct {
+    const char* sprache;
+    const char* text;
+    int rate;
+  } faelle[] = {
+      {"en", "Good morning", kAbtastrateEnglisch},
+      {"en-GB", "colour", kAbtastrateEnglisch},
+      {"EN_us", "Good morning", kAbtastrateEnglisch},
+      {"de", "Guten Morgen", kAbtastrate},
+      {"fr", "Bonjour", kAbtastrate},
+      {"es", "Buenos días", kAbtastrate},
   };
-  for (const auto& [sprache, text] : faelle) {
+  for (const auto& [sprache, text, rate] : faelle) {
     const std::string mp3 = dienst.Sprachdatei_Erzeugen(text, sprache).mp3;
     EXPECT_TRUE(Mp3_Untersuchen(mp3).gueltig) << sprache;
     const Dekodiert d = Dekodieren(mp3);
-    EXPECT_EQ(d.rate, kAbtastrate) << sprache;
+    EXPECT_EQ(d.rate, rate) << sprache;
     EXPECT_EQ(d.kanaele, 1) << sprache;
-    const double sekunden = static_cast<double>(d.pcm.size()) / kAbtastrate;
+    const double sekunden = static_cast<double>(d.pcm.size()) / rate;
     EXPECT_GT(sekunden, 0.3) << sprache;
     EXPECT_LT(sekunden, 3.0) << sprache;
     EXPECT_GT(Effektivwert(d.pcm), 300.0) << sprache;
@@ -41,13 +50,39 @@ TEST(Offline_Stimme, SprichtDieVierSprachenDerHilfeAlsGueltigesMp3) {
 TEST(Offline_Stimme, InfoRahmenGibtDieGenaueLaenge) {
   // Gapless decoding removes the encoder delay and padding that the info
   // frame states: exactly the encoded samples come back.
-  const std::vector<std::int16_t> pcm = Offline_Sprechen("Good morning", "en");
-  EXPECT_EQ(Dekodieren(Mp3_Kodieren(pcm)).pcm.size(), pcm.size());
+  for (const char* sprache : {"en", "de"}) {
+    const Sprachklang klang = Offline_Sprechen("Good morning", sprache);
+    EXPECT_EQ(Dekodieren(Mp3_Kodieren(klang)).pcm.size(), klang.pcm.size());
+  }
+}
+
+// The English voice's own pauses at either end are cut to a short one,
+// on both sides of the first and last sound above the noise.
+TEST(Offline_Stimme, EnglischOhneLangeStilleAnDenEnden) {
+  for (const char* text : {"dog", "fish", "Good morning"}) {
+    const Sprachklang klang = Offline_Sprechen(text, "en");
+    const auto laut = [](std::int16_t s) { return s > 500 || s < -500; };
+    const auto anfang = std::find_if(klang.pcm.begin(), klang.pcm.end(), laut) -
+                        klang.pcm.begin();
+    const auto ende = std::find_if(klang.pcm.rbegin(), klang.pcm.rend(), laut) -
+                      klang.pcm.rbegin();
+    EXPECT_LE(anfang, klang.abtastrate / 10) << text;
+    EXPECT_LE(ende, klang.abtastrate / 5) << text;
+  }
+}
+
+// Letters that the English voice passes over in silence (another script)
+// are still spoken, by espeak-ng's English, rather than failing as if the
+// voice were damaged.
+TEST(Offline_Stimme, EnglischMitFremdenSchriftzeichenIstHoerbar) {
+  const Sprachklang klang = Offline_Sprechen("日本", "en");
+  const Dekodiert d = Dekodieren(Mp3_Kodieren(klang));
+  EXPECT_GT(Effektivwert(d.pcm), 300.0);
 }
 
 TEST(Offline_Stimme, NimmtRegionalformenAn) {
   for (const char* code : {"de-DE", "en-GB", "en_US", "en-us", "es-419"}) {
-    EXPECT_FALSE(Offline_Sprechen("eins", code).empty()) << code;
+    EXPECT_FALSE(Offline_Sprechen("eins", code).pcm.empty()) << code;
   }
 }
 
@@ -68,12 +103,15 @@ TEST(Offline_Stimme, UnbekannteSpracheScheitertStattStillZuWechseln) {
 
 TEST(Offline_Stimme, NichtsZuSprechenGibtEineKurzeStille) {
   Offline_Sprachdienst dienst;
-  for (const char* text : {"...", " ", "", "?!"}) {
-    const std::string mp3 = dienst.Sprachdatei_Erzeugen(text, "en").mp3;
-    EXPECT_TRUE(Mp3_Untersuchen(mp3).gueltig) << text;
-    const Dekodiert d = Dekodieren(mp3);
-    EXPECT_EQ(d.pcm.size(), static_cast<std::size_t>(kAbtastrate / 4)) << text;
-    EXPECT_EQ(Effektivwert(d.pcm), 0.0) << text;
+  for (const char* sprache : {"en", "de"}) {
+    for (const char* text : {"...", " ", "", "?!"}) {
+      const std::string mp3 = dienst.Sprachdatei_Erzeugen(text, sprache).mp3;
+      EXPECT_TRUE(Mp3_Untersuchen(mp3).gueltig) << sprache << text;
+      const Dekodiert d = Dekodieren(mp3);
+      EXPECT_EQ(d.pcm.size(), static_cast<std::size_t>(d.rate / 4))
+          << sprache << text;
+      EXPECT_EQ(Effektivwert(d.pcm), 0.0) << sprache << text;
+    }
   }
 }
 
@@ -81,7 +119,7 @@ TEST(Offline_Stimme, TextIstKeinMarkup) {
   // As markup, "<b>" and "<i>" would vanish; as text they are spoken.
   const auto klar = Offline_Sprechen("b i", "en");
   const auto zeichen = Offline_Sprechen("<b> & <i>", "en");
-  EXPECT_GT(zeichen.size(), klar.size() * 2);
+  EXPECT_GT(zeichen.pcm.size(), klar.pcm.size() * 3 / 2);
 }
 
 TEST(Offline_Stimme, LaesstDasLocaleDesProzessesUnveraendert) {

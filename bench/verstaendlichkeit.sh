@@ -1,0 +1,105 @@
+#!/bin/sh
+# How well a listener understands the offline voice's English, with a
+# speech recogniser standing in for the listener: voices a list of common
+# English words through the built program (-s offline), decodes the MP3s
+# and lets pocketsphinx pick each recording's word out of a closed set (the
+# recogniser's 5,000 most frequent words and the list). Prints how many
+# were recognised, beside the figure for espeak-ng's English (the engine's
+# own command, encoded to MP3 as the program did before the English voice).
+#   bench/verstaendlichkeit.sh [linux|windows] [wortliste]
+set -eu
+cd "$(dirname "$0")/.."
+wurzel=$(pwd)
+art="${1:-linux}"
+liste="${2:-$wurzel/bench/daten/woerter-en.txt}"
+
+pakete="pocketsphinx pocketsphinx-en-us sphinxbase-utils sox libsox-fmt-mp3 espeak-ng"
+fehlend=""
+for p in $pakete; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+        fehlend="$fehlend $p"
+done
+if [ -n "$fehlend" ]; then
+    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    # shellcheck disable=SC2086
+    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $fehlend >/dev/null
+fi
+
+arbeit=$(mktemp -d)
+trap 'rm -rf "$arbeit"' EXIT
+modell=/usr/share/pocketsphinx/model/en-us
+
+# The closed set: the language model's 5,000 most frequent words that the
+# pronouncing dictionary knows, and the list's own words.
+sphinx_lm_convert -i "$modell/en-us.lm.bin" -o "$arbeit/lm.arpa" -ofmt arpa >/dev/null 2>&1 || true
+sed -n '/\\1-grams:/,/\\2-grams:/p' "$arbeit/lm.arpa" |
+    awk 'NF >= 2 && $2 ~ /^[a-z]+$/ { print $1, $2 }' | sort -g -r | awk '{ print $2 }' |
+    awk 'NR == FNR { d[$1] = 1; next } ($1 in d) { print; n++ } n >= 5000 { exit }' \
+        "$modell/cmudict-en-us.dict" - > "$arbeit/haeufig.txt"
+sort -u "$arbeit/haeufig.txt" "$liste" > "$arbeit/menge.txt"
+awk 'NR == FNR { w[$1] = 1; next } { n = $1; sub(/\(.*/, "", n); if (n in w) print }' \
+    "$arbeit/menge.txt" "$modell/cmudict-en-us.dict" > "$arbeit/menge.dict"
+{
+    echo "#JSGF V1.0;"
+    echo "grammar wort;"
+    printf "public <wort> = "
+    paste -sd'|' "$arbeit/menge.txt" | sed 's/|/ | /g'
+    echo ";"
+} > "$arbeit/wort.gram"
+
+# Recognises $1/<word>.mp3 for each word of the list; prints "right/all".
+erkennen() {
+    mkdir -p "$1/wav"
+    : > "$1/ctl"
+    while read -r wort; do
+        sox "$1/$wort.mp3" -r 16000 -b 16 -c 1 "$1/wav/$wort.wav" 2>/dev/null
+        echo "$wort" >> "$1/ctl"
+    done < "$liste"
+    pocketsphinx_batch -hmm "$modell/en-us" -dict "$arbeit/menge.dict" \
+        -jsgf "$arbeit/wort.gram" -ctl "$1/ctl" -cepdir "$1/wav" -cepext .wav \
+        -adcin yes -adchdr 44 -hyp "$1/hyp" >/dev/null 2>&1
+    # A line of the result: "word (utterance score)".
+    awk '{ n = split($0, t, "("); split(t[n], u, " "); if ($1 == u[1]) r++ }
+         END { printf "%d/%d", r, NR }' "$1/hyp"
+}
+
+# espeak-ng's English as the program made it before: 22050 Hz, 64 kbit/s.
+mkdir -p "$arbeit/espeak"
+while read -r wort; do
+    espeak-ng -v en -w "$arbeit/espeak/x.wav" "$wort"
+    sox "$arbeit/espeak/x.wav" -C 64 "$arbeit/espeak/$wort.mp3"
+done < "$liste"
+
+# The program's offline voice: one entry per word, recordings 1, 2, … in
+# the list's order.
+mkdir -p "$arbeit/lauf" "$arbeit/programm"
+{
+    echo "<vokabeln>"
+    sed 's|.*|<vokabelsatz><sprzwei>&</sprzwei><bemerkung/></vokabelsatz>|' "$liste"
+    echo "</vokabeln>"
+} > "$arbeit/lauf/W.vok2"
+if [ "$art" = windows ]; then
+    scripts/windows.sh --bauen >/dev/null
+    export WINEPREFIX="$wurzel/build-win/wineprefix" WINEDEBUG=-all
+    wine64=/usr/lib/wine/wine64
+    [ -x "$wine64" ] || wine64=$(command -v wine64 || command -v wine)
+    (cd "$arbeit/lauf" && "$wine64" "$wurzel/build-win/zv/cli/Zelvarin-Vertonung.exe" \
+        -s offline W.vok2 >/dev/null)
+    programm="Windows-Programm unter Wine"
+else
+    cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build-bench --target Zelvarin-Vertonung >/dev/null
+    (cd "$arbeit/lauf" && "$wurzel/build-bench/cli/Zelvarin-Vertonung" -s offline W.vok2 >/dev/null)
+    programm="Linux-Programm"
+fi
+i=1
+while read -r wort; do
+    cp "$arbeit/lauf/W-mp3/$i.mp3" "$arbeit/programm/$wort.mp3"
+    i=$((i + 1))
+done < "$liste"
+
+echo "| voice | recognised |"
+echo "|---|---:|"
+echo "| espeak-ng English (before) | $(erkennen "$arbeit/espeak") |"
+echo "| offline voice, $programm | $(erkennen "$arbeit/programm") |"

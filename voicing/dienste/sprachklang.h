@@ -1,0 +1,15 @@
+// Spoken audio as the offline voices make it, before MP3 encoding.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zv {
+
+// 16-bit mono PCM at `abtastrate` samples per second.
+struct Sprachklang {
+  std::vector<std::int16_t> pcm;
+  int abtastrate = 0;
+};
+
+}  // namespace zv
