@@ -19,15 +19,22 @@ class Dateisperre {
   // holds it. Where the lock file can't be made (a folder that can't be
   // written, say), nothing could be saved there either: the run then goes on
   // without a lock and fails where it reads or writes, with the real reason.
+  // On POSIX systems the vocabulary file itself is locked too (flock), so
+  // that hard links, which share no folder or name, share the lock.
   explicit Dateisperre(std::string_view pfad);
   ~Dateisperre();
   Dateisperre(const Dateisperre&) = delete;
   Dateisperre& operator=(const Dateisperre&) = delete;
 
  private:
+  // Lets go of every lock and removes the lock file.
+  void Freigeben();
+
   std::filesystem::path sperrdatei_;
   // The platform's handle: a descriptor, or a Windows HANDLE.
   long long griff_ = -1;
+  // POSIX: the descriptor of the vocabulary file, locked while it lives.
+  int datei_griff_ = -1;
   // Removes the lock file when the run is interrupted.
   std::unique_ptr<Beim_Abbruch_Loeschen> aufraeumen_;
 };

@@ -38,41 +38,73 @@ class Abbruch_Aufschieben {
 
 }  // namespace
 
-Dateisperre::Dateisperre(std::string_view pfad)
-    : sperrdatei_(Sperrdatei(pfad)) {
+namespace {
+
+// Takes the flock on the lock file `sperrdatei`: its descriptor, or -1
+// where the file can't be made or locked (the run goes on without it).
+// Throws the Fehler for `pfad` when another run holds it.
+int Sperrdatei_Sperren(const std::filesystem::path& sperrdatei,
+                       std::string_view pfad) {
   for (;;) {
-    const Abbruch_Aufschieben aufgeschoben;
     const int fd =
-        ::open(sperrdatei_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ::open(sperrdatei.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     // A folder that can't be written (or doesn't exist): reading or
     // saving will fail there with the real reason.
-    if (fd < 0) return;
+    if (fd < 0) return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int grund = errno;
       ::close(fd);
       if (grund == EWOULDBLOCK) intern::Sperre_Belegt(pfad);
-      return;  // a file system without locks: go on as before
+      return -1;  // a file system without locks: go on as before
     }
     // The previous holder may have removed the file between our open and
     // our lock: then the lock guards nothing, and we try again.
     struct stat offen, benannt;
-    if (::fstat(fd, &offen) == 0 &&
-        ::stat(sperrdatei_.c_str(), &benannt) == 0 &&
+    if (::fstat(fd, &offen) == 0 && ::stat(sperrdatei.c_str(), &benannt) == 0 &&
         offen.st_dev == benannt.st_dev && offen.st_ino == benannt.st_ino) {
-      griff_ = fd;
-      aufraeumen_ = std::make_unique<Beim_Abbruch_Loeschen>(sperrdatei_);
-      return;
+      return fd;
     }
     ::close(fd);
   }
 }
 
-Dateisperre::~Dateisperre() {
+}  // namespace
+
+Dateisperre::Dateisperre(std::string_view pfad)
+    : sperrdatei_(Sperrdatei(pfad)) {
+  {
+    const Abbruch_Aufschieben aufgeschoben;
+    griff_ = Sperrdatei_Sperren(sperrdatei_, pfad);
+    if (griff_ >= 0) {
+      aufraeumen_ = std::make_unique<Beim_Abbruch_Loeschen>(sperrdatei_);
+    }
+  }
+  // Every name of the file, hard links too, shares the file's own lock. A
+  // file that can't be opened fails where it is read, with the real reason.
+  const std::string datei(pfad);
+  datei_griff_ = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (datei_griff_ >= 0 && ::flock(datei_griff_, LOCK_EX | LOCK_NB) != 0) {
+    const bool belegt = errno == EWOULDBLOCK;
+    ::close(datei_griff_);
+    datei_griff_ = -1;
+    if (belegt) {
+      Freigeben();
+      intern::Sperre_Belegt(pfad);
+    }
+  }
+}
+
+Dateisperre::~Dateisperre() { Freigeben(); }
+
+void Dateisperre::Freigeben() {
+  if (datei_griff_ >= 0) ::close(datei_griff_);
+  datei_griff_ = -1;
   if (griff_ < 0) return;
   const Abbruch_Aufschieben aufgeschoben;
   ::unlink(sperrdatei_.c_str());
   aufraeumen_.reset();
   ::close(static_cast<int>(griff_));
+  griff_ = -1;
 }
 
 }  // namespace zv

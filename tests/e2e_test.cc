@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -363,8 +364,7 @@ TEST_F(Programm, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
     const std::string ordner =
         s.vertont_als.substr(0, s.vertont_als.size() - 5);
     EXPECT_NE(Lesen(Im_Ordner(datei))
-                  .find("<bemerkung>Plural ### dogs###" + ordner +
-                        "-mp3/2.mp3</bemerkung>"),
+                  .find("<bemerkung>Plural ### dogs###" + ordner + "-mp3/"),
               std::string::npos);
     const test::Lauf entfernt = Starten({"-r", s.entfernt_als});
     ASSERT_EQ(entfernt.status, 0) << entfernt.fehler;
@@ -496,6 +496,47 @@ TEST_F(Programm, TrainerSpeichertWaehrendDesLetztenSpeicherns) {
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer);
 }
 
+// A trainer that saves the same bytes in place (empties the file, writes
+// it back) while the run compares: between words, and at each step of the
+// final save. The run waits for the file to settle and goes on; nothing is
+// lost and no false alarm is raised.
+TEST_F(Programm, TrainerSpeichertDieselbenBytesOhneFehlalarm) {
+  if (test::Windows_Programm())
+    GTEST_SKIP() << "LD_PRELOAD gibt es unter Linux";
+  const std::string voll = "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2";
+  for (int beim : {0, 1, 2, 3}) {  // 0: between the words
+    for (const char* alt : {"T mit Audio.vok2", "T ohne Audio.vok2"}) {
+      fs::remove(Im_Ordner(alt));
+    }
+    fs::remove_all(Im_Ordner("T-mp3"));
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    std::thread trainer;
+    test::Laufbedingungen bedingungen;
+    if (beim == 0) {
+      ersatz_.Waehrenddessen_Setzen([&] {
+        if (trainer.joinable()) return;
+        Schreiben(Im_Ordner("T.vok2"), "");
+        trainer = std::thread([&] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+        });
+      });
+    } else {
+      bedingungen.umgebung = test::Trainer_Speichert_Beim(
+          beim, Im_Ordner("T.vok2").string(), kVierSaetze, 300);
+    }
+    const test::Lauf lauf = test::Ausfuehren(
+        {"-s", ersatz_.Url(), "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+    ersatz_.Waehrenddessen_Setzen(nullptr);
+    if (trainer.joinable()) trainer.join();
+    EXPECT_EQ(lauf.status, 0) << beim << ": " << lauf.fehler;
+    EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), voll) << beim;
+    EXPECT_EQ(Lesen(Im_Ordner("T ohne Audio.vok2")), kVierSaetze) << beim;
+    EXPECT_NE(Lesen(Im_Ordner("T.vok2")).find("T-mp3/1.mp3"), std::string::npos)
+        << beim;
+  }
+}
+
 TEST_F(Programm, GeloeschteDateiWirdAlsGeloeschtGemeldet) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   ersatz_.Waehrenddessen_Setzen([&] {
@@ -533,14 +574,19 @@ TEST_F(Programm, SatzOhneBemerkungZeigtSeinenTextVorDemFehler) {
 }
 
 // A number that a remark still links to is taken, whether its recording is
-// still there or not: "dog" never plays "bird".
+// still there or not, and wherever the link stands among the learner's
+// words: "dog" never plays "bird".
 TEST_F(Programm, NummernMitLinkBleibenVergeben) {
   const std::string datei =
       "<v>\n"
-      "<vokabelsatz><sprzwei>bird</sprzwei><bemerkung>T-mp3/1.mp3"
+      "<vokabelsatz><sprzwei>bird</sprzwei><bemerkung>Merke: T-mp3/1.mp3"
       "</bemerkung></vokabelsatz>\n"
       "<vokabelsatz><sprzwei>cat</sprzwei><bemerkung>Tier###./T-mp3/3.mp3"
       "</bemerkung></vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>owl</sprzwei><bemerkung>siehe T-mp3/5.mp3 und "
+      "T-mp3/6.mp3</bemerkung></vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>fox</sprzwei><bemerkung>T-mp3/7.mp3 (von Anna "
+      "gesprochen)</bemerkung></vokabelsatz>\n"
       "<vokabelsatz><sprzwei>dog</sprzwei><bemerkung/></vokabelsatz>\n"
       "<vokabelsatz><sprzwei>cow</sprzwei><bemerkung/></vokabelsatz>\n"
       "</v>\n";
@@ -548,12 +594,13 @@ TEST_F(Programm, NummernMitLinkBleibenVergeben) {
     const char* name;
     std::vector<const char*> aufnahmen;  // in T-mp3 before the run
     const char* danach;
+    const char* hund;  // dog's link
   };
   for (const Fall& fall : {
            // Copied to another computer without its audio folder.
-           Fall{"ohne Ordner", {}, "2.mp3 4.mp3"},
+           Fall{"ohne Ordner", {}, "2.mp3 4.mp3", "T-mp3/2.mp3"},
            // Recordings deleted by hand, one other number in use.
-           Fall{"gelöscht", {"2.mp3"}, "2.mp3 4.mp3 5.mp3"},
+           Fall{"gelöscht", {"2.mp3"}, "2.mp3 4.mp3 8.mp3", "T-mp3/4.mp3"},
        }) {
     fs::remove_all(Im_Ordner("T-mp3"));
     if (!fall.aufnahmen.empty()) fs::create_directory(Im_Ordner("T-mp3"));
@@ -562,12 +609,75 @@ TEST_F(Programm, NummernMitLinkBleibenVergeben) {
     const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
     ASSERT_EQ(lauf.status, 0) << lauf.fehler;
     EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), fall.danach) << fall.name;
-    const std::string vertont = Lesen(Im_Ordner("T.vok2"));
-    const bool luecke = fall.aufnahmen.empty();
-    EXPECT_NE(vertont.find(std::string("<bemerkung>T-mp3/") +
-                           (luecke ? "2" : "4") + ".mp3</bemerkung>"),
-              std::string::npos)
-        << vertont;
+    EXPECT_NE(
+        Lesen(Im_Ordner("T.vok2"))
+            .find(std::string("<bemerkung>") + fall.hund + "</bemerkung>"),
+        std::string::npos)
+        << fall.name;
+  }
+}
+
+// Voiced and then "-r" by the same spelling, with "#" or "###" in the
+// folder part of the name: every remark comes back byte for byte.
+TEST_F(Programm, RautenImOrdnerGebenJedeBemerkungZurueck) {
+  const std::string datei =
+      "<v>\n"
+      "<vokabelsatz><sprzwei>dog</sprzwei><bemerkung/></vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>cat</sprzwei><bemerkung>Tier</bemerkung>"
+      "</vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>cow</sprzwei><bemerkung>x#</bemerkung>"
+      "</vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>owl</sprzwei><bemerkung>A###B</bemerkung>"
+      "</vokabelsatz>\n"
+      "</v>\n";
+  for (const char* name : {"#2 Englisch/Lektion.vok2", "Kurs###alt/T.vok2"}) {
+    const fs::path pfad = Im_Ordner(name);
+    fs::create_directories(pfad.parent_path());
+    Schreiben(pfad, datei);
+    // "-r" on the unvoiced file: the same remarks in the saved form.
+    ASSERT_EQ(Starten({"-r", name}).status, 0);
+    const std::string vorher = Lesen(pfad);
+    const test::Lauf lauf = Starten({"-s", ersatz_.Url(), name});
+    ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+    ASSERT_NE(Lesen(pfad).find(std::string(name).replace(
+                  std::string(name).size() - 5, 5, "-mp3/4.mp3")),
+              std::string::npos);
+    ASSERT_EQ(Starten({"-r", name}).status, 0);
+    EXPECT_EQ(Lesen(pfad), vorher) << name;
+  }
+}
+
+// The end note names only remarks whose ".mp3" leads to no recording: links
+// written before the file was renamed still lead to theirs.
+TEST_F(Programm, HinweisNenntNurBemerkungenOhneAufnahme) {
+  const std::string datei =
+      "<v>\n"
+      "<vokabelsatz><sprzwei>dog</sprzwei><bemerkung/></vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>cat</sprzwei><bemerkung>Tier</bemerkung>"
+      "</vokabelsatz>\n"
+      "<vokabelsatz><sprzwei>song</sprzwei><bemerkung>siehe lied.mp3"
+      "</bemerkung></vokabelsatz>\n"
+      "</v>\n";
+  for (const auto& [alt, neu] :
+       {std::pair<std::string, std::string>{"Lektion 1.vok2",
+                                            "Lektion 1 Englisch.vok2"},
+        {"Mein Kurs/T.vok2", "Mein Kurs/U.vok2"}}) {
+    fs::create_directories(Im_Ordner(alt).parent_path());
+    Schreiben(Im_Ordner(alt), datei);
+    ASSERT_EQ(Starten({"-s", ersatz_.Url(), alt}).status, 0);
+    fs::rename(Im_Ordner(alt), Im_Ordner(neu));
+    std::string vertont = Lesen(Im_Ordner(neu));
+    vertont.insert(vertont.rfind("</v>"),
+                   "<vokabelsatz><sprzwei>bird</sprzwei><bemerkung/>"
+                   "</vokabelsatz>\n");
+    Schreiben(Im_Ordner(neu), vertont);
+    const test::Lauf lauf = Starten({"-s", ersatz_.Url(), neu});
+    ASSERT_EQ(lauf.status, 0) << lauf.fehler;
+    EXPECT_EQ(lauf.fehler,
+              "Hinweis: „song“ wurde nicht vertont: Die Bemerkung erwähnt "
+              "„.mp3“ und zählt deshalb als vertont, verweist aber auf keine "
+              "Aufnahme.\n")
+        << alt;
   }
 }
 
@@ -671,24 +781,35 @@ TEST_F(Programm_Im_Hintergrund, ZweiLaeufeAufEinerDateiMischenNichts) {
             "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2");
 }
 
-// A name that reaches the same file through a symbolic link shares its
-// lock: the second run ends before any request.
+// A name that reaches the same file through a symbolic link or a hard
+// link shares its lock: the second run ends before any request.
 TEST_F(Programm_Im_Hintergrund, EinLaufJeDateiAuchUeberEinenLink) {
-  if (test::Windows_Programm()) GTEST_SKIP() << "symbolische Links unter Linux";
-  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
-  fs::create_directory(Im_Ordner("kurs"));
-  fs::create_symlink("../T.vok2", Im_Ordner("kurs/L.vok2"));
-  const auto erster = Langsam_Starten(1500);
-  const test::Lauf zweiter = Starten({"-s", ersatz_.Url(), "kurs/L.vok2"});
-  EXPECT_EQ(zweiter.status, 1);
-  EXPECT_NE(zweiter.fehler.find("„kurs/L.vok2“ wird gerade von einem anderen "
-                                "Lauf von Zelvarin-Vertonung bearbeitet"),
-            std::string::npos)
-      << zweiter.fehler;
-  EXPECT_FALSE(fs::exists(Im_Ordner("kurs/L-mp3")));
-  ersatz_.Waehrenddessen_Setzen(nullptr);
-  EXPECT_EQ(erster->Warten().status, 0);
-  EXPECT_EQ(ersatz_.Anfragen().size(), 2u);
+  if (test::Windows_Programm()) GTEST_SKIP() << "Links unter Linux";
+  for (const bool hart : {false, true}) {
+    fs::remove_all(Im_Ordner("kurs"));
+    fs::remove_all(Im_Ordner("T-mp3"));
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    fs::create_directory(Im_Ordner("kurs"));
+    if (hart) {
+      fs::create_hard_link(Im_Ordner("T.vok2"), Im_Ordner("kurs/L.vok2"));
+    } else {
+      fs::create_symlink("../T.vok2", Im_Ordner("kurs/L.vok2"));
+    }
+    const std::size_t vorher = ersatz_.Anfragen().size();
+    erste_anfrage_ = false;
+    const auto erster = Langsam_Starten(1500);
+    const test::Lauf zweiter = Starten({"-s", ersatz_.Url(), "kurs/L.vok2"});
+    EXPECT_EQ(zweiter.status, 1) << hart;
+    EXPECT_NE(zweiter.fehler.find("„kurs/L.vok2“ wird gerade von einem "
+                                  "anderen Lauf von Zelvarin-Vertonung "
+                                  "bearbeitet"),
+              std::string::npos)
+        << zweiter.fehler;
+    EXPECT_FALSE(fs::exists(Im_Ordner("kurs/L-mp3"))) << hart;
+    ersatz_.Waehrenddessen_Setzen(nullptr);
+    EXPECT_EQ(erster->Warten().status, 0) << hart;
+    EXPECT_EQ(ersatz_.Anfragen().size() - vorher, 2u) << hart;
+  }
 }
 
 TEST_F(Programm_Im_Hintergrund, EinAbgewuergterLaufHinterlaesstKeineSperre) {

@@ -55,12 +55,18 @@ std::string Programmpfad() {
 
 std::vector<std::string> Trainer_Speichert_Beim(int nummer,
                                                 const std::string& datei,
-                                                const std::string& inhalt) {
-  return {"LD_PRELOAD=" ZV_TRAINER_EINSCHUB,
-          // The sanitizers' runtime would insist on coming first.
-          "ASAN_OPTIONS=verify_asan_link_order=0",
-          "ZV_TRAINER_BEI=" + std::to_string(nummer),
-          "ZV_TRAINER_DATEI=" + datei, "ZV_TRAINER_INHALT=" + inhalt};
+                                                const std::string& inhalt,
+                                                int pause_ms) {
+  std::vector<std::string> umgebung = {
+      "LD_PRELOAD=" ZV_TRAINER_EINSCHUB,
+      // The sanitizers' runtime would insist on coming first.
+      "ASAN_OPTIONS=verify_asan_link_order=0",
+      "ZV_TRAINER_BEI=" + std::to_string(nummer), "ZV_TRAINER_DATEI=" + datei,
+      "ZV_TRAINER_INHALT=" + inhalt};
+  if (pause_ms >= 0) {
+    umgebung.push_back("ZV_TRAINER_PAUSE=" + std::to_string(pause_ms));
+  }
+  return umgebung;
 }
 
 Hintergrundlauf::Hintergrundlauf(const std::vector<std::string>& argumente,

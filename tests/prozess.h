@@ -87,9 +87,12 @@ std::string Programmpfad();
 // The environment entries that make a trainer save `datei` with `inhalt`
 // at the `nummer`-th file that the program flushes to disk before putting
 // it in place (tests/trainer_einschub.cc; the Linux program only).
+// With `pause_ms`, the trainer empties the file at that moment and writes
+// `inhalt` that much later.
 std::vector<std::string> Trainer_Speichert_Beim(int nummer,
                                                 const std::string& datei,
-                                                const std::string& inhalt);
+                                                const std::string& inhalt,
+                                                int pause_ms = -1);
 
 // True when the program under test is the Windows build (the environment
 // variable ZV_WINDOWS is set): saved files and console lines end in CR LF

@@ -3,26 +3,45 @@
 // ZV_TRAINER_BEI-th call of fsync (the tool flushes each saved file before
 // it takes its place) it writes ZV_TRAINER_INHALT to ZV_TRAINER_DATEI,
 // as a trainer saving new results would, and then lets the call go on.
+// With ZV_TRAINER_PAUSE (milliseconds) it empties the file at once and
+// writes the content only after that pause, on a thread of its own, as a
+// trainer does that saves in place.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 namespace {
 
 std::atomic<int> aufrufe{0};
 
-void Trainer_Speichert() {
-  const char* datei = std::getenv("ZV_TRAINER_DATEI");
-  const char* inhalt = std::getenv("ZV_TRAINER_INHALT");
-  if (datei == nullptr || inhalt == nullptr) return;
+void Schreiben(const char* datei, const char* inhalt) {
   const int fd = ::open(datei, O_WRONLY | O_TRUNC);
   if (fd < 0) return;
   (void)!::write(fd, inhalt, std::strlen(inhalt));
   ::close(fd);
+}
+
+void Trainer_Speichert() {
+  const char* datei = std::getenv("ZV_TRAINER_DATEI");
+  const char* inhalt = std::getenv("ZV_TRAINER_INHALT");
+  if (datei == nullptr || inhalt == nullptr) return;
+  const char* pause = std::getenv("ZV_TRAINER_PAUSE");
+  if (pause == nullptr) {
+    Schreiben(datei, inhalt);
+    return;
+  }
+  Schreiben(datei, "");
+  std::thread([datei, inhalt, ms = std::atoi(pause)] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    Schreiben(datei, inhalt);
+  }).detach();
 }
 
 }  // namespace

@@ -21,8 +21,7 @@ void Vertonungen_Entfernen(std::string_view filename, Protokoll& protokoll) {
       protokoll.Links_Entfernt(text, false);
       continue;
     }
-    const Bemerkung_Ohne_Links ohne =
-        Ohne_Vertonungslinks(*text, lauf.Namen().eigener_name);
+    const Bemerkung_Ohne_Links ohne = Ohne_Vertonungslinks(*text, lauf.Namen());
     protokoll.Links_Entfernt(
         text, ohne.geaendert && text->find(kLinktrenner) != std::string::npos);
     if (ohne.geaendert) dokument.Text_Setzen(bemerkung, ohne.text);

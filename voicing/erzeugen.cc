@@ -37,8 +37,7 @@ std::set<unsigned long> Verlinkte_Nummern(Vokabeldokument& dokument,
     if (satz->Name() != "vokabelsatz") continue;
     const Element* bemerkung = satz->Erstes_Kind("bemerkung");
     if (bemerkung == nullptr || !bemerkung->Text()) continue;
-    for (unsigned long n :
-         Eigene_Linknummern(*bemerkung->Text(), namen.eigener_name)) {
+    for (unsigned long n : Eigene_Linknummern(*bemerkung->Text(), namen)) {
       nummern.insert(n);
     }
   }
@@ -80,6 +79,32 @@ Fortschritt Fortschritt_Beginnen(Vokabeldokument& dokument) {
     ++f.noch_zu_vertonen;
   }
   return f;
+}
+
+// True when the ".mp3" in `bemerkung` leads to a recording: a part that is
+// a link as voicing writes them (one that "-r" takes out), a part that
+// names an existing file (from the working folder or the vocabulary
+// file's: links written before the file was renamed), or a link into the
+// file's own audio folder among the learner's words whose recording is
+// there.
+bool Verweist_Auf_Aufnahme(std::string_view bemerkung,
+                           const Dateinamen& namen) {
+  const std::size_t trenner = namen.filename.find_last_of("/\\");
+  const std::string ordner = trenner == std::string::npos
+                                 ? std::string()
+                                 : namen.filename.substr(0, trenner + 1);
+  for (std::string_view teil : Bemerkungsteile(bemerkung, namen)) {
+    if (Ist_Vertonungslink(teil, namen.eigener_name)) return true;
+    if (teil.ends_with(".mp3") &&
+        (Ist_Datei(teil) ||
+         (!ordner.empty() && Ist_Datei(ordner + std::string(teil))))) {
+      return true;
+    }
+  }
+  for (unsigned long nummer : Eigene_Linknummern(bemerkung, namen)) {
+    if (Ist_Datei(namen.Audiodatei(nummer))) return true;
+  }
+  return false;
 }
 
 // The note on entries skipped because their remark mentions ".mp3"
@@ -138,8 +163,7 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
     const std::optional<std::string_view> alt = bemerkung.Text();
     if (alt && Hat_Vertonung(*alt)) {
       ++fortschritt.ausgelassen;
-      if (!Ohne_Vertonungslinks(*alt, namen.eigener_name).geaendert &&
-          ohne_aufnahme++ == 0) {
+      if (!Verweist_Auf_Aufnahme(*alt, namen) && ohne_aufnahme++ == 0) {
         erster_ohne_aufnahme = *text;
       }
       protokoll.Ausgelassen(*text, alt);

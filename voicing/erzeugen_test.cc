@@ -88,6 +88,7 @@ TEST_F(Vertonen, BemerkungMitMp3OhneLinkGibtEinenHinweis) {
       {{"T-mp3/9.mp3", "Tier###Alt-mp3/3.mp3", "Tier"}, ""},
   };
   for (const Fall& fall : faelle) {
+    fs::remove_all("T-mp3");
     std::string inhalt = "<v>";
     int wort = 0;
     for (const char* b : fall.bemerkungen) {

@@ -13,14 +13,7 @@ std::string Dateinamen::Audiodatei(unsigned long nummer) const {
 }
 
 std::string Dateinamen::Vertonungslink(unsigned long nummer) const {
-  std::string link = Audiodatei(nummer);
-  constexpr std::string_view kLang = "\\\\?\\", kNetz = "\\\\?\\UNC\\";
-  if (link.starts_with(kNetz)) {
-    link.replace(0, kNetz.size(), "\\\\");
-  } else if (link.starts_with(kLang)) {
-    link.erase(0, kLang.size());
-  }
-  return link;
+  return linkordner + "/" + std::to_string(nummer) + ".mp3";
 }
 
 Dateinamen Dateinamen_Bilden(std::string_view filename) {
@@ -44,6 +37,13 @@ Dateinamen Dateinamen_Bilden(std::string_view filename) {
                            ? namen.basisname
                            : namen.basisname.substr(ordner + 1);
   namen.audioordner = namen.basisname + "-mp3";
+  namen.linkordner = namen.audioordner;
+  constexpr std::string_view kLang = "\\\\?\\", kNetz = "\\\\?\\UNC\\";
+  if (namen.linkordner.starts_with(kNetz)) {
+    namen.linkordner.replace(0, kNetz.size(), "\\\\");
+  } else if (namen.linkordner.starts_with(kLang)) {
+    namen.linkordner.erase(0, kLang.size());
+  }
   namen.mit_audio = namen.basisname + " mit Audio.vok2";
   namen.ohne_audio = namen.basisname + " ohne Audio.vok2";
   return namen;
@@ -105,10 +105,19 @@ bool Ist_Ordnerende(std::string_view davor) {
 
 // The length of the link into the file's own audio folder, with its
 // folder part, that `text` ends with as a part of its own (at the start
-// or behind "###"); 0 when it ends with none.
+// or behind "###"); 0 when it ends with none. A link as this spelling of
+// the name writes it is taken whole, whatever "#" its folder holds.
 std::size_t Eigener_Link_Am_Ende(std::string_view text,
-                                 std::string_view eigener_name) {
-  const std::size_t name = Eigener_Name_Am_Ende(text, eigener_name);
+                                 const Dateinamen& namen) {
+  const std::optional<std::string_view> vor = Vor_Der_Nummer(text);
+  if (vor && vor->ends_with(namen.linkordner)) {
+    const std::string_view davor =
+        text.substr(0, vor->size() - namen.linkordner.size());
+    if (davor.empty() || davor.ends_with(kLinktrenner)) {
+      return text.size() - davor.size();
+    }
+  }
+  const std::size_t name = Eigener_Name_Am_Ende(text, namen.eigener_name);
   if (name == std::string::npos) return 0;
   const std::string_view davor = text.substr(0, name);
   if (davor.empty() || davor.ends_with(kLinktrenner)) return text.size() - name;
@@ -136,12 +145,12 @@ bool Ist_Vertonungslink(std::string_view teil, std::string_view eigener_name) {
 }
 
 std::vector<std::string_view> Bemerkungsteile(std::string_view bemerkung,
-                                              std::string_view eigener_name) {
+                                              const Dateinamen& namen) {
   // Taken apart from the end: a link is always the last part.
   std::vector<std::string_view> teile;
   std::string_view rest = bemerkung;
   for (;;) {
-    const std::size_t eigener = Eigener_Link_Am_Ende(rest, eigener_name);
+    const std::size_t eigener = Eigener_Link_Am_Ende(rest, namen);
     const std::string_view davor = rest.substr(0, rest.size() - eigener);
     if (eigener > 0 && davor.empty()) {
       teile.push_back(rest);
@@ -164,17 +173,21 @@ std::vector<std::string_view> Bemerkungsteile(std::string_view bemerkung,
 }
 
 std::vector<unsigned long> Eigene_Linknummern(std::string_view bemerkung,
-                                              std::string_view eigener_name) {
+                                              const Dateinamen& namen) {
+  // Every place where the folder's name, "/", digits and ".mp3" stand.
+  const std::string ordner =
+      namen.eigener_name + std::string(kOrdnerendung) + "/";
   std::vector<unsigned long> nummern;
-  if (!Hat_Vertonung(bemerkung)) return nummern;
-  for (std::string_view teil : Bemerkungsteile(bemerkung, eigener_name)) {
-    std::string_view ziffern;
-    if (!Ist_Eigener_Link(teil, eigener_name)) continue;
-    Vor_Der_Nummer(teil, &ziffern);
+  for (std::size_t stelle = bemerkung.find(ordner);
+       stelle != std::string_view::npos;
+       stelle = bemerkung.find(ordner, stelle + 1)) {
+    const std::string_view rest = bemerkung.substr(stelle + ordner.size());
     unsigned long nummer = 0;
-    const auto [ende, fehler] = std::from_chars(
-        ziffern.data(), ziffern.data() + ziffern.size(), nummer);
-    if (fehler == std::errc() && ende == ziffern.data() + ziffern.size()) {
+    const auto [ende, fehler] =
+        std::from_chars(rest.data(), rest.data() + rest.size(), nummer);
+    if (fehler == std::errc() && ende != rest.data() &&
+        std::string_view(ende, rest.data() + rest.size() - ende)
+            .starts_with(".mp3")) {
       nummern.push_back(nummer);
     }
   }
@@ -182,11 +195,11 @@ std::vector<unsigned long> Eigene_Linknummern(std::string_view bemerkung,
 }
 
 Bemerkung_Ohne_Links Ohne_Vertonungslinks(std::string_view bemerkung,
-                                          std::string_view eigener_name) {
+                                          const Dateinamen& namen) {
   Bemerkung_Ohne_Links ergebnis;
   bool erster = true;
-  for (std::string_view teil : Bemerkungsteile(bemerkung, eigener_name)) {
-    if (Ist_Vertonungslink(teil, eigener_name)) {
+  for (std::string_view teil : Bemerkungsteile(bemerkung, namen)) {
+    if (Ist_Vertonungslink(teil, namen.eigener_name)) {
       ergebnis.geaendert = true;
       continue;
     }

@@ -15,6 +15,7 @@ struct Dateinamen {
   std::string basisname;     // without ".vok2"
   std::string eigener_name;  // Basisname without any folder ("/" or "\")
   std::string audioordner;   // Basisname + "-mp3"
+  std::string linkordner;    // the audio folder as links name it
   std::string mit_audio;     // Basisname + " mit Audio.vok2"
   std::string ohne_audio;    // Basisname + " ohne Audio.vok2"
 
@@ -24,7 +25,7 @@ struct Dateinamen {
 
   // The link to recording `nummer` as it is written into remarks: its
   // path, without the "\\?\" prefix of long Windows paths, which no
-  // other program can open.
+  // other program can open (linkordner, "/", the number, ".mp3").
   std::string Vertonungslink(unsigned long nummer) const;
 };
 
@@ -60,14 +61,18 @@ bool Ist_Vertonungslink(std::string_view teil, std::string_view eigener_name);
 
 // The parts of `bemerkung` between the "###" separators, in order. A link
 // into the file's own audio folder is one part, whatever "#" its name or
-// folder holds; "###" the learner wrote before a link stays with the text.
+// folder holds: a link exactly as this spelling of the name writes it
+// (Vertonungslink) comes first, then one written with another folder;
+// "###" the learner wrote before a link stays with the text.
 std::vector<std::string_view> Bemerkungsteile(std::string_view bemerkung,
-                                              std::string_view eigener_name);
+                                              const Dateinamen& namen);
 
 // The numbers of the recordings that `bemerkung` links to in the file's
-// own audio folder: they are taken, whether the files exist or not.
+// own audio folder, wherever such a link stands in it (behind the
+// learner's words, between them, in any folder form): they are taken,
+// whether the files exist or not. A number in doubt counts as taken.
 std::vector<unsigned long> Eigene_Linknummern(std::string_view bemerkung,
-                                              std::string_view eigener_name);
+                                              const Dateinamen& namen);
 
 // A remark with the links that voicing added taken out again.
 struct Bemerkung_Ohne_Links {
@@ -79,6 +84,6 @@ struct Bemerkung_Ohne_Links {
 // (Ist_Vertonungslink) and joins the rest with "###", every byte as it
 // was. A remark without a link part comes back unchanged.
 Bemerkung_Ohne_Links Ohne_Vertonungslinks(std::string_view bemerkung,
-                                          std::string_view eigener_name);
+                                          const Dateinamen& namen);
 
 }  // namespace zv

@@ -87,8 +87,7 @@ TEST(Namen, EntfernenLaesstJedesWortDesLernenden) {
            {"./#T.vok2", "Tier####T-mp3/1.mp3###kurs/#T-mp3/2.mp3", "Tier"},
        }) {
     const Dateinamen namen = Dateinamen_Bilden(f.datei);
-    EXPECT_EQ(Ohne_Vertonungslinks(f.vorher, namen.eigener_name).text,
-              f.nachher)
+    EXPECT_EQ(Ohne_Vertonungslinks(f.vorher, namen).text, f.nachher)
         << f.datei << ": " << f.vorher;
   }
 }
@@ -112,8 +111,8 @@ TEST(Namen, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
               "Hörbeispiel: Lektion 1-mp3/3.mp3"}) {
           const std::string vertont = Mit_Vertonungslink(
               bemerkung, Dateinamen_Bilden(vertont_als).Vertonungslink(7));
-          const Bemerkung_Ohne_Links ohne = Ohne_Vertonungslinks(
-              vertont, Dateinamen_Bilden(entfernt_als).eigener_name);
+          const Bemerkung_Ohne_Links ohne =
+              Ohne_Vertonungslinks(vertont, Dateinamen_Bilden(entfernt_als));
           EXPECT_TRUE(ohne.geaendert) << bemerkung;
           EXPECT_EQ(ohne.text, bemerkung)
               << vertont << " entfernt als " << entfernt_als;
@@ -121,24 +120,60 @@ TEST(Namen, VertonenUndEntfernenGibtJedeBemerkungZurueck) {
       }
     }
   }
-  EXPECT_FALSE(Ohne_Vertonungslinks("A###B", "T").geaendert);
-  EXPECT_FALSE(Ohne_Vertonungslinks("T-mp3/1.mp3 (alt)", "T").geaendert);
+  const Dateinamen t = Dateinamen_Bilden("T.vok2");
+  EXPECT_FALSE(Ohne_Vertonungslinks("A###B", t).geaendert);
+  EXPECT_FALSE(Ohne_Vertonungslinks("T-mp3/1.mp3 (alt)", t).geaendert);
 }
 
-// The numbers a file's remarks already link to in its own folder, from
-// any spelling of its name; links of other files take none.
-TEST(Namen, EigeneLinknummern) {
-  EXPECT_EQ(Eigene_Linknummern("Tier###T-mp3/2.mp3###./T-mp3/11.mp3", "T"),
-            (std::vector<unsigned long>{2, 11}));
-  EXPECT_EQ(Eigene_Linknummern("C:\\K\\T-mp3/5.mp3", "T"),
-            (std::vector<unsigned long>{5}));
-  EXPECT_EQ(Eigene_Linknummern("#T-mp3/3.mp3", "#T"),
-            (std::vector<unsigned long>{3}));
-  for (const char* keine :
-       {"Tier", "L-mp3/2.mp3", "AT-mp3/2.mp3", "Merke: T-mp3/2.mp3",
-        "T-mp3/99999999999999999999999.mp3", "siehe lied.mp3"}) {
-    EXPECT_TRUE(Eigene_Linknummern(keine, "T").empty()) << keine;
+// A folder part with "#" or "###" in it: voicing and "-r" by the same
+// spelling give every remark back byte for byte (the link as this
+// spelling writes it is one part, not cut at a "###" inside it).
+TEST(Namen, RautenImOrdnerteilBleibenBeimLink) {
+  for (const char* datei : {"#2 Englisch/Lektion.vok2", "Kurs###alt/T.vok2",
+                            "a#/##/#T.vok2", "C:\\Kurse\\###\\T.vok2"}) {
+    const Dateinamen namen = Dateinamen_Bilden(datei);
+    for (const char* bemerkung :
+         {"", "Tier", "x#", "A###B", "Tier###", "#", "###", "Merke: #"}) {
+      const std::string vertont =
+          Mit_Vertonungslink(bemerkung, namen.Vertonungslink(3));
+      const Bemerkung_Ohne_Links ohne = Ohne_Vertonungslinks(vertont, namen);
+      EXPECT_TRUE(ohne.geaendert) << datei << ": " << vertont;
+      EXPECT_EQ(ohne.text, bemerkung) << datei << ": " << vertont;
+      EXPECT_EQ(Eigene_Linknummern(vertont, namen),
+                (std::vector<unsigned long>{3}))
+          << datei << ": " << vertont;
+    }
   }
+}
+
+// The numbers a file's remarks link to in its own folder, from any
+// spelling of its name and wherever the link stands among the learner's
+// words: a new word must never take one. Links of other files take none.
+TEST(Namen, EigeneLinknummern) {
+  const Dateinamen t = Dateinamen_Bilden("T.vok2");
+  const std::pair<const char*, std::vector<unsigned long>> faelle[] = {
+      {"Tier###T-mp3/2.mp3###./T-mp3/11.mp3", {2, 11}},
+      {"C:\\K\\T-mp3/5.mp3", {5}},
+      {"Merke: T-mp3/1.mp3", {1}},
+      {"Hörbeispiel: T-mp3/2.mp3", {2}},
+      {"T-mp3/3.mp3 (von Anna gesprochen)", {3}},
+      {"siehe T-mp3/4.mp3 und T-mp3/5.mp3", {4, 5}},
+      {"Tier###Merke: T-mp3/6.mp3", {6}},
+      {"T-mp3/7.mp3, T-mp3/8.mp3", {7, 8}},
+      {"T-mp3/9.mp3\nweiter", {9}},
+      {" T-mp3/10.mp3", {10}},
+      {"Tier", {}},
+      {"L-mp3/2.mp3", {}},
+      {"T-mp3/x.mp3", {}},
+      {"T-mp3/2.MP3", {}},
+      {"T-mp3/99999999999999999999999.mp3", {}},
+      {"siehe lied.mp3", {}},
+  };
+  for (const auto& [bemerkung, nummern] : faelle) {
+    EXPECT_EQ(Eigene_Linknummern(bemerkung, t), nummern) << bemerkung;
+  }
+  EXPECT_EQ(Eigene_Linknummern("#T-mp3/3.mp3", Dateinamen_Bilden("#T.vok2")),
+            (std::vector<unsigned long>{3}));
 }
 
 }  // namespace

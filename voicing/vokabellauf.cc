@@ -95,24 +95,31 @@ void Vokabellauf::Geaendert(bool mit_audio_gespeichert) const {
   throw Fehler(meldung);
 }
 
-std::string Vokabellauf::Unveraendert_Lesen(bool mit_audio_gespeichert) const {
-  // A file that can't be read just now is held for a moment (a virus
-  // scanner) or in the middle of a save: asked again for up to about two
-  // seconds before it counts as changed.
-  for (int versuch = 0;; ++versuch) {
-    if (!Ist_Datei(namen_.filename)) Geaendert(mit_audio_gespeichert);
-    std::optional<std::string> jetzt;
+void Vokabellauf::Unveraendert_Pruefen(bool mit_audio_gespeichert) const {
+  // Content that differs is decided once the file has kept its size and
+  // time for half a second; a file missing or held is waited for up to
+  // three seconds.
+  constexpr auto kTakt = std::chrono::milliseconds(100);
+  constexpr int kRuhigeTakte = 5, kHoechstens = 30;
+  std::optional<Dateimerkmale> zuvor;
+  int ruhig = 0;
+  for (int takt = 0;; ++takt) {
+    bool gelesen = false;
     try {
-      jetzt = Datei_Lesen(namen_.filename);
+      if (Ist_Datei(namen_.filename)) {
+        if (Dateistand_Ermitteln(namen_.filename) == gelesen_) return;
+        gelesen = true;
+      }
     } catch (const Fehler&) {
+      // Held by another program just now.
     }
-    if (jetzt) {
-      Dateistand stand;
-      stand.Hinzufuegen(*jetzt);
-      if (stand == gelesen_) return std::move(*jetzt);
+    const Dateimerkmale jetzt = Dateimerkmale_Ermitteln(namen_.filename);
+    ruhig = gelesen && zuvor && *zuvor == jetzt ? ruhig + 1 : 0;
+    zuvor = jetzt;
+    if (ruhig >= kRuhigeTakte || takt >= kHoechstens) {
+      Geaendert(mit_audio_gespeichert);
     }
-    if (jetzt || versuch >= 20) Geaendert(mit_audio_gespeichert);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(kTakt);
   }
 }
 
@@ -120,28 +127,39 @@ void Vokabellauf::Aenderung_Pruefen() {
   const Dateimerkmale jetzt = Dateimerkmale_Ermitteln(namen_.filename);
   if (jetzt == merkmale_) return;
   // Touched, or saved: only the content tells.
-  Unveraendert_Lesen();
-  merkmale_ = jetzt;
+  Unveraendert_Pruefen();
+  merkmale_ = Dateimerkmale_Ermitteln(namen_.filename);
 }
 
 void Vokabellauf::Vertont_Speichern(bool aufnahmen) {
   // The recordings reach the disk before any file links to them.
   if (aufnahmen) Auf_Platte_Bringen(namen_.audioordner);
-  const std::string neu = Vokabeldokument_Serialisieren(dokument_);
-  Datei_Ersetzen(namen_.mit_audio, neu, Sicherung::kSofort, namen_.filename,
-                 [this] { Unveraendert_Lesen(); });
-  // The copy of the old content is taken from the file itself, and only
-  // while it still holds what was read.
-  const std::string bisher = Unveraendert_Lesen(true);
-  Datei_Ersetzen(namen_.ohne_audio, bisher, Sicherung::kSofort,
-                 namen_.filename);
-  Datei_Ersetzen(namen_.filename, neu, Sicherung::kSofort, {},
-                 [this] { Unveraendert_Lesen(true); });
+  Vokabeldokument_Speichern(dokument_, namen_.mit_audio, namen_.filename,
+                            [this] { Unveraendert_Pruefen(); });
+  // The copy of the old content is taken from the file itself, and kept
+  // only where the bytes copied are those that were read.
+  Unveraendert_Pruefen(true);
+  Dateistand kopiert;
+  Datei_Ersetzen_Stueckweise(
+      namen_.ohne_audio,
+      [&](const Schreibfunktion& schreibe) {
+        Datei_Stueckweise_Lesen(namen_.filename, 1 << 20,
+                                [&](std::string_view stueck, bool) {
+                                  kopiert.Hinzufuegen(stueck);
+                                  schreibe(stueck);
+                                });
+      },
+      Sicherung::kSofort, namen_.filename,
+      [&] {
+        if (!(kopiert == gelesen_)) Geaendert(true);
+      });
+  Vokabeldokument_Speichern(dokument_, namen_.filename, {},
+                            [this] { Unveraendert_Pruefen(true); });
 }
 
 void Vokabellauf::Am_Ort_Speichern() {
   Vokabeldokument_Speichern(dokument_, namen_.filename, {},
-                            [this] { Unveraendert_Lesen(); });
+                            [this] { Unveraendert_Pruefen(); });
 }
 
 }  // namespace zv

@@ -47,15 +47,18 @@ class Vokabellauf {
 
   // Throws a Fehler when another program has saved, deleted or renamed
   // the file since it was read. Cheap while the file system reports the
-  // same size and time as at the read; a file merely touched passes.
+  // same size and time as at the read; a file merely touched, or saved
+  // again with the same bytes, passes.
   void Aenderung_Pruefen();
 
   // The end of voicing: saves the document as the with-audio file, the
-  // content as read as the without-audio file, and the document as the
-  // file itself. The file is compared with what was read before each of
-  // these; where another program changed it, nothing more is written and
-  // a Fehler says what stands. `aufnahmen`: recordings were made, and go
-  // to disk before any file links to them.
+  // content as read as the without-audio file (copied from the file piece
+  // by piece, and kept only when the copy matches the read), and the
+  // document as the file itself. The file is compared with what was read
+  // before each of these; where another program changed it, nothing more
+  // is written and a Fehler says what stands. `aufnahmen`: recordings were
+  // made, and go to disk before any file links to them. Holds no copy of
+  // the file's bytes: a run needs little more memory than its document.
   void Vertont_Speichern(bool aufnahmen);
 
   // The end of "-r": saves the document in place of the file, compared
@@ -63,10 +66,13 @@ class Vokabellauf {
   void Am_Ort_Speichern();
 
  private:
-  // The file's bytes when they are what was read; else throws the Fehler
-  // for a file changed, deleted or renamed since. `mit_audio_gespeichert`:
-  // the with-audio file has been written already, and the message says so.
-  std::string Unveraendert_Lesen(bool mit_audio_gespeichert = false) const;
+  // Returns when the file holds what was read (by length and checksum);
+  // else throws the Fehler for a file changed, deleted or renamed since.
+  // A file that differs, is missing or can't be read is looked at again
+  // until it settles (a trainer in the middle of a save, a virus scanner
+  // holding it), for a few seconds at most. `mit_audio_gespeichert`: the
+  // with-audio file has been written already, and the message says so.
+  void Unveraendert_Pruefen(bool mit_audio_gespeichert = false) const;
   [[noreturn]] void Geaendert(bool mit_audio_gespeichert) const;
 
   Art art_;

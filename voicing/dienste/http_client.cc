@@ -139,7 +139,10 @@ std::chrono::seconds Retry_After_Lesen(
     wert.remove_suffix(1);
   }
   if (wert.empty()) return std::chrono::seconds(-1);
-  if (wert.size() <= 9 && Ziffern(wert, 0, wert.size()) >= 0) {
+  if (wert.find_first_not_of("0123456789") == std::string_view::npos) {
+    // More than nine digits are longer than any bound on the wait: counted
+    // as the longest number that fits, never as unreadable.
+    if (wert.size() > 9) return std::chrono::seconds(999'999'999);
     return std::chrono::seconds(Ziffern(wert, 0, wert.size()));
   }
   // The HTTP date: "Wed, 16 Dec 2026 08:00:00 GMT".

@@ -72,8 +72,9 @@ Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail = {});
 
 // The pause that a Retry-After header's value `wert` asks for, in either
 // of its forms: seconds ("120") or an HTTP date ("Wed, 16 Dec 2026
-// 08:00:00 GMT", counted from `jetzt`; a date past is 0). Negative when
-// the value is neither.
+// 08:00:00 GMT", counted from `jetzt`; a date past is 0). A number too
+// long to count is 999,999,999 seconds. Negative when the value is
+// neither.
 std::chrono::seconds Retry_After_Lesen(
     std::string_view wert, std::chrono::system_clock::time_point jetzt);
 

@@ -124,6 +124,8 @@ TEST(Retry_After_Lesen, SekundenUndDatum) {
            Fall{"120", 120},
            Fall{" 5 ", 5},
            Fall{"0", 0},
+           Fall{"1000000000000", 999'999'999},  // past any bound: the bound
+           Fall{"123456789", 123456789},
            Fall{"Wed, 16 Dec 2026 08:00:30 GMT", 30},
            Fall{"Thu, 17 Dec 2026 08:00:00 GMT", 86400},
            Fall{"Wed, 01 Mar 2028 00:00:00 GMT", 38073600},  // past a 29 Feb

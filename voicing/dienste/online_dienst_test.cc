@@ -240,6 +240,24 @@ TEST_F(Online, RetryAfterWirdAbgewartet) {
             "in 2 Sekunden.");
 }
 
+// A Retry-After too long to count waits the longest pause allowed, not
+// the short one of an unreadable value.
+TEST_F(Online, RiesigesRetryAfterWartetDieHoechstePause) {
+  ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kStatus429, 1, 1);
+  ersatz_.Retry_After_Setzen(std::string("1000000000000"));
+  Wiederholung w = Schnell();
+  w.hoechste_pause = std::chrono::milliseconds(1500);
+  Online_Sprachdienst dienst(ersatz_.Url(), Kurz(), w, Mitschreiben());
+  const auto start = std::chrono::steady_clock::now();
+  dienst.Sprachdatei_Erzeugen("Wort", "en");
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(1400));
+  ASSERT_EQ(hinweise_.size(), 1u);
+  EXPECT_EQ(hinweise_[0],
+            "Hinweis: Der Sprachdienst antwortet mit HTTP 429. Versuch 2 von 4 "
+            "in 2 Sekunden.");
+}
+
 TEST_F(Online, OhneVerbindungScheitertEsNachDenWiederholungen) {
   // A port that was just free: nothing listens there.
   std::string url;
