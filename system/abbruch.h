@@ -21,12 +21,16 @@ inline constexpr const char* kAbbruchMeldung =
 void Abbruch_Abfangen();
 
 // While it lives, an interruption of the run removes the file at `pfad`
-// before the process ends. At most a few such files at a time (one being
-// written, the lock file); the constructor does nothing for a path that
-// doesn't fit.
+// before the process ends. With `solange_da`, only while a file stands at
+// that path: a new file that is to replace it is the only copy of its
+// content once the old one has gone (Windows' ReplaceFileW may remove it
+// and then fail), and is kept. At most a few such files at a time (one
+// being written, the lock file); the constructor does nothing for a path
+// that doesn't fit.
 class Beim_Abbruch_Loeschen {
  public:
-  explicit Beim_Abbruch_Loeschen(const std::filesystem::path& pfad);
+  explicit Beim_Abbruch_Loeschen(const std::filesystem::path& pfad,
+                                 const std::filesystem::path& solange_da = {});
   ~Beim_Abbruch_Loeschen();
   Beim_Abbruch_Loeschen(const Beim_Abbruch_Loeschen&) = delete;
   Beim_Abbruch_Loeschen& operator=(const Beim_Abbruch_Loeschen&) = delete;
@@ -34,5 +38,11 @@ class Beim_Abbruch_Loeschen {
  private:
   int platz_ = -1;
 };
+
+namespace intern {
+// What an interruption does to the registered files, without ending the
+// process (for tests).
+void Abbruch_Aufraeumen();
+}  // namespace intern
 
 }  // namespace zv

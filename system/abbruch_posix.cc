@@ -14,12 +14,11 @@ namespace {
 constexpr int kPlaetze = 4;
 constexpr std::size_t kPfadlaenge = 4096;
 char pfade[kPlaetze][kPfadlaenge];
+char solange[kPlaetze][kPfadlaenge];  // empty: always
 volatile sig_atomic_t belegt[kPlaetze];
 
 extern "C" void Abbruch_Behandeln(int) {
-  for (int i = 0; i < kPlaetze; ++i) {
-    if (belegt[i]) ::unlink(pfade[i]);
-  }
+  intern::Abbruch_Aufraeumen();
   static const char kZeile[] = "\n";
   (void)!::write(2, kZeile, 1);
   (void)!::write(2, kAbbruchMeldung, std::strlen(kAbbruchMeldung));
@@ -28,6 +27,16 @@ extern "C" void Abbruch_Behandeln(int) {
 }
 
 }  // namespace
+
+namespace intern {
+void Abbruch_Aufraeumen() {
+  for (int i = 0; i < kPlaetze; ++i) {
+    if (!belegt[i]) continue;
+    if (solange[i][0] != '\0' && ::access(solange[i], F_OK) != 0) continue;
+    ::unlink(pfade[i]);
+  }
+}
+}  // namespace intern
 
 void Abbruch_Abfangen() {
   struct sigaction aktion {};
@@ -42,12 +51,15 @@ void Abbruch_Abfangen() {
 }
 
 Beim_Abbruch_Loeschen::Beim_Abbruch_Loeschen(
-    const std::filesystem::path& pfad) {
+    const std::filesystem::path& pfad,
+    const std::filesystem::path& solange_da) {
   const std::string& text = pfad.native();
-  if (text.size() >= kPfadlaenge) return;
+  const std::string& bedingung = solange_da.native();
+  if (text.size() >= kPfadlaenge || bedingung.size() >= kPfadlaenge) return;
   for (int i = 0; i < kPlaetze; ++i) {
     if (belegt[i]) continue;
     std::memcpy(pfade[i], text.c_str(), text.size() + 1);
+    std::memcpy(solange[i], bedingung.c_str(), bedingung.size() + 1);
     belegt[i] = 1;
     platz_ = i;
     return;

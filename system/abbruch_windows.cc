@@ -16,6 +16,7 @@ namespace {
 constexpr int kPlaetze = 4;
 constexpr std::size_t kPfadlaenge = 32768;
 wchar_t pfade[kPlaetze][kPfadlaenge];
+wchar_t solange[kPlaetze][kPfadlaenge];  // empty: always
 volatile LONG belegt[kPlaetze];
 // The error stream as it was at the start: a library muted for a moment
 // points the standard handle at NUL, and the message must not go there.
@@ -48,16 +49,27 @@ BOOL WINAPI Abbruch_Behandeln(DWORD ereignis) {
     case CTRL_SHUTDOWN_EVENT: break;
     default: return FALSE;
   }
-  // A file still open for writing is removed once its handle closes,
-  // which ending the process does.
-  for (int i = 0; i < kPlaetze; ++i) {
-    if (belegt[i]) ::DeleteFileW(pfade[i]);
-  }
+  intern::Abbruch_Aufraeumen();
   Meldung_Ausgeben();
   ::ExitProcess(kAbbruchStatus);
 }
 
 }  // namespace
+
+namespace intern {
+void Abbruch_Aufraeumen() {
+  // A file still open for writing is removed once its handle closes,
+  // which ending the process does.
+  for (int i = 0; i < kPlaetze; ++i) {
+    if (!belegt[i]) continue;
+    if (solange[i][0] != L'\0' &&
+        ::GetFileAttributesW(solange[i]) == INVALID_FILE_ATTRIBUTES) {
+      continue;
+    }
+    ::DeleteFileW(pfade[i]);
+  }
+}
+}  // namespace intern
 
 void Abbruch_Abfangen() {
   const HANDLE standard = ::GetStdHandle(STD_ERROR_HANDLE);
@@ -70,12 +82,16 @@ void Abbruch_Abfangen() {
 }
 
 Beim_Abbruch_Loeschen::Beim_Abbruch_Loeschen(
-    const std::filesystem::path& pfad) {
+    const std::filesystem::path& pfad,
+    const std::filesystem::path& solange_da) {
   const std::wstring& text = pfad.native();
-  if (text.size() >= kPfadlaenge) return;
+  const std::wstring& bedingung = solange_da.native();
+  if (text.size() >= kPfadlaenge || bedingung.size() >= kPfadlaenge) return;
   for (int i = 0; i < kPlaetze; ++i) {
     if (belegt[i]) continue;
     std::memcpy(pfade[i], text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    std::memcpy(solange[i], bedingung.c_str(),
+                (bedingung.size() + 1) * sizeof(wchar_t));
     ::InterlockedExchange(&belegt[i], 1);
     platz_ = i;
     return;

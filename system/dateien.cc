@@ -160,13 +160,19 @@ std::vector<Ordnereintrag> Auflisten(
   std::filesystem::directory_iterator eintrag(Pfad(pfad), ec), ende;
   for (; !ec && eintrag != ende; eintrag.increment(ec)) {
     if (!nehmen(*eintrag)) continue;
-    std::error_code fehler;
+    // Each question its own error: an entry goes in only when all were
+    // answered (a failed size would stand as the largest number).
+    std::error_code art_fehler, groesse_fehler, zeit_fehler;
     Ordnereintrag e;
     const std::u8string voll = eintrag->path().u8string();
     e.pfad.assign(reinterpret_cast<const char*>(voll.data()), voll.size());
-    if (!eintrag->is_directory(fehler)) e.groesse = eintrag->file_size(fehler);
-    e.zeit = eintrag->last_write_time(fehler);
-    if (!fehler) eintraege.push_back(std::move(e));
+    if (!eintrag->is_directory(art_fehler) && !art_fehler) {
+      e.groesse = eintrag->file_size(groesse_fehler);
+    }
+    e.zeit = eintrag->last_write_time(zeit_fehler);
+    if (!art_fehler && !groesse_fehler && !zeit_fehler) {
+      eintraege.push_back(std::move(e));
+    }
   }
   return eintraege;
 }

@@ -49,6 +49,11 @@ bool Alles_Schreiben(int fd, std::string_view inhalt) {
       if (errno == EINTR) continue;
       return false;
     }
+    // Success with nothing written would repeat for ever: a failure.
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
     inhalt.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;

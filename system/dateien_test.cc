@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "system/abbruch.h"
 #include "system/dateien_intern.h"
 #include "system/fehler.h"
+#include "system/umgebung.h"
 #include "tests/testhilfen.h"
 
 #ifdef _WIN32
@@ -41,6 +43,35 @@ TEST_F(Dateien, ErsetzenLegtAnUndErsetztOhneReste) {
   Auf_Platte_Bringen(ordner_.Pfad().string());
   EXPECT_EQ(Datei_Lesen(datei).size(), 3u << 20);
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "Wörter.vok2");
+}
+
+// An interruption removes a new file registered to replace another only
+// while the old one still stands: once the replacement removed it and
+// failed (ReplaceFileW may), the new file is the only copy and stays.
+TEST_F(Dateien, AbbruchLoeschtDieEinzigeKopieNicht) {
+  const fs::path ziel = ordner_.Pfad() / "T.vok2";
+  const fs::path neu = ordner_.Pfad() / ".T.vok2.zv-1-1.tmp";
+  const fs::path sonst = ordner_.Pfad() / ".U.vok2.zv-1-1.tmp";
+  for (const bool alte_da : {true, false}) {
+    test::Schreiben(neu, "neu");
+    test::Schreiben(sonst, "halb");
+    if (alte_da) {
+      test::Schreiben(ziel, "alt");
+    } else {
+      fs::remove(ziel);
+    }
+    {
+      const Beim_Abbruch_Loeschen ersetzend(neu, ziel);
+      const Beim_Abbruch_Loeschen immer(sonst);
+      intern::Abbruch_Aufraeumen();
+    }
+    EXPECT_EQ(fs::exists(neu), !alte_da);
+    EXPECT_FALSE(fs::exists(sonst));
+  }
+  // Registrations that ended are left alone.
+  test::Schreiben(sonst, "x");
+  intern::Abbruch_Aufraeumen();
+  EXPECT_TRUE(fs::exists(sonst));
 }
 
 // The condition runs when the new content is complete, right before it
@@ -113,6 +144,36 @@ TEST_F(Dateien, KurzGehalteneDateiWirdNachGeduldErsetzt) {
       EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
     }
   }
+}
+
+// The voice's data path goes to the engine in the ANSI code page: a name
+// with a letter outside it is refused rather than turned into "?" or a
+// look-alike, which would name another folder.
+TEST(Umgebung, AnsiFormNurOhneErsatzzeichen) {
+  EXPECT_EQ(Ansi_Form(L"C:\\Users\\M\u00fcller", 1252),
+            std::optional<std::string>("C:\\Users\\M\xfcller"));
+  EXPECT_EQ(Ansi_Form(L"C:\\Users\\\u0141ukasz", 1252), std::nullopt);
+  EXPECT_EQ(Ansi_Form(L"\u65e5\u672c", 1252), std::nullopt);
+  EXPECT_EQ(Ansi_Form(L"\u0141ukasz", CP_UTF8),
+            std::optional<std::string>("\xc5\x81ukasz"));
+}
+
+// A trainer that saves by putting a new file in place of the old one
+// (a rename, ReplaceFile) while the run reads or compares is not refused.
+TEST_F(Dateien, LesenLaesstErsetzenDurchAndereZu) {
+  const fs::path datei = ordner_.Pfad() / "T.vok2";
+  const fs::path neu = ordner_.Pfad() / "T.neu";
+  test::Schreiben(datei, std::string(3000, 'a'));
+  test::Schreiben(neu, "vom Trainer");
+  bool ersetzt = false;
+  Datei_Stueckweise_Lesen(datei.string(), 1000, [&](std::string_view, bool) {
+    if (!ersetzt) {
+      ersetzt = ::MoveFileExW(neu.c_str(), datei.c_str(),
+                              MOVEFILE_REPLACE_EXISTING) != 0;
+      EXPECT_TRUE(ersetzt) << ::GetLastError();
+    }
+  });
+  EXPECT_EQ(test::Lesen(datei), "vom Trainer");
 }
 
 // A replacement that the system gives up after the old file went away

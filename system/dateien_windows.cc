@@ -136,6 +136,11 @@ bool Alles_Schreiben(HANDLE h, std::string_view inhalt) {
     if (!::WriteFile(h, inhalt.data(), stueck, &geschrieben, nullptr)) {
       return false;
     }
+    // Success with nothing written would repeat for ever: a failure.
+    if (geschrieben == 0) {
+      ::SetLastError(ERROR_WRITE_FAULT);
+      return false;
+    }
     inhalt.remove_prefix(geschrieben);
   }
   return true;
@@ -229,9 +234,12 @@ void Datei_Stueckweise_Lesen(
   if (Ist_Ordner(pfad)) {
     Lesefehler(pfad, std::make_error_code(std::errc::is_a_directory));
   }
+  // FILE_SHARE_DELETE: a trainer that saves by renaming or ReplaceFile
+  // while the run reads or compares is not refused.
   Handle h(::CreateFileW(Pfad(pfad).c_str(), GENERIC_READ,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr));
   if (h.get() == INVALID_HANDLE_VALUE) Lesefehler(pfad, Letzter_Fehler());
   std::unique_ptr<char[]> puffer(new char[stueckgroesse]);
   for (;;) {
@@ -257,8 +265,14 @@ bool Schreiben_Und_Einsetzen(
 
   // Registered before it exists, so that no interruption falls between;
   // the name is this process's own. FILE_SHARE_DELETE lets an interruption
-  // remove the file while it is still being written.
-  const Beim_Abbruch_Loeschen aufraeumen(temporaer);
+  // remove the file while it is still being written. Where an existing
+  // file is replaced, only while it still stands: once ReplaceFileW has
+  // removed it and failed, this file is the only copy.
+  const bool ersetzt_etwas =
+      art == Einsetzen::kErsetzen &&
+      ::GetFileAttributesW(ziel.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const Beim_Abbruch_Loeschen aufraeumen(
+      temporaer, ersetzt_etwas ? ziel : std::filesystem::path());
   Handle h(::CreateFileW(temporaer.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (h.get() == INVALID_HANDLE_VALUE) Schreibfehler(pfad, Letzter_Fehler());

@@ -1,6 +1,7 @@
 // Where the tool keeps what it keeps per user, by the platform's rules.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,18 @@ std::string_view Eingebettete_Daten(const char* name);
 
 // The path of an existing file or folder in a form that libraries taking
 // char paths in the ANSI code page can open: its short (8.3) form where
-// the long one has characters outside ASCII.
-std::string Kurzer_Pfad(std::string_view pfad);
+// the long one has characters outside ASCII. Nothing when neither form
+// can be written in that code page (a name with "Ł" on a German Windows,
+// on a volume without short names).
+std::optional<std::string> Kurzer_Pfad(std::string_view pfad);
+
+// `text` in the code page `codepage`, or nothing when a character of it
+// has no place there (never a look-alike or "?").
+std::optional<std::string> Ansi_Form(std::wstring_view text, unsigned codepage);
+
+// The folder for data that all users of the computer share
+// (%ProgramData%\Zelvarin-Vertonung); empty when there is none.
+std::string Gemeinsamer_Daten_Ordner();
 #endif
 
 }  // namespace zv

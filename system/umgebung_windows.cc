@@ -76,7 +76,26 @@ std::string_view Eingebettete_Daten(const char* name) {
   return std::string_view(static_cast<const char*>(daten), groesse);
 }
 
-std::string Kurzer_Pfad(std::string_view pfad) {
+std::optional<std::string> Ansi_Form(std::wstring_view text,
+                                     unsigned codepage) {
+  if (text.empty()) return std::string();
+  // UTF-8 holds every character; the flags are refused for it.
+  const bool utf8 = codepage == CP_UTF8;
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  BOOL ersetzt = FALSE;
+  const int laenge = ::WideCharToMultiByte(
+      codepage, flags, text.data(), static_cast<int>(text.size()), nullptr, 0,
+      nullptr, utf8 ? nullptr : &ersetzt);
+  if (laenge <= 0 || ersetzt) return std::nullopt;
+  std::string ansi(static_cast<std::size_t>(laenge), '\0');
+  ::WideCharToMultiByte(codepage, flags, text.data(),
+                        static_cast<int>(text.size()), ansi.data(), laenge,
+                        nullptr, utf8 ? nullptr : &ersetzt);
+  if (ersetzt) return std::nullopt;
+  return ansi;
+}
+
+std::optional<std::string> Kurzer_Pfad(std::string_view pfad) {
   const std::wstring lang = Pfad(pfad).wstring();
   std::wstring kurz(32768, L'\0');
   DWORD n = ::GetShortPathNameW(lang.c_str(), kurz.data(),
@@ -87,13 +106,22 @@ std::string Kurzer_Pfad(std::string_view pfad) {
     kurz.resize(n);
   }
   // Into the ANSI code page, which is what the engine's fopen() reads.
-  const int laenge = ::WideCharToMultiByte(CP_ACP, 0, kurz.data(),
-                                           static_cast<int>(kurz.size()),
-                                           nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(laenge), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, kurz.data(), static_cast<int>(kurz.size()),
-                        ansi.data(), laenge, nullptr, nullptr);
-  return ansi;
+  return Ansi_Form(kurz, ::GetACP());
+}
+
+std::string Gemeinsamer_Daten_Ordner() {
+  std::wstring gemeinsam = Umgebungsvariable(L"ProgramData");
+  if (gemeinsam.empty()) {
+    PWSTR pfad = nullptr;
+    if (::SHGetKnownFolderPath(FOLDERID_ProgramData, 0, nullptr, &pfad) ==
+            S_OK &&
+        pfad != nullptr) {
+      gemeinsam = pfad;
+    }
+    ::CoTaskMemFree(pfad);
+  }
+  if (gemeinsam.empty()) return {};
+  return Utf8(gemeinsam + L"\\Zelvarin-Vertonung");
 }
 
 }  // namespace zv

@@ -537,6 +537,31 @@ TEST_F(Programm, TrainerSpeichertDieselbenBytesOhneFehlalarm) {
   }
 }
 
+// A write that reports success with nothing written (a faulty network
+// drive) ends the run with a German message instead of trying for ever;
+// the file stays as it was.
+TEST_F(Programm, SchreibenOhneFortschrittIstEinFehler) {
+  if (test::Windows_Programm())
+    GTEST_SKIP() << "LD_PRELOAD gibt es unter Linux";
+  for (const char* befehl : {"-s", "-r"}) {
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    test::Laufbedingungen bedingungen;
+    bedingungen.umgebung = test::Trainer_Speichert_Beim(0, "", "");
+    bedingungen.umgebung.push_back("ZV_SCHREIBEN_NULL=1");
+    const std::vector<std::string> argumente =
+        std::string(befehl) == "-r"
+            ? std::vector<std::string>{"-r", "T.vok2"}
+            : std::vector<std::string>{"-s", ersatz_.Url(), "T.vok2"};
+    const test::Lauf lauf =
+        test::Ausfuehren(argumente, ordner_.Pfad().string(), bedingungen);
+    EXPECT_EQ(lauf.status, 1) << befehl;
+    EXPECT_NE(lauf.fehler.find("kann nicht geschrieben werden: "),
+              std::string::npos)
+        << lauf.fehler;
+    EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze) << befehl;
+  }
+}
+
 TEST_F(Programm, GeloeschteDateiWirdAlsGeloeschtGemeldet) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   ersatz_.Waehrenddessen_Setzen([&] {

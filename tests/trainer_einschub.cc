@@ -6,6 +6,9 @@
 // With ZV_TRAINER_PAUSE (milliseconds) it empties the file at once and
 // writes the content only after that pause, on a thread of its own, as a
 // trainer does that saves in place.
+// With ZV_SCHREIBEN_NULL set, every write to a temporary file of the tool
+// (a name with ".zv-") reports success with 0 bytes written, as a faulty
+// network drive may.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -45,6 +48,22 @@ void Trainer_Speichert() {
 }
 
 }  // namespace
+
+extern "C" ssize_t write(int fd, const void* daten, size_t anzahl) {
+  using Write = ssize_t (*)(int, const void*, size_t);
+  static const Write echt =
+      reinterpret_cast<Write>(::dlsym(RTLD_NEXT, "write"));
+  if (std::getenv("ZV_SCHREIBEN_NULL") != nullptr && anzahl > 0) {
+    char name[4096];
+    const std::string verweis = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(verweis.c_str(), name, sizeof name - 1);
+    if (n > 0) {
+      name[n] = '\0';
+      if (std::strstr(name, ".zv-") != nullptr) return 0;
+    }
+  }
+  return echt(fd, daten, anzahl);
+}
 
 extern "C" int fsync(int fd) {
   using Fsync = int (*)(int);

@@ -298,7 +298,9 @@ std::size_t Stimmdaten_Sicherstellen(std::string_view paket,
 #ifdef _WIN32
 std::string Stimmdaten_Bereitstellen() {
   const std::string beiliegend = Programmordner() + "\\espeak-ng-data";
-  if (Ist_Ordner(beiliegend)) return Kurzer_Pfad(beiliegend);
+  if (Ist_Ordner(beiliegend)) {
+    if (const auto pfad = Kurzer_Pfad(beiliegend)) return *pfad;
+  }
 
   const std::string_view paket = Eingebettete_Daten("STIMMDATEN");
   const std::string basis = Nutzerdaten_Ordner();
@@ -312,10 +314,30 @@ std::string Stimmdaten_Bereitstellen() {
   // an older one's data.
   Dateistand stand;
   stand.Hinzufuegen(paket);
-  const std::string ordner =
-      basis + "\\" + ZV_VERSION + "-" + stand.Kennung() + "\\espeak-ng-data";
-  Stimmdaten_Sicherstellen(paket, ordner);
-  return Kurzer_Pfad(ordner);
+  const std::string teil = std::string("\\") + ZV_VERSION + "-" +
+                           stand.Kennung() + "\\espeak-ng-data";
+  Stimmdaten_Sicherstellen(paket, basis + teil);
+  if (const auto pfad = Kurzer_Pfad(basis + teil)) return *pfad;
+  // The engine opens its files by char paths in the ANSI code page: a
+  // user folder with a letter outside it ("Łukasz" on a German Windows),
+  // on a volume without short names, can't be named to it. The folder
+  // that all users share serves instead.
+  const std::string gemeinsam = Gemeinsamer_Daten_Ordner();
+  if (!gemeinsam.empty()) {
+    try {
+      Stimmdaten_Sicherstellen(paket, gemeinsam + teil);
+      if (const auto pfad = Kurzer_Pfad(gemeinsam + teil)) return *pfad;
+    } catch (const Fehler&) {
+      // Not writable: the message below says what to do.
+    }
+  }
+  throw Fehler(
+      "Ihre Daten liegen in „" + basis + teil +
+      "“; dieser Ordnername enthält Zeichen, die Windows der Stimme nicht "
+      "übergeben kann (etwa einen Buchstaben wie „Ł“ im Benutzernamen), "
+      "und ein anderer Ordner ließ sich nicht anlegen. Englisch spricht die "
+      "Offline-Stimme trotzdem; für andere Sprachen bitte „-s online“ "
+      "verwenden.");
 }
 #endif
 
