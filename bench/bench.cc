@@ -3,8 +3,8 @@
 // and the offline voice. Prints Markdown tables.
 //
 //   bench/run.sh            builds an optimised release and runs all
-//   zv_bench [teil...]      teile: datei durchgang online zwischenspeicher
-//                           offline
+//   zv_bench [teil...]      teile: datei durchgang speicher online
+//                           zwischenspeicher offline
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -134,6 +134,36 @@ void Durchgang_Teil() {
   }
 }
 
+// Peak memory of the two passes on a 100,000-entry file, as a multiple of
+// the file's size: "-r" on a voiced file, and voicing every entry with an
+// instant service (the comparisons before each save and the copy of the
+// old content included).
+void Speicher_Teil() {
+  std::cout << "\n### Peak memory of a pass, 100,000 entries\n\n"
+               "| pass | file MB | peak MB | peak / file size |\n"
+               "|---|---:|---:|---:|\n";
+  std::ofstream null("/dev/null");
+  Statuszeile status(null, false);
+  Protokoll protokoll(null, status);
+  for (const bool entfernen : {true, false}) {
+    test::Arbeitsordner ordner;
+    const std::string datei = ordner / "T.vok2";
+    const std::string inhalt = Vokabeldatei(100000, entfernen);
+    test::Schreiben(datei, inhalt);
+    Sofortdienst dienst;
+    const long spitze = Spitzenspeicher([&] {
+      if (entfernen) {
+        Vertonungen_Entfernen(datei, protokoll);
+      } else {
+        Vertonungen_Erzeugen(datei, "en", dienst, protokoll);
+      }
+    });
+    std::printf("| %s | %.1f | %.1f | %.2f |\n", entfernen ? "-r" : "voicing",
+                inhalt.size() / 1e6, spitze / 1e6,
+                static_cast<double>(spitze) / inhalt.size());
+  }
+}
+
 void Online_Teil() {
   std::cout
       << "\n### Online client against the stand-in service on loopback\n\n"
@@ -239,12 +269,14 @@ void Offline_Teil() {
 int main(int argc, char** argv) {
   std::vector<std::string> teile(argv + 1, argv + argc);
   if (teile.empty()) {
-    teile = {"datei", "durchgang", "online", "zwischenspeicher", "offline"};
+    teile = {"datei",  "durchgang",        "speicher",
+             "online", "zwischenspeicher", "offline"};
   }
   for (const std::string& teil : teile) {
     std::cout << std::flush;
     if (teil == "datei") zv::bench::Datei_Teil();
     if (teil == "durchgang") zv::bench::Durchgang_Teil();
+    if (teil == "speicher") zv::bench::Speicher_Teil();
     if (teil == "online") zv::bench::Online_Teil();
     if (teil == "zwischenspeicher") zv::bench::Zwischenspeicher_Teil();
 #ifdef ZV_OFFLINE_STIMME

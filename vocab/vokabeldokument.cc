@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
+
+#include "system/fehler.h"
 
 namespace zv {
 namespace {
@@ -19,7 +22,7 @@ std::optional<std::string_view> Element::Attributwert(
 
 Element* Element::Erstes_Kind(std::string_view name) const {
   for (Element* k = erstes_kind_; k != nullptr; k = k->naechstes_) {
-    if (k->name_ == name) return k;
+    if (k->Name() == name) return k;
   }
   return nullptr;
 }
@@ -27,7 +30,7 @@ Element* Element::Erstes_Kind(std::string_view name) const {
 std::vector<Element*> Element::Kinder(std::string_view name) const {
   std::vector<Element*> kinder;
   for (Element* k = erstes_kind_; k != nullptr; k = k->naechstes_) {
-    if (k->name_ == name) kinder.push_back(k);
+    if (k->Name() == name) kinder.push_back(k);
   }
   return kinder;
 }
@@ -69,6 +72,11 @@ void* Vokabeldokument::Platz(std::size_t groesse, std::size_t ausrichtung) {
 
 std::string_view Vokabeldokument::Ablegen(std::string_view text) {
   if (text.empty()) return {};
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw Fehler(
+        "Ein Text der Datei ist größer als 4 GB und kann nicht "
+        "bearbeitet werden.");
+  }
   char* ziel = static_cast<char*>(Platz(text.size(), 1));
   std::memcpy(ziel, text.data(), text.size());
   return {ziel, text.size()};
@@ -95,16 +103,22 @@ std::string_view Vokabeldokument::Text_Ablegen(std::string_view text) {
 Element& Vokabeldokument::Neues_Element(std::string_view name) {
   static_assert(std::is_trivially_destructible_v<Element>);
   Element* e = new (Platz(sizeof(Element), alignof(Element))) Element();
-  e->name_ = Geteilt_Ablegen(name);
+  const std::string_view abgelegt = Geteilt_Ablegen(name);
+  e->name_ = abgelegt.data();
+  e->name_laenge_ = static_cast<std::uint32_t>(abgelegt.size());
   return *e;
 }
 
 void Vokabeldokument::Text_Setzen(Element& element, std::string_view text) {
-  element.text_ = Text_Ablegen(text);
+  const std::string_view abgelegt = Text_Ablegen(text);
+  element.text_ = abgelegt.data();
+  element.text_laenge_ = static_cast<std::uint32_t>(abgelegt.size());
 }
 
 void Vokabeldokument::Tail_Setzen(Element& element, std::string_view tail) {
-  element.tail_ = Text_Ablegen(tail);
+  const std::string_view abgelegt = Text_Ablegen(tail);
+  element.tail_ = abgelegt.data();
+  element.tail_laenge_ = static_cast<std::uint32_t>(abgelegt.size());
 }
 
 void Vokabeldokument::Attribute_Setzen(Element& element,
@@ -125,7 +139,7 @@ void Vokabeldokument::Attribute_Setzen(Element& element,
       ziel, ziel + attribute.size(),
       [](const Attribut& a, const Attribut& b) { return a.name < b.name; });
   element.attribute_ = ziel;
-  element.anzahl_attribute_ = attribute.size();
+  element.anzahl_attribute_ = static_cast<std::uint32_t>(attribute.size());
 }
 
 Element& Vokabeldokument::Kind_Anhaengen(Element& eltern,

@@ -30,20 +30,20 @@ struct Attribut {
 
 class Element {
  public:
-  std::string_view Name() const { return name_; }
+  std::string_view Name() const { return {name_, name_laenge_}; }
 
   // The character data between the start tag and the first child (or the
   // end tag), or nothing when there is none.
   std::optional<std::string_view> Text() const {
-    if (text_.empty()) return std::nullopt;
-    return text_;
+    if (text_laenge_ == 0) return std::nullopt;
+    return std::string_view(text_, text_laenge_);
   }
 
   // The character data after the end tag, up to the next sibling or the
   // parent's end tag, or nothing when there is none.
   std::optional<std::string_view> Tail() const {
-    if (tail_.empty()) return std::nullopt;
-    return tail_;
+    if (tail_laenge_ == 0) return std::nullopt;
+    return std::string_view(tail_, tail_laenge_);
   }
 
   // The attributes, in ascending order of their names (by code point).
@@ -67,13 +67,19 @@ class Element {
  private:
   friend class Vokabeldokument;
 
-  std::string_view name_;
-  std::string_view text_;
-  std::string_view tail_;
+  // Starts and lengths apart: 64 bytes an element rather than 80, for
+  // files of hundreds of thousands of them. The document's store keeps
+  // every text under 4 GiB.
+  const char* name_ = nullptr;
+  const char* text_ = nullptr;
+  const char* tail_ = nullptr;
   const Attribut* attribute_ = nullptr;
-  std::size_t anzahl_attribute_ = 0;
   Element* erstes_kind_ = nullptr;
   Element* naechstes_ = nullptr;
+  std::uint32_t name_laenge_ = 0;
+  std::uint32_t text_laenge_ = 0;
+  std::uint32_t tail_laenge_ = 0;
+  std::uint32_t anzahl_attribute_ = 0;
 };
 
 class Vokabeldokument {
