@@ -158,18 +158,20 @@ TEST(Umgebung, AnsiFormNurOhneErsatzzeichen) {
             std::optional<std::string>("\xc5\x81ukasz"));
 }
 
-// A trainer that saves by putting a new file in place of the old one
-// (a rename, ReplaceFile) while the run reads or compares is not refused.
+// A trainer that saves by renaming the old file away and putting a new
+// one in its place (as ReplaceFile does) while the run reads or compares
+// is not refused.
 TEST_F(Dateien, LesenLaesstErsetzenDurchAndereZu) {
   const fs::path datei = ordner_.Pfad() / "T.vok2";
+  const fs::path alt = ordner_.Pfad() / "T.bak";
   const fs::path neu = ordner_.Pfad() / "T.neu";
   test::Schreiben(datei, std::string(3000, 'a'));
   test::Schreiben(neu, "vom Trainer");
   bool ersetzt = false;
   Datei_Stueckweise_Lesen(datei.string(), 1000, [&](std::string_view, bool) {
     if (!ersetzt) {
-      ersetzt = ::MoveFileExW(neu.c_str(), datei.c_str(),
-                              MOVEFILE_REPLACE_EXISTING) != 0;
+      ersetzt = ::MoveFileExW(datei.c_str(), alt.c_str(), 0) != 0 &&
+                ::MoveFileExW(neu.c_str(), datei.c_str(), 0) != 0;
       EXPECT_TRUE(ersetzt) << ::GetLastError();
     }
   });
