@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace zv {
 namespace {
@@ -24,6 +25,22 @@ constexpr std::array<std::string_view, 184> kSprachen = {
     "te", "tg", "th", "ti", "tk", "tl", "tn", "to", "tr", "ts", "tt", "tw",
     "ty", "ug", "uk", "ur", "uz", "ve", "vi", "vo", "wa", "wo", "xh", "yi",
     "yo", "za", "zh", "zu"};
+
+// German names of the languages learners at German schools meet, in
+// lower case.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20>
+    kSprachnamen = {{
+        {"englisch", "en"},       {"französisch", "fr"},
+        {"franzoesisch", "fr"},   {"spanisch", "es"},
+        {"italienisch", "it"},    {"latein", "la"},
+        {"lateinisch", "la"},     {"russisch", "ru"},
+        {"deutsch", "de"},        {"portugiesisch", "pt"},
+        {"niederländisch", "nl"}, {"polnisch", "pl"},
+        {"türkisch", "tr"},       {"tuerkisch", "tr"},
+        {"griechisch", "el"},     {"chinesisch", "zh"},
+        {"japanisch", "ja"},      {"schwedisch", "sv"},
+        {"dänisch", "da"},        {"norwegisch", "no"},
+    }};
 
 bool Buchstaben(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) {
@@ -80,6 +97,24 @@ bool Bekannte_Sprache(std::string_view code) {
          kSprachen.end();
 }
 
+std::string Code_Zum_Sprachnamen(std::string_view name) {
+  // Lower case for ASCII and the umlauts (Ä Ö Ü: C3 84, C3 96, C3 9C).
+  std::string klein(name);
+  for (std::size_t i = 0; i < klein.size(); ++i) {
+    char& c = klein[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '\xC3' && i + 1 < klein.size()) {
+      char& z = klein[i + 1];
+      if (z == '\x84' || z == '\x96' || z == '\x9C')
+        z = static_cast<char>(z + 0x20);
+    }
+  }
+  for (const auto& [sprachname, code] : kSprachnamen) {
+    if (klein == sprachname) return std::string(code);
+  }
+  return {};
+}
+
 std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus) {
   for (;;) {
     aus << kSprachfrage << std::flush;
@@ -95,6 +130,8 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus) {
     antwort.erase(0, std::find_if_not(antwort.begin(), antwort.end(), blank) -
                          antwort.begin());
     if (antwort.empty()) return "en";
+    const std::string code = Code_Zum_Sprachnamen(antwort);
+    if (!code.empty()) return code;
     // "FR" and "Fr" mean "fr".
     for (std::size_t i = 0;
          i < antwort.size() && antwort[i] != '-' && antwort[i] != '_'; ++i) {
@@ -103,7 +140,7 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus) {
     if (Bekannte_Sprache(antwort)) return antwort;
     aus << "Die Sprache „" << antwort
         << "“ ist unbekannt. Bitte einen Sprachcode wie en, fr oder de "
-           "eingeben.\n";
+           "eingeben, oder den Namen der Sprache.\n";
   }
 }
 

@@ -46,14 +46,18 @@ std::optional<Explorerauftrag> Explorerauftrag_Lesen(
 // code ("fr"), perhaps with a region ("en-GB", "pt_BR").
 bool Bekannte_Sprache(std::string_view code);
 
-// The question asked when files were dropped without a language.
+// The question asked when files were dropped without a language: short
+// enough for an 80-column window with room for the answer.
 inline constexpr const char* kSprachfrage =
-    "Sprache der Vokabeln (z. B. en, fr, es, it, la, ru, de; nur "
-    "Eingabetaste: en): ";
+    "Sprache der Vokabeln (z. B. fr oder Französisch; Eingabetaste: en): ";
+
+// The code for a language's German name ("Französisch", "englisch", in
+// any letter case); empty for any other text.
+std::string Code_Zum_Sprachnamen(std::string_view name);
 
 // Asks on `aus` and reads the answer from `ein` until it is a known code
-// (in any letter case: "FR" is "fr"); an empty answer (or no more input)
-// is "en".
+// (in any letter case: "FR" is "fr") or a language's German name; an
+// empty answer (or no more input) is "en".
 std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus);
 
 }  // namespace zv

@@ -206,7 +206,11 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
     const char* sprache;
   };
   for (const Fall& fall : {
-           Fall{{datei}, "xx\nenglisch\nla\n", true, 3, "la"},
+           Fall{{datei}, "xx\nklingonisch\nla\n", true, 3, "la"},
+           Fall{{datei}, "Französisch\n", true, 1, "fr"},
+           Fall{{datei}, "englisch\n", true, 1, "en"},
+           Fall{{datei}, " SPANISCH\n", true, 1, "es"},
+           Fall{{datei}, "FRANZÖSISCH\n", true, 1, "fr"},
            Fall{{datei}, " FR \n", true, 1, "fr"},
            Fall{{datei}, "\n", true, 1, "en"},
            Fall{{datei}, "", true, 1, "en"},  // no more input

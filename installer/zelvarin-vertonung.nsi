@@ -5,6 +5,7 @@
 ; (never touching the trainer's own association of ".vok2"). Built by
 ; scripts/windows.sh:
 ;   makensis -DVERSION=1.3 -DINHALT=<folder of the zip's files>
+;            -DSUCHPFAD=<zv_suchpfad.exe> -DSYMBOL=<zelvarin.ico>
 ;            -DAUSGABE=<setup.exe> installer/zelvarin-vertonung.nsi
 
 Unicode true
@@ -14,7 +15,6 @@ RequestExecutionLevel user
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
-!include "WordFunc.nsh"
 !include "WinMessages.nsh"
 !include "LogicLib.nsh"
 
@@ -35,15 +35,22 @@ VIAddVersionKey /LANG=1031 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1031 "LegalCopyright" "GNU General Public License 3 oder später"
 
 !define MUI_ABORTWARNING
+!define MUI_ICON "${SYMBOL}"
+!define MUI_UNICON "${SYMBOL}"
+!define MUI_WELCOMEPAGE_TITLE "${NAME} ${VERSION} einrichten"
+!define MUI_WELCOMEPAGE_TEXT "${NAME} spricht die Wörter Ihrer \
+Vokabeldateien (.vok2) und verlinkt jede Aufnahme in der Bemerkung; die \
+Lernergebnisse bleiben erhalten.$\r$\n$\r$\n\
+Eingerichtet wird nur für Sie, ohne Administratorrechte. Danach steht \
+„Vertonen“ im Rechtsklick-Menü jeder .vok2-Datei.$\r$\n$\r$\n\
+Klicken Sie auf „Weiter“."
 !define MUI_FINISHPAGE_TITLE "${NAME} ist eingerichtet"
-!define MUI_FINISHPAGE_TEXT "So wird eine Vokabeldatei vertont:$\r$\n$\r$\n\
-Im Explorer mit der rechten Maustaste auf die .vok2-Datei klicken und \
-„Vertonen“ und die Sprache wählen (ohne Internet: „Vertonen ohne Internet“). \
-Unter Windows 11 stehen diese Befehle unter „Weitere Optionen anzeigen“ \
-(oder Umschalt+F10).$\r$\n$\r$\n\
-In einer neu geöffneten Eingabeaufforderung geht auch \
-Zelvarin-Vertonung -l fr $\"Lektion 1.vok2$\" in jedem Ordner.$\r$\n$\r$\n\
-Mehr steht im LIESMICH."
+!define MUI_FINISHPAGE_TEXT "Rechtsklick auf eine .vok2-Datei, dann \
+„Vertonen“. Unter Windows 11: erst „Weitere Optionen anzeigen“.$\r$\n\
+Mehr im LIESMICH."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "${NAME} wird von diesem Computer \
+entfernt. Ihre Vokabeldateien und die Aufnahmen daneben bleiben \
+unverändert erhalten."
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LIESMICH.txt"
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "LIESMICH anzeigen"
 
@@ -74,45 +81,56 @@ Mehr steht im LIESMICH."
   !insertmacro Befehl "${PARENT}" "7de" "Deutsch" "-l de${EXTRA}"
 !macroend
 
-; Reads the user's PATH into $0 and sets $1 to "1" where it can be
-; changed without loss: read whole (a value longer than this installer's
-; strings would come back empty or cut, and writing that would lose the
-; learner's own entries), or not there at all, with room for the folder.
-!macro Pfad_Lesen UN
-Function ${UN}Pfad_Lesen
-  StrCpy $1 "0"
-  ClearErrors
-  ReadRegStr $0 HKCU "Environment" "Path"
-  ${If} ${Errors}
-    StrCpy $0 ""
-    StrCpy $1 "1"
-    StrCpy $2 0
-    ${Do}
-      EnumRegValue $3 HKCU "Environment" $2
-      ${If} $3 == ""
-        ${Break}
-      ${EndIf}
-      ${If} $3 == "Path"
-        StrCpy $1 "0"
-      ${EndIf}
-      IntOp $2 $2 + 1
-    ${Loop}
-  ${Else}
-    StrLen $2 $0
-    StrLen $3 $INSTDIR
-    IntOp $2 $2 + $3
-    ${If} $2 < 1000
-      StrCpy $1 "1"
-    ${EndIf}
+; The user's PATH is changed by a helper of our own (installer/
+; suchpfad_main.cc), unpacked into the installer's temporary folder: it
+; reads the value whole whatever its length, keeps its type, finds the
+; folder in any spelling Windows resolves to it, and puts the value back
+; exactly as it was on uninstalling. Sets $0 to its exit status.
+!macro Suchpfad UN BEFEHL
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\suchpfad.exe" "${SUCHPFAD}"
+  ExecWait '"$PLUGINSDIR\suchpfad.exe" ${BEFEHL} "$INSTDIR"' $0
+  ${If} $0 != 0
+    DetailPrint "Der Suchpfad (PATH) konnte nicht geändert werden; \
+      das Programm steht in $INSTDIR."
   ${EndIf}
+!macroend
+
+; An open window of the program (every Explorer run waits for Enter at
+; its end) holds the .exe: it can't be replaced then. Asks to close it and
+; tries again; a silent installation fails instead of keeping the old
+; program.
+!macro Laufendes_Programm UN
+Function ${UN}Laufendes_Programm_Abwarten
+  ${Do}
+    ${IfNot} ${FileExists} "$INSTDIR\${EXE}"
+      ${Break}
+    ${EndIf}
+    ClearErrors
+    FileOpen $0 "$INSTDIR\${EXE}" a
+    ${IfNot} ${Errors}
+      FileClose $0
+      ${Break}
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${NAME} läuft noch \
+      (ein Fenster des Programms ist offen).$\r$\n$\r$\nBitte alle \
+      Fenster von ${NAME} schließen und dann „Wiederholen“ wählen." \
+      /SD IDCANCEL IDRETRY weiter
+    SetErrorLevel 3
+    Abort "${NAME} läuft noch; es wurde nichts verändert."
+    weiter:
+  ${Loop}
 FunctionEnd
 !macroend
-!insertmacro Pfad_Lesen ""
-!insertmacro Pfad_Lesen "un."
+!insertmacro Laufendes_Programm ""
+!insertmacro Laufendes_Programm "un."
 
 Section "Zelvarin-Vertonung"
   SetShellVarContext current
-  ; A version installed before is replaced: its commands go first.
+  Call Laufendes_Programm_Abwarten
+  ; A version installed before is replaced: its commands go first, and
+  ; its source archive (named by its version).
+  Delete "$INSTDIR\${NAME}-*-quelltext.tar.gz"
   DeleteRegKey HKCU "${MENUKEY}\ZelvarinVertonen"
   DeleteRegKey HKCU "${MENUKEY}\ZelvarinVertonenOffline"
   DeleteRegKey HKCU "${MENUKEY}\ZelvarinLinksEntfernen"
@@ -127,17 +145,8 @@ Section "Zelvarin-Vertonung"
   CreateShortcut "$SMPROGRAMS\${NAME}\${NAME} deinstallieren.lnk" \
     "$INSTDIR\Deinstallieren.exe"
 
-  ; The program's folder in the user's PATH, once; a PATH too long to be
-  ; changed safely stays as it is.
-  Call Pfad_Lesen
-  ${If} $1 == "1"
-    ${WordAdd} "$0" ";" "+$INSTDIR" $1
-    WriteRegExpandStr HKCU "Environment" "Path" "$1"
-    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
-  ${Else}
-    DetailPrint "Der Suchpfad (PATH) ist zu lang und bleibt unverändert; \
-      das Programm steht in $INSTDIR."
-  ${EndIf}
+  ; The program's folder in the user's PATH, once.
+  !insertmacro Suchpfad "" "eintragen"
 
   ; Right-click commands on .vok2 files.
   WriteRegStr HKCU "${MENUKEY}\ZelvarinVertonen" "MUIVerb" "Vertonen"
@@ -169,6 +178,7 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
+  Call un.Laufendes_Programm_Abwarten
   DeleteRegKey HKCU "${MENUKEY}\ZelvarinVertonen"
   DeleteRegKey HKCU "${MENUKEY}\ZelvarinVertonenOffline"
   DeleteRegKey HKCU "${MENUKEY}\ZelvarinLinksEntfernen"
@@ -176,12 +186,7 @@ Section "Uninstall"
   DeleteRegKey /ifempty HKCU "Software\Classes\SystemFileAssociations\.vok2"
   DeleteRegKey HKCU "${APPKEY}"
 
-  Call un.Pfad_Lesen
-  ${If} $1 == "1"
-    ${un.WordAdd} "$0" ";" "-$INSTDIR" $1
-    WriteRegExpandStr HKCU "Environment" "Path" "$1"
-    SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
-  ${EndIf}
+  !insertmacro Suchpfad "un." "austragen"
 
   Delete "$SMPROGRAMS\${NAME}\LIESMICH.lnk"
   Delete "$SMPROGRAMS\${NAME}\${NAME} deinstallieren.lnk"
@@ -192,7 +197,8 @@ Section "Uninstall"
   Delete "$INSTDIR\${EXE}"
   Delete "$INSTDIR\LIESMICH.txt"
   Delete "$INSTDIR\LIZENZ.txt"
-  Delete "$INSTDIR\${NAME}-${VERSION}-quelltext.tar.gz"
+  ; The source archives of this version and of any it replaced.
+  Delete "$INSTDIR\${NAME}-*-quelltext.tar.gz"
   RMDir /r "$INSTDIR\lizenzen"
   Delete "$INSTDIR\Deinstallieren.exe"
   RMDir "$INSTDIR"

@@ -11,7 +11,7 @@ win="$wurzel/build-win"
 
 # --- Packages ---------------------------------------------------------------
 pakete="g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev cmake ninja-build googletest \
-libz-mingw-w64-dev make zip unzip nsis"
+libz-mingw-w64-dev make zip unzip nsis imagemagick"
 fehlend=""
 for p in $pakete; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
@@ -100,6 +100,10 @@ if [ ! -f "$paket" ]; then
         "$daten/usr/lib/x86_64-linux-gnu/espeak-ng-data" "$paket"
 fi
 
+# The program's icon, drawn by our own script.
+symbol="$win/zelvarin.ico"
+[ -f "$symbol" ] && [ "$symbol" -nt installer/symbol.sh ] || installer/symbol.sh "$symbol"
+
 # --- The program and its unit tests -------------------------------------------
 export WINEPREFIX="$win/wineprefix" WINEDEBUG=-all LANG=C.UTF-8
 wine64=/usr/lib/wine/wine64
@@ -107,10 +111,10 @@ wine64=/usr/lib/wine/wine64
 cmake -S . -B "$win/zv" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64.cmake" \
     -DCMAKE_PREFIX_PATH="$praefix;$stimme" -DCMAKE_BUILD_TYPE=Release \
-    -DZV_OFFLINE=ON -DZV_STIMMDATEN="$paket" \
+    -DZV_OFFLINE=ON -DZV_STIMMDATEN="$paket" -DZV_SYMBOL="$symbol" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$wine64" -DZV_TESTS=ON -DZV_WERROR=ON >/dev/null
 if [ "${1:-}" = "--bauen" ]; then
-    cmake --build "$win/zv" --target Zelvarin-Vertonung
+    cmake --build "$win/zv" --target Zelvarin-Vertonung zv_suchpfad
 else
     cmake --build "$win/zv"
 fi
@@ -129,7 +133,9 @@ expat_quelle=$(scripts/expat-quelle.sh "$win/apt")
 lame_quelle=$(scripts/debian-quelle.sh "$win/apt" lame)
 espeak_quelle=$(scripts/debian-quelle.sh "$win/apt-trixie" espeak-ng trixie)
 flite_quelle=$(scripts/debian-quelle.sh "$win/apt" flite)
-crlf cli/LIESMICH.txt | sed -e "s/@VERSION@/$version/g" \
+# With a byte-order mark: every Notepad, also those before Windows 10
+# 1903, then reads it as UTF-8.
+{ printf '\357\273\277'; crlf cli/LIESMICH.txt; } | sed -e "s/@VERSION@/$version/g" \
     -e "s/@EXPAT@/$(basename "$expat_quelle" | sed 's/expat-//')/" \
     -e "s/@LAME@/$(basename "$lame_quelle" | sed 's/lame-//')/" \
     -e "s/@ESPEAK@/$(basename "$espeak_quelle" | sed 's/espeak-ng-//')/" \
@@ -153,6 +159,7 @@ echo "Paket: dist/$paketname.zip ($(stat -c %s "dist/$paketname.zip") Bytes; .ex
 # Per user, 64-bit (as the program), the same files as the zip.
 einrichtung="$wurzel/dist/Zelvarin-Vertonung-$version-setup.exe"
 makensis -V2 -DVERSION="$version" -DINHALT="$inhalt" -DAUSGABE="$einrichtung" \
+    -DSUCHPFAD="$win/zv/installer/zv_suchpfad.exe" -DSYMBOL="$symbol" \
     installer/zelvarin-vertonung.nsi
 echo "Installationsprogramm: dist/$(basename "$einrichtung") ($(stat -c %s "$einrichtung") Bytes)"
 [ "${1:-}" = "--bauen" ] && exit 0
@@ -173,6 +180,17 @@ ZV_QUELLEN="$wurzel" ZV_PROGRAMM="$exe" ZV_EMULATOR="$wine64" ZV_WINDOWS=1 \
     ZV_HALTER="$win/zv/tests/zv_halter.exe" \
     build/tests/e2e_test --gtest_brief=1 </dev/null || status=$?
 wineserver -k </dev/null >/dev/null 2>&1 || true
-# The installer, in a prefix of its own, as a learner installs it.
-tests/installer_test.sh "$einrichtung" "$win/installer-prefix" || status=$?
+# The installer, in a prefix of its own, as a learner installs it; an
+# installer of an older version (the same files, another version number)
+# for the update.
+aelter="$win/aelter"
+rm -rf "$aelter"
+cp -r "$inhalt" "$aelter"
+mv "$aelter/Zelvarin-Vertonung-$version-quelltext.tar.gz" \
+    "$aelter/Zelvarin-Vertonung-1.2-quelltext.tar.gz"
+makensis -V2 -DVERSION=1.2 -DINHALT="$aelter" -DAUSGABE="$win/aelter-setup.exe" \
+    -DSUCHPFAD="$win/zv/installer/zv_suchpfad.exe" -DSYMBOL="$symbol" \
+    installer/zelvarin-vertonung.nsi
+tests/installer_test.sh "$einrichtung" "$win/installer-prefix" \
+    "$win/aelter-setup.exe" "$wurzel/dist/$paketname.zip" || status=$?
 exit $status

@@ -9,7 +9,8 @@ namespace zv {
 
 // Prepares std::cout and std::cerr for the tool's UTF-8 lines. On Windows
 // they then write UTF-16 to a console and UTF-8 with CR LF line breaks
-// when redirected; elsewhere nothing changes.
+// when redirected, and std::cin reads a console's input as Unicode,
+// handing it on as UTF-8; elsewhere nothing changes.
 void Konsole_Einrichten();
 
 // True when the error stream goes to a terminal (on Windows: a console

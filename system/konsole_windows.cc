@@ -103,6 +103,44 @@ class Windows_Ausgabe : public std::streambuf {
   std::string puffer_;
 };
 
+// Reads a console window's input as Unicode (ReadConsoleW) and hands it on
+// as UTF-8: an answer typed with umlauts arrives as typed, whatever the
+// console's code page.
+class Windows_Eingabe : public std::streambuf {
+ public:
+  explicit Windows_Eingabe(HANDLE handle) : handle_(handle) {}
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    wchar_t breit[1024];
+    DWORD gelesen = 0;
+    if (!::ReadConsoleW(handle_, breit, 1024, &gelesen, nullptr) ||
+        gelesen == 0) {
+      return traits_type::eof();
+    }
+    // A surrogate pair cut at the end of the buffer waits for its half.
+    std::wstring text = rest_ + std::wstring(breit, gelesen);
+    rest_.clear();
+    if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) {
+      rest_ = text.back();
+      text.pop_back();
+    }
+    puffer_.clear();
+    for (char c : Utf8(text)) {
+      if (c != '\r') puffer_ += c;
+    }
+    if (puffer_.empty()) return underflow();
+    setg(puffer_.data(), puffer_.data(), puffer_.data() + puffer_.size());
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  HANDLE handle_;
+  std::wstring rest_;
+  std::string puffer_;
+};
+
 }  // namespace
 
 std::size_t Fehlerausgabe_Breite() {
@@ -153,6 +191,12 @@ void Konsole_Einrichten() {
   // objects of this file would already be gone.
   std::cout.rdbuf(new Windows_Ausgabe(STD_OUTPUT_HANDLE));
   std::cerr.rdbuf(new Windows_Ausgabe(STD_ERROR_HANDLE));
+  const HANDLE eingabe = ::GetStdHandle(STD_INPUT_HANDLE);
+  DWORD modus = 0;
+  if (eingabe != nullptr && eingabe != INVALID_HANDLE_VALUE &&
+      ::GetConsoleMode(eingabe, &modus)) {
+    std::cin.rdbuf(new Windows_Eingabe(eingabe));
+  }
 }
 
 std::vector<std::string> Argumente_Als_Utf8(int argc, wchar_t** argv) {

@@ -5,10 +5,13 @@
 # full path, started in the file's folder or elsewhere), then uninstalled
 # silently. Windows-only behaviour that Wine can't show (how Explorer
 # draws the menu, SmartScreen) is not tested here.
-#   tests/installer_test.sh SETUP.exe PREFIX
+#   tests/installer_test.sh SETUP.exe PREFIX OLDER-SETUP.exe ZIP
+# OLDER-SETUP.exe is an installer of an older version, for the update.
 set -u
 einrichtung=$1
 WINEPREFIX=$2
+aelter=$3
+zip=$4
 export WINEPREFIX WINEDEBUG=-all LANG=C.UTF-8
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
@@ -30,6 +33,11 @@ pruefe() {  # pruefe BESCHREIBUNG BEFEHL...
 reg_wert() {
     "$wine" reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' |
         iconv -f CP850 -t UTF-8 | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+# The type of the value, as "REG_SZ" or "REG_EXPAND_SZ"; nothing when absent.
+reg_typ() {
+    "$wine" reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' |
+        sed -n "s/^ *$2 *\(REG_[A-Z_]*\).*/\1/p"
 }
 reg_standard() {
     "$wine" reg query "$1" /ve </dev/null 2>/dev/null | tr -d '\r' |
@@ -58,24 +66,59 @@ menue='HKCU\Software\Classes\SystemFileAssociations\.vok2\shell'
 apps='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelvarin-Vertonung'
 ziel='C:\users\'"$(id -un)"'\AppData\Local\Programs\Zelvarin-Vertonung'
 
-# --- Install, twice (a new version over an old one) ---------------------------
-# The learner's own PATH: first one too long for the installer to change
-# without loss (it stays as it is), then a short one (kept, and the
-# program's folder added once).
+# --- The learner's PATH, exactly as before afterwards ---------------------------
+# Each case: the type before ("-": no value), the value before, the value
+# after the installation, the value after the uninstallation. The
+# program's folder goes in once, however the learner wrote it before; the
+# uninstallation leaves the value and its type as they were, or no value
+# where there was none, and takes out an entry naming the deleted folder.
 lang="C:\\Werkzeuge$(printf ';C:\\Programme\\Werkzeug%s' $(seq 1 60))"
-"$wine" reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$lang" /f \
-    </dev/null >/dev/null 2>&1
-"$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
-pruefe "Installation 1 endet mit Status 0" test $? -eq 0
-wineserver -w
-pruefe "ein langer PATH bleibt unverändert" test "$(reg_wert 'HKCU\Environment' Path)" = "$lang"
+while IFS='|' read -r typ vorher nachher danach; do
+    if [ "$typ" = - ]; then
+        "$wine" reg delete 'HKCU\Environment' /v Path /f </dev/null >/dev/null 2>&1
+    else
+        "$wine" reg add 'HKCU\Environment' /v Path /t "$typ" /d "$vorher" /f \
+            </dev/null >/dev/null 2>&1
+    fi
+    "$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
+    pruefe "PATH $typ „$vorher“: Installation endet mit Status 0" test $? -eq 0
+    wineserver -w
+    pruefe "PATH $typ „$vorher“: nach der Installation" \
+        test "$(reg_wert 'HKCU\Environment' Path)" = "$nachher"
+    "$wine" "$ziel\\Deinstallieren.exe" /S </dev/null >/dev/null 2>&1
+    wineserver -w
+    if [ "$typ" = - ]; then
+        pruefe "PATH fehlte: danach kein Wert" test -z "$(reg_typ 'HKCU\Environment' Path)"
+    else
+        pruefe "PATH $typ „$vorher“: danach der Wert" \
+            test "$(reg_wert 'HKCU\Environment' Path)" = "$danach"
+        pruefe "PATH $typ „$vorher“: danach der Typ" \
+            test "$(reg_typ 'HKCU\Environment' Path)" = "$typ"
+    fi
+done <<FAELLE
+REG_SZ|C:\\Eigenes|C:\\Eigenes;$ziel|C:\\Eigenes
+REG_EXPAND_SZ|%USERPROFILE%\\bin;|%USERPROFILE%\\bin;$ziel|%USERPROFILE%\\bin;
+-||$ziel|
+REG_EXPAND_SZ|$lang|$lang;$ziel|$lang
+REG_EXPAND_SZ|$ziel\\;C:\\X|$ziel\\;C:\\X|C:\\X
+REG_EXPAND_SZ|%LOCALAPPDATA%\\Programs\\Zelvarin-Vertonung;C:\\X|%LOCALAPPDATA%\\Programs\\Zelvarin-Vertonung;C:\\X|C:\\X
+FAELLE
+
+# --- Install: an older version, then this one over it, twice --------------------
 "$wine" reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\Eigenes' /f \
     </dev/null >/dev/null 2>&1
+"$wine" "$aelter" /S </dev/null >/dev/null 2>&1
+pruefe "ältere Version: Installation endet mit Status 0" test $? -eq 0
+wineserver -w
+pruefe "ältere Version: ihr Quelltextpaket" \
+    test -f "$programm_ordner/Zelvarin-Vertonung-1.2-quelltext.tar.gz"
 for mal in 2 3; do
     "$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
     pruefe "Installation $mal endet mit Status 0" test $? -eq 0
     wineserver -w
 done
+pruefe "das Quelltextpaket der älteren Version ist fort" \
+    test ! -e "$programm_ordner/Zelvarin-Vertonung-1.2-quelltext.tar.gz"
 for datei in Zelvarin-Vertonung.exe LIESMICH.txt LIZENZ.txt Deinstallieren.exe \
     lizenzen/espeak-ng.txt Zelvarin-Vertonung-1.3-quelltext.tar.gz; do
     pruefe "$datei installiert" test -f "$programm_ordner/$datei"
@@ -85,6 +128,12 @@ for angabe in OriginalFilename FileDescription ProductVersion LegalCopyright \
     pruefe "Versionsangabe $angabe" \
         sh -c "strings -el '$programm_ordner/Zelvarin-Vertonung.exe' | grep -qxF '$angabe'"
 done
+pruefe "LIESMICH beginnt mit einer Bytereihenfolge-Marke (Notepad liest UTF-8)" \
+    test "$(head -c 3 "$programm_ordner/LIESMICH.txt" | od -An -tx1 | tr -d ' ')" = efbbbf
+pruefe "LIESMICH im ZIP ist dieselbe Datei" \
+    sh -c "unzip -p '$zip' '*/LIESMICH.txt' | cmp -s - '$programm_ordner/LIESMICH.txt'"
+pruefe "das Programm hat ein Symbol" \
+    sh -c "x86_64-w64-mingw32-windres -i '$programm_ordner/Zelvarin-Vertonung.exe' -O rc | grep -q 'ICON'"
 pruefe "Startmenü: LIESMICH" test -f "$startmenue/LIESMICH.lnk"
 pruefe "Startmenü: Deinstallieren" test -f "$startmenue/Zelvarin-Vertonung deinstallieren.lnk"
 pruefe "PATH: der eigene Eintrag und der Programmordner einmal" \
@@ -143,6 +192,25 @@ wie_explorer "$arbeit/anderswo" "$entfernen" "$datei"
 pruefe "Vertonungslinks entfernen: Bemerkung wie vorher" \
     grep -qF '<bemerkung>Tier</bemerkung>' "$datei"
 pruefe "die eingebaute Stimme wurde ausgepackt" test -d "$lokal/Zelvarin-Vertonung"
+
+# --- An update while the program runs (its window still open) -------------------
+# The silent installation fails instead of keeping the old program; once
+# the program has ended, it goes through.
+printf '%s' "$vokabeln" >"$datei"
+programm_vorher=$(md5sum <"$programm_ordner/Zelvarin-Vertonung.exe")
+# A service that can't be reached: the program retries for some seconds.
+(cd "$arbeit/Kurs A" && "$wine" "$programm_ordner/Zelvarin-Vertonung.exe" \
+    -s http://127.0.0.1:9/ "Lektion 1.vok2" </dev/null >/dev/null 2>&1) &
+laeufer=$!
+sleep 3
+"$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
+pruefe "Installation bei laufendem Programm scheitert" test $? -ne 0
+pruefe "das laufende Programm bleibt unverändert" \
+    test "$(md5sum <"$programm_ordner/Zelvarin-Vertonung.exe")" = "$programm_vorher"
+wait "$laeufer"
+"$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
+pruefe "danach geht die Installation durch" test $? -eq 0
+wineserver -w
 
 # --- Uninstall silently ---------------------------------------------------------
 vorher=$(cd "$arbeit" && find . -type f -exec md5sum {} + | sort)

@@ -1,0 +1,31 @@
+// The user's search path (PATH) as the installer changes it: the
+// program's folder in it once, and out of it again, every other entry as
+// the learner wrote it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Expands %NAME% references in an entry as Windows does.
+using Aufloeser = std::function<std::string(std::string_view)>;
+
+// True when the PATH entry `eintrag` names the folder `ordner`, as Windows
+// resolves it: variables expanded, surrounding blanks and quotes and
+// trailing "\" or "/" ignored, letters compared without case.
+bool Nennt_Ordner(std::string_view eintrag, std::string_view ordner,
+                  const Aufloeser& aufloesen);
+
+// `pfad` with `ordner` added at its end, unless an entry already names it
+// (then `pfad` unchanged).
+std::string Pfad_Mit_Ordner(std::string_view pfad, std::string_view ordner,
+                            const Aufloeser& aufloesen);
+
+// `pfad` without the entries that name `ordner`; every other entry, and
+// every separator between them, as it was.
+std::string Pfad_Ohne_Ordner(std::string_view pfad, std::string_view ordner,
+                             const Aufloeser& aufloesen);
+
+}  // namespace zv

@@ -1,0 +1,69 @@
+#include "installer/suchpfad.h"
+
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+// %LOCALAPPDATA% as on the learner's computer; other text unchanged.
+std::string Aufloesen(std::string_view eintrag) {
+  std::string text(eintrag);
+  const std::string name = "%LOCALAPPDATA%";
+  const std::size_t stelle = text.find(name);
+  if (stelle != std::string::npos) {
+    text.replace(stelle, name.size(), "C:\\Users\\Anna\\AppData\\Local");
+  }
+  return text;
+}
+
+constexpr const char* kOrdner =
+    "C:\\Users\\Anna\\AppData\\Local\\Programs\\Zelvarin-Vertonung";
+
+// Spellings Windows resolves to the program's folder: none of them gets
+// the folder a second time, and each goes when the program goes.
+TEST(Suchpfad, OrdnerInJederSchreibweiseNurEinmal) {
+  const std::pair<const char*, const char*> faelle[] = {
+      // PATH before, PATH after the installation
+      {"", kOrdner},
+      {"C:\\Eigenes",
+       "C:\\Eigenes;C:\\Users\\Anna\\AppData\\Local\\Programs\\"
+       "Zelvarin-Vertonung"},
+      {"C:\\Eigenes;",
+       "C:\\Eigenes;C:\\Users\\Anna\\AppData\\Local\\"
+       "Programs\\Zelvarin-Vertonung"},
+      {"C:\\Users\\Anna\\AppData\\Local\\Programs\\Zelvarin-Vertonung\\",
+       "C:\\Users\\Anna\\AppData\\Local\\Programs\\Zelvarin-Vertonung\\"},
+      {"%LOCALAPPDATA%\\Programs\\Zelvarin-Vertonung;C:\\X",
+       "%LOCALAPPDATA%\\Programs\\Zelvarin-Vertonung;C:\\X"},
+      {"c:\\users\\anna\\appdata\\local\\programs\\zelvarin-vertonung",
+       "c:\\users\\anna\\appdata\\local\\programs\\zelvarin-vertonung"},
+      {"C:\\X;\"C:\\Users\\Anna\\AppData\\Local\\Programs\\Zelvarin-"
+       "Vertonung\"",
+       "C:\\X;\"C:\\Users\\Anna\\AppData\\Local\\Programs\\Zelvarin-"
+       "Vertonung\""},
+  };
+  for (const auto& [vorher, nachher] : faelle) {
+    EXPECT_EQ(Pfad_Mit_Ordner(vorher, kOrdner, &Aufloesen), nachher) << vorher;
+  }
+}
+
+TEST(Suchpfad, AustragenLaesstJedenAnderenEintrag) {
+  const std::pair<const char*, const char*> faelle[] = {
+      {"C:\\Eigenes;C:\\Users\\Anna\\AppData\\Local\\Programs\\"
+       "Zelvarin-Vertonung",
+       "C:\\Eigenes"},
+      {"%LOCALAPPDATA%\\Programs\\Zelvarin-Vertonung\\;C:\\A;;C:\\B;"
+       "C:\\Users\\Anna\\AppData\\Local\\Programs\\Zelvarin-Vertonung",
+       "C:\\A;;C:\\B"},
+      {kOrdner, ""},
+      {"C:\\A;%PFAD%;C:\\Zelvarin-Vertonung",
+       "C:\\A;%PFAD%;C:\\Zelvarin-Vertonung"},
+      {"", ""},
+  };
+  for (const auto& [vorher, nachher] : faelle) {
+    EXPECT_EQ(Pfad_Ohne_Ordner(vorher, kOrdner, &Aufloesen), nachher) << vorher;
+  }
+}
+
+}  // namespace
+}  // namespace zv
