@@ -3,8 +3,8 @@
 // and the offline voice. Prints Markdown tables.
 //
 //   bench/run.sh            builds an optimised release and runs all
-//   zv_bench [teil...]      teile: datei durchgang speicher online
-//                           zwischenspeicher offline
+//   zv_bench [teil...]      teile: datei durchgang speicher sprache
+//                           online zwischenspeicher offline
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "voicing/entfernen.h"
 #include "voicing/erzeugen.h"
 #include "voicing/protokoll.h"
+#include "voicing/spracherkennung.h"
 #include "voicing/statuszeile.h"
 #ifdef ZV_OFFLINE_STIMME
 #include "voicing/dienste/offline_dienst.h"
@@ -164,6 +166,68 @@ void Speicher_Teil() {
   }
 }
 
+// The language guess on files of 35 plain words drawn from Debian's word
+// lists (wamerican, wngerman, wfrench, wspanish, witalian): how often a
+// file voiced in its own language would get a note (never wanted), and how
+// often one voiced in another language gets a note naming the right one.
+// Then the time to guess 100,000 entries.
+void Sprache_Teil() {
+  const std::pair<const char*, const char*> listen[] = {
+      {"en", "/usr/share/dict/american-english"},
+      {"de", "/usr/share/dict/ngerman"},
+      {"fr", "/usr/share/dict/french"},
+      {"es", "/usr/share/dict/spanish"},
+      {"it", "/usr/share/dict/italian"},
+  };
+  constexpr int kDateien = 200, kWoerter = 35;
+  std::cout << "\n### Language guess, " << kDateien << " files of " << kWoerter
+            << " words per language\n\n"
+               "| words in | note when voiced in their own language | note "
+               "naming it when voiced in another |\n|---|---:|---:|\n";
+  std::srand(4711);
+  for (const auto& [code, pfad] : listen) {
+    std::ifstream ein(pfad);
+    std::vector<std::string> woerter;
+    for (std::string w; std::getline(ein, w);) {
+      if (!w.empty() && w.find('\'') == std::string::npos) woerter.push_back(w);
+    }
+    if (woerter.empty()) {
+      std::printf("| %s | (%s fehlt) | | |\n", code, pfad);
+      continue;
+    }
+    // Voiced in its own language: any note is a false alarm. Voiced in
+    // each other language: a note must name the right one.
+    int falsch = 0, richtig = 0, andere = 0;
+    for (int d = 0; d < kDateien; ++d) {
+      std::vector<std::string_view> datei;
+      for (int i = 0; i < kWoerter; ++i) {
+        datei.push_back(
+            woerter[static_cast<std::size_t>(std::rand()) % woerter.size()]);
+      }
+      const Sprachvermutung eigen = Sprache_Vermuten(datei, code);
+      if (eigen.sicher && eigen.code != code) ++falsch;
+      for (const auto& [gewaehlt, p] : listen) {
+        if (std::string_view(gewaehlt) == code) continue;
+        ++andere;
+        const Sprachvermutung v = Sprache_Vermuten(datei, gewaehlt);
+        if (v.sicher && v.code == code) ++richtig;
+      }
+    }
+    std::printf("| %s | %d of %d | %d of %d |\n", code, falsch, kDateien,
+                richtig, andere);
+  }
+  const std::string inhalt = Vokabeldatei(100000);
+  std::vector<std::string> texte;
+  for (std::size_t i = inhalt.find("<sprzwei>"); i != std::string::npos;
+       i = inhalt.find("<sprzwei>", i + 1)) {
+    const std::size_t ende = inhalt.find("</sprzwei>", i);
+    texte.push_back(inhalt.substr(i + 9, ende - i - 9));
+  }
+  const std::vector<std::string_view> sichten(texte.begin(), texte.end());
+  const double s = Median(5, [&] { Sprache_Vermuten(sichten, "en"); });
+  std::printf("\nGuessing the language of 100,000 entries: %.3f s\n", s);
+}
+
 void Online_Teil() {
   std::cout
       << "\n### Online client against the stand-in service on loopback\n\n"
@@ -269,7 +333,7 @@ void Offline_Teil() {
 int main(int argc, char** argv) {
   std::vector<std::string> teile(argv + 1, argv + argc);
   if (teile.empty()) {
-    teile = {"datei",  "durchgang",        "speicher",
+    teile = {"datei",  "durchgang",        "speicher", "sprache",
              "online", "zwischenspeicher", "offline"};
   }
   for (const std::string& teil : teile) {
@@ -277,6 +341,7 @@ int main(int argc, char** argv) {
     if (teil == "datei") zv::bench::Datei_Teil();
     if (teil == "durchgang") zv::bench::Durchgang_Teil();
     if (teil == "speicher") zv::bench::Speicher_Teil();
+    if (teil == "sprache") zv::bench::Sprache_Teil();
     if (teil == "online") zv::bench::Online_Teil();
     if (teil == "zwischenspeicher") zv::bench::Zwischenspeicher_Teil();
 #ifdef ZV_OFFLINE_STIMME

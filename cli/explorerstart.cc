@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "voicing/spracherkennung.h"
+
 namespace zv {
 namespace {
 
@@ -115,13 +117,14 @@ std::string Code_Zum_Sprachnamen(std::string_view name) {
   return {};
 }
 
-std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus) {
+std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
+                             std::string_view frage, std::string_view vorgabe) {
   for (;;) {
-    aus << kSprachfrage << std::flush;
+    aus << frage << std::flush;
     std::string antwort;
     if (!std::getline(ein, antwort)) {
       aus << '\n';
-      return "en";
+      return std::string(vorgabe);
     }
     const auto blank = [](char c) {
       return c == ' ' || c == '\t' || c == '\r';
@@ -129,7 +132,7 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus) {
     while (!antwort.empty() && blank(antwort.back())) antwort.pop_back();
     antwort.erase(0, std::find_if_not(antwort.begin(), antwort.end(), blank) -
                          antwort.begin());
-    if (antwort.empty()) return "en";
+    if (antwort.empty()) return std::string(vorgabe);
     const std::string code = Code_Zum_Sprachnamen(antwort);
     if (!code.empty()) return code;
     // "FR" and "Fr" mean "fr".
@@ -142,6 +145,19 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus) {
         << "“ ist unbekannt. Bitte einen Sprachcode wie en, fr oder de "
            "eingeben, oder den Namen der Sprache.\n";
   }
+}
+
+std::string Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
+                                std::string_view geraten,
+                                std::string_view gewaehlt) {
+  aus << "Die Wörter sehen nach " << Sprachname(geraten) << " aus, gewählt ist "
+      << Sprachname(gewaehlt) << ".\n";
+  const std::string frage =
+      "In welcher Sprache vertonen? (Eingabetaste: " + std::string(geraten) +
+      ", sonst z. B. " + std::string(gewaehlt) + "): ";
+  std::string sprache = Sprache_Erfragen(ein, aus, frage, geraten);
+  aus << "Sprache wird: " << sprache << '\n';
+  return sprache;
 }
 
 }  // namespace zv

@@ -57,7 +57,16 @@ std::string Code_Zum_Sprachnamen(std::string_view name);
 
 // Asks on `aus` and reads the answer from `ein` until it is a known code
 // (in any letter case: "FR" is "fr") or a language's German name; an
-// empty answer (or no more input) is "en".
-std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus);
+// empty answer (or no more input) is `vorgabe`.
+std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
+                             std::string_view frage = kSprachfrage,
+                             std::string_view vorgabe = "en");
+
+// Asked before the first request when a file's words look like language
+// `geraten` rather than the chosen `gewaehlt`: Enter takes the guess, any
+// other answer as in Sprache_Erfragen. Says the language taken.
+std::string Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
+                                std::string_view geraten,
+                                std::string_view gewaehlt);
 
 }  // namespace zv

@@ -98,6 +98,14 @@ int Explorerlauf(const Explorerauftrag& auftrag, const Startumgebung& start,
   if (auftrag.art == Auftrag::Art::kVertonen) {
     aus << "Sprache wird: " << sprache << '\n';
   }
+  // Words that look like another language: asked where someone can
+  // answer, Enter taking the guess.
+  if (start.ein != nullptr && Kann_Fragen(start.lage)) {
+    protokoll.Rueckfrage_Setzen(
+        [&](std::string_view geraten, std::string_view gewaehlt) {
+          return Sprache_Bestaetigen(*start.ein, aus, geraten, gewaehlt);
+        });
+  }
   std::unique_ptr<Sprachdienst> dienst;
   std::vector<std::pair<std::string, std::string>> gescheitert;
   for (const std::string& datei : auftrag.dateien) {

@@ -317,5 +317,106 @@ TEST(Programm, NamenMitLeerzeichenOhneAnfuehrungszeichen) {
                 (ordner / "Meine Wörter.vok2") + "\"\n");
 }
 
+// A file of French words, as a learner's trainer keeps them.
+std::string Franzoesische_Datei() {
+  std::string datei = "<v>";
+  for (const char* wort :
+       {"maison",     "jardin",     "fenêtre",   "cuisine",    "chaise",
+        "frère",      "sœur",       "matin",     "soir",       "hier",
+        "demain",     "toujours",   "jamais",    "parce que",  "entre",
+        "sans",       "oublier",    "croire",    "comprendre", "voyager",
+        "écouter",    "la réponse", "emprunter", "suivre",     "porter",
+        "construire", "choisir",    "expliquer", "arriver",    "décider"}) {
+    datei += std::string("<vokabelsatz><sprzwei>") + wort +
+             "</sprzwei><bemerkung/></vokabelsatz>";
+  }
+  return datei + "</v>";
+}
+
+// A right-click command in the wrong language (a slip of the mouse): the
+// program asks before the first request, Enter taking the language the
+// words look like; another answer keeps its own. Where nobody can
+// answer, nothing is asked.
+TEST_F(Explorer, WoerterInEinerAnderenSpracheWerdenErfragt) {
+  const std::string datei = ordner_ / "Kurs A/Lektion.vok2";
+  struct Fall {
+    std::string antworten;
+    bool sichtbar;
+    const char* sprache;
+  };
+  for (const Fall& fall :
+       {Fall{"\n", true, "fr"}, Fall{"en\n", true, "en"},
+        Fall{"Französisch\n", true, "fr"}, Fall{"", false, "en"}}) {
+    test::Schreiben(datei, Franzoesische_Datei());
+    std::filesystem::remove_all(ordner_.Pfad() / "Kurs A/Lektion-mp3");
+    start_.lage.fenster_sichtbar = fall.sichtbar;
+    ASSERT_EQ(Starten({"-l", "en", datei}, fall.antworten), 0) << fehler_.str();
+    ASSERT_EQ(aufrufe_->size(), 30u);
+    EXPECT_EQ((*aufrufe_)[0].sprache, fall.sprache) << fall.antworten;
+    const bool gefragt =
+        aus_.str().find(
+            "Die Wörter sehen nach Französisch aus, gewählt ist "
+            "Englisch.\n") != std::string::npos;
+    EXPECT_EQ(gefragt, fall.sichtbar) << aus_.str();
+    if (fall.sichtbar) {
+      // Asked before the first word.
+      EXPECT_LT(aus_.str().find("In welcher Sprache"),
+                aus_.str().find("maison"));
+    }
+  }
+}
+
+// Typed at a prompt: one note before the first request, and the run goes
+// on as the command line says. A file in its own language, or one of a
+// few names, gives none.
+TEST(Befehlszeile, WoerterInEinerAnderenSpracheGebenEinenHinweis) {
+  test::Arbeitsordner ordner;
+  const std::string datei = ordner / "T.vok2";
+  struct Fall {
+    std::vector<std::string> argumente;
+    std::string inhalt;
+    bool hinweis;
+  };
+  for (const Fall& fall : {
+           Fall{{"T.vok2"}, Franzoesische_Datei(), true},
+           Fall{{"-l", "fr", "T.vok2"}, Franzoesische_Datei(), false},
+           Fall{{"-l", "fr-CA", "T.vok2"}, Franzoesische_Datei(), false},
+           Fall{{"T.vok2"},
+                "<v><vokabelsatz><sprzwei>Pierre</sprzwei><bemerkung/>"
+                "</vokabelsatz><vokabelsatz><sprzwei>Paris</sprzwei>"
+                "<bemerkung/></vokabelsatz></v>",
+                false},
+       }) {
+    test::Schreiben(datei, fall.inhalt);
+    std::filesystem::remove_all(ordner / "T-mp3");
+    test::Test_Sprachdienst dienst;
+    std::vector<std::string> argumente = fall.argumente;
+    argumente.insert(argumente.begin(), "Zelvarin-Vertonung");
+    argumente.back() = datei;
+    std::ostringstream aus, fehler;
+    struct Weiter : Sprachdienst {
+      explicit Weiter(test::Test_Sprachdienst& d) : dienst(d) {}
+      Aufnahme Sprachdatei_Erzeugen(std::string_view text,
+                                    std::string_view sprache) override {
+        return dienst.Sprachdatei_Erzeugen(text, sprache);
+      }
+      test::Test_Sprachdienst& dienst;
+    };
+    const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&) {
+      return std::make_unique<Weiter>(dienst);
+    };
+    ASSERT_EQ(Programm(argumente, aus, fehler, fabrik, Startumgebung{}), 0)
+        << fehler.str();
+    const std::string hinweis =
+        "Hinweis: Die Wörter sehen nach Französisch aus, vertont wird "
+        "Englisch („-l en“). Für Französisch: -l fr\n";
+    EXPECT_EQ(fehler.str(), fall.hinweis ? hinweis : "") << fall.inhalt;
+    ASSERT_FALSE(dienst.aufrufe.empty());
+    EXPECT_EQ(dienst.aufrufe[0].sprache, fall.argumente.size() == 3
+                                             ? fall.argumente[1]
+                                             : std::string("en"));
+  }
+}
+
 }  // namespace
 }  // namespace zv

@@ -30,6 +30,14 @@ set -- -o Dir::Etc::SourceList="$ziel/sources.list" -o Dir::Etc::SourceParts=/de
 # with them serves (it is what they patch).
 if [ -z "$(find "$ziel/quelle" -maxdepth 1 -type d -name "$paket-*")" ]; then
     original=$(find "$ziel/quelle" -maxdepth 1 -name "${paket}_*.orig.tar.*" | head -1)
-    [ -n "$original" ] && tar -xf "$original" -C "$ziel/quelle"
+    if [ -n "$original" ]; then
+        # Its top folder may carry another name: it becomes PAKET-VERSION.
+        version=$(basename "$original" | sed "s/^${paket}_//; s/\.orig\.tar\..*//")
+        rm -rf "$ziel/quelle/auspacken"
+        mkdir -p "$ziel/quelle/auspacken"
+        tar -xf "$original" -C "$ziel/quelle/auspacken"
+        mv "$ziel/quelle/auspacken/"* "$ziel/quelle/$paket-$version"
+        rm -rf "$ziel/quelle/auspacken"
+    fi
 fi
 find "$ziel/quelle" -maxdepth 1 -type d -name "$paket-*" | head -1

@@ -88,6 +88,18 @@ if [ ! -f "$stimme/lib/libflite_cmu_us_rms.a" ]; then
     cmake --build "$win/flite-bau" --target install >/dev/null
 fi
 
+# CLD2, the language guesser, by our own CMake file as well (its tables
+# are compiled in).
+if [ ! -f "$stimme/lib/libcld2.a" ]; then
+    quelle=$(scripts/debian-quelle.sh "$win/apt" cld2)
+    rm -rf "$win/cld2-bau"
+    cmake -S cmake/cld2 -B "$win/cld2-bau" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DCLD2_QUELLE="$quelle" \
+        -DCMAKE_INSTALL_PREFIX="$stimme" >/dev/null
+    cmake --build "$win/cld2-bau" --target install >/dev/null
+fi
+
 # The data package that the .exe carries, packed by a tool built for this
 # machine.
 cmake -S . -B build -G Ninja -DZV_WERROR=ON >/dev/null
@@ -133,6 +145,7 @@ expat_quelle=$(scripts/expat-quelle.sh "$win/apt")
 lame_quelle=$(scripts/debian-quelle.sh "$win/apt" lame)
 espeak_quelle=$(scripts/debian-quelle.sh "$win/apt-trixie" espeak-ng trixie)
 flite_quelle=$(scripts/debian-quelle.sh "$win/apt" flite)
+cld2_quelle=$(scripts/debian-quelle.sh "$win/apt" cld2)
 # With a byte-order mark: every Notepad, also those before Windows 10
 # 1903, then reads it as UTF-8.
 { printf '\357\273\277'; crlf cli/LIESMICH.txt; } | sed -e "s/@VERSION@/$version/g" \
@@ -146,6 +159,7 @@ crlf "$expat_quelle/COPYING" > "$inhalt/lizenzen/expat.txt"
 crlf "$espeak_quelle/COPYING" > "$inhalt/lizenzen/espeak-ng.txt"
 crlf "$lame_quelle/COPYING" > "$inhalt/lizenzen/lame.txt"
 crlf "$flite_quelle/COPYING" > "$inhalt/lizenzen/flite.txt"
+crlf "$cld2_quelle/LICENSE" > "$inhalt/lizenzen/cld2.txt"
 crlf /usr/share/doc/libz-mingw-w64-dev/copyright > "$inhalt/lizenzen/zlib.txt"
 crlf /usr/share/doc/mingw-w64-common/copyright > "$inhalt/lizenzen/mingw-w64-laufzeit.txt"
 crlf /usr/share/doc/gcc-mingw-w64-base/copyright > "$inhalt/lizenzen/gcc-laufzeit.txt"

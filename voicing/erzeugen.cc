@@ -3,12 +3,14 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "system/dateien.h"
 #include "system/fehler.h"
 #include "vocab/speichern.h"
 #include "voicing/mp3.h"
 #include "voicing/namen.h"
+#include "voicing/spracherkennung.h"
 #include "voicing/vokabellauf.h"
 
 namespace zv {
@@ -107,6 +109,24 @@ bool Verweist_Auf_Aufnahme(std::string_view bemerkung,
   return false;
 }
 
+// The texts of the entries that will be voiced.
+std::vector<std::string_view> Zu_Vertonende_Texte(Vokabeldokument& dokument) {
+  std::vector<std::string_view> texte;
+  for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
+       satz = satz->Naechstes()) {
+    if (satz->Name() != "vokabelsatz") continue;
+    const Element* text = satz->Erstes_Kind("sprzwei");
+    const Element* bemerkung = satz->Erstes_Kind("bemerkung");
+    if (text == nullptr || !text->Text()) continue;
+    if (bemerkung != nullptr && bemerkung->Text() &&
+        Hat_Vertonung(*bemerkung->Text())) {
+      continue;
+    }
+    texte.push_back(*text->Text());
+  }
+  return texte;
+}
+
 // The note on entries skipped because their remark mentions ".mp3"
 // without a link to a recording (`anzahl` of them, the first `erster`).
 std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
@@ -124,7 +144,8 @@ std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
 
 }  // namespace
 
-void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
+void Vertonungen_Erzeugen(std::string_view filename,
+                          std::string_view gewaehlte_sprache,
                           Sprachdienst& dienst, Protokoll& protokoll) {
   protokoll.Ausgabefile(filename);
   Vokabellauf lauf(filename, Vokabellauf::Art::kVertonen);
@@ -137,6 +158,14 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
 
   const std::set<unsigned long> verlinkt = Verlinkte_Nummern(dokument, namen);
   Fortschritt fortschritt = Fortschritt_Beginnen(dokument);
+  // The words' language, from all of them together, before the first
+  // request.
+  std::string sprache(gewaehlte_sprache);
+  const Sprachvermutung vermutung =
+      Sprache_Vermuten(Zu_Vertonende_Texte(dokument), sprache);
+  if (vermutung.sicher && vermutung.code != Grundsprache(sprache)) {
+    sprache = protokoll.Andere_Sprache(vermutung.code, sprache);
+  }
   unsigned long audiozaehler = 1;
   std::size_t nummer = 0, vertont = 0;
   // Skipped for a ".mp3" in the remark that is no link ("siehe lied.mp3").

@@ -1,5 +1,7 @@
 #include "voicing/protokoll.h"
 
+#include "voicing/spracherkennung.h"
+
 namespace zv {
 
 // The lines of one step, with the status line out of their way: on a
@@ -83,6 +85,22 @@ void Protokoll::Ende() {
   const Schritt schritt(*this);
   Zeile("Ende");
   Zeigen();
+}
+
+std::string Protokoll::Andere_Sprache(std::string_view geraten,
+                                      std::string_view gewaehlt) {
+  if (rueckfrage_) {
+    status_.Verbergen();
+    aus_ << std::flush;
+    std::string sprache = rueckfrage_(geraten, gewaehlt);
+    status_.Zeigen();
+    return sprache;
+  }
+  Hinweis("Hinweis: Die Wörter sehen nach " + Sprachname(geraten) +
+          " aus, vertont wird " + Sprachname(gewaehlt) + " („-l " +
+          std::string(gewaehlt) + "“). Für " + Sprachname(geraten) + ": -l " +
+          std::string(geraten));
+  return std::string(gewaehlt);
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 // removed, the notes on the error stream and the status line there.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,6 +13,12 @@
 #include "voicing/statuszeile.h"
 
 namespace zv {
+
+// Asked when a file's words look like another language than the chosen
+// one, before the first request: the language to voice in. Gets the
+// guessed and the chosen code.
+using Sprachrueckfrage = std::function<std::string(std::string_view geraten,
+                                                   std::string_view gewaehlt)>;
 
 class Protokoll {
  public:
@@ -28,6 +35,18 @@ class Protokoll {
   // the line away.
   void Fortschritt_Zeigen(std::string text) { status_.Setzen(std::move(text)); }
   void Fortschritt_Beenden() { status_.Beenden(); }
+
+  // Where someone can answer (a console window of the program's own),
+  // `rueckfrage` decides the language when the words look like another;
+  // without one, a note says so and the chosen language stays.
+  void Rueckfrage_Setzen(Sprachrueckfrage rueckfrage) {
+    rueckfrage_ = std::move(rueckfrage);
+  }
+
+  // The words look like language `geraten`, not the chosen `gewaehlt`:
+  // the language to voice in (see Rueckfrage_Setzen).
+  std::string Andere_Sprache(std::string_view geraten,
+                             std::string_view gewaehlt);
 
   // "Ausgabefile: " and the file, at the start of voicing.
   void Ausgabefile(std::string_view filename);
@@ -71,6 +90,7 @@ class Protokoll {
 
   std::ostream& aus_;
   Statuszeile& status_;
+  Sprachrueckfrage rueckfrage_;
 };
 
 }  // namespace zv

@@ -1,0 +1,108 @@
+#include "voicing/spracherkennung.h"
+
+#include <cld2/public/compact_lang_det.h>
+#include <cld2/public/encodings.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>  // compact_lang_det.h uses FILE without including it
+#include <map>
+#include <utility>
+
+namespace zv {
+namespace {
+
+// A guess counts from this much text on (letters, in bytes), and when one
+// language holds this share of it: a mixed file or a few names stay below.
+constexpr int kMindestText = 80;
+constexpr int kMindestAnteil = 60;
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kNamen =
+    {{
+        {"en", "Englisch"},       {"fr", "Französisch"},
+        {"es", "Spanisch"},       {"it", "Italienisch"},
+        {"la", "Latein"},         {"ru", "Russisch"},
+        {"de", "Deutsch"},        {"pt", "Portugiesisch"},
+        {"nl", "Niederländisch"}, {"pl", "Polnisch"},
+        {"tr", "Türkisch"},       {"el", "Griechisch"},
+        {"zh", "Chinesisch"},     {"ja", "Japanisch"},
+        {"sv", "Schwedisch"},     {"da", "Dänisch"},
+        {"no", "Norwegisch"},     {"fi", "Finnisch"},
+        {"cs", "Tschechisch"},    {"uk", "Ukrainisch"},
+    }};
+
+// The tool's code for the engine's: a few languages it names by older
+// codes.
+std::string Code_Des_Erkenners(std::string_view code) {
+  if (code == "iw") return "he";
+  if (code == "in") return "id";
+  if (code == "nb" || code == "nn") return "no";
+  // Galician, which the guesser finds in many Spanish word lists, stands
+  // for Spanish here: learners at German schools meet the one, hardly the
+  // other.
+  if (code == "gl") return "es";
+  if (code.starts_with("zh")) return "zh";
+  return std::string(code);
+}
+
+}  // namespace
+
+Sprachvermutung Sprache_Vermuten(const std::vector<std::string_view>& texte,
+                                 std::string_view gewaehlt) {
+  std::string text;
+  for (std::string_view t : texte) {
+    text += t;
+    text += ' ';
+  }
+  CLD2::Language sprachen[3];
+  int anteile[3] = {0, 0, 0};
+  int textbytes = 0;
+  bool verlaesslich = false;
+  // The chosen language counts as likelier: close neighbours (Spanish
+  // words that might be Portuguese) then don't raise a false alarm.
+  const std::string hinweis = Grundsprache(gewaehlt);
+  CLD2::ExtDetectLanguageSummary(text.data(), static_cast<int>(text.size()),
+                                 true, nullptr, CLD2::UNKNOWN_ENCODING,
+                                 CLD2::GetLanguageFromName(hinweis.c_str()),
+                                 sprachen, anteile, &textbytes, &verlaesslich);
+  // A language may stand in more than one place (one per script).
+  std::map<std::string, int> summe;
+  for (int i = 0; i < 3; ++i) {
+    if (sprachen[i] == CLD2::UNKNOWN_LANGUAGE) continue;
+    summe[Code_Des_Erkenners(CLD2::LanguageCode(sprachen[i]))] += anteile[i];
+  }
+  Sprachvermutung vermutung;
+  int bester = 0;
+  for (const auto& [code, anteil] : summe) {
+    if (anteil > bester) {
+      bester = anteil;
+      vermutung.code = code;
+    }
+  }
+  // Only a language the tool names: one that learners here hardly meet is
+  // a doubt, never a note.
+  const bool bekannt = std::any_of(
+      kNamen.begin(), kNamen.end(),
+      [&](const auto& eintrag) { return eintrag.first == vermutung.code; });
+  vermutung.sicher =
+      bekannt && textbytes >= kMindestText && bester >= kMindestAnteil;
+  return vermutung;
+}
+
+std::string Grundsprache(std::string_view code) {
+  std::string grund(code.substr(0, code.find_first_of("-_")));
+  for (char& c : grund) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return grund;
+}
+
+std::string Sprachname(std::string_view code) {
+  const std::string grund = Grundsprache(code);
+  for (const auto& [kuerzel, name] : kNamen) {
+    if (grund == kuerzel) return std::string(name);
+  }
+  return std::string(code);
+}
+
+}  // namespace zv
