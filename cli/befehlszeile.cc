@@ -33,8 +33,8 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
     if (n == 2) return auftrag;
     aus << "Vertonungslinks werden entfernt aus: " << argumente[2] << '\n';
     auftrag.art = Auftrag::Art::kLinksEntfernen;
-    auftrag.filename = argumente[2];
-    if (!Ist_Datei(auftrag.filename)) {
+    auftrag.dateien = {argumente[2]};
+    if (!Ist_Datei(argumente[2])) {
       auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(argumente, 2);
     }
     return auftrag;
@@ -55,17 +55,20 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
   // Where the file's name begins when it isn't one argument.
   const std::size_t name_ab =
       n >= 4 && argumente[a + 1] == "-s" ? a + 3 : a + 1;
+  std::string filename;
   if (n == 2) {
-    auftrag.filename = argumente[a + 1];
+    filename = argumente[a + 1];
   } else if (n == 4) {
-    auftrag.filename = argumente[a + 3];
+    filename = argumente[a + 3];
     if (argumente[a + 1] == "-s") auftrag.dienst = argumente[a + 2];
   }
-  if (auftrag.filename.empty() || !Ist_Datei(auftrag.filename)) {
+  if (filename.empty() || !Ist_Datei(filename)) {
     auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(argumente, name_ab);
     return auftrag;
   }
   auftrag.art = Auftrag::Art::kVertonen;
+  auftrag.dateien = {filename};
+  if (!auftrag.sprache) auftrag.sprache = "en";
   return auftrag;
 }
 

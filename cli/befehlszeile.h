@@ -1,19 +1,28 @@
 // The argument rules of the command line.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace zv {
 
-// What a run is to do, as the arguments decide it.
+// What a run is to do, as the arguments decide it: the order that both
+// starts (a command line, Explorer) hand to the one run loop.
 struct Auftrag {
   enum class Art { kHilfe, kVertonen, kLinksEntfernen };
   Art art = Art::kHilfe;
-  std::string filename;
-  std::string sprache = "en";
+  // The files, in order: one from a command line, any number from
+  // Explorer.
+  std::vector<std::string> dateien;
+  // Nothing: not given, asked for where someone can answer, else "en".
+  std::optional<std::string> sprache;
   std::string dienst = "online";  // the name after "-s"
+  // Explorer's start: each file is worked on in its own folder under its
+  // bare name, the language is announced by the run, and a failing file
+  // doesn't stop the others.
+  bool im_eigenen_ordner = false;
   // Where the help is shown or "-r" got only a piece of a name: the
   // existing file that the remaining arguments name when joined with
   // blanks (a name with blanks typed without quotes); else empty.

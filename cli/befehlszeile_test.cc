@@ -121,8 +121,11 @@ TEST(Befehlszeile, FolgtDenRegelnDerTabelle) {
     const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus);
     EXPECT_EQ(auftrag.art, f.art) << beschreibung;
     if (f.art != Art::kHilfe) {
-      EXPECT_EQ(auftrag.filename, ersetzt(f.datei)) << beschreibung;
-      EXPECT_EQ(auftrag.sprache, f.sprache) << beschreibung;
+      ASSERT_EQ(auftrag.dateien.size(), 1u) << beschreibung;
+      EXPECT_EQ(auftrag.dateien[0], ersetzt(f.datei)) << beschreibung;
+      if (f.art == Art::kVertonen) {
+        EXPECT_EQ(auftrag.sprache.value_or(""), f.sprache) << beschreibung;
+      }
       EXPECT_EQ(auftrag.dienst, f.dienst) << beschreibung;
     }
     std::string zeilen = f.zeilen;

@@ -61,9 +61,11 @@ bool Kann_Fragen(const Konsolenlage& lage) {
          lage.ausgabe_ist_konsole && lage.fenster_sichtbar;
 }
 
-std::optional<Explorerauftrag> Explorerauftrag_Lesen(
+std::optional<Auftrag> Explorerauftrag_Lesen(
     const std::vector<std::string>& argumente) {
-  Explorerauftrag auftrag;
+  Auftrag auftrag;
+  auftrag.art = Auftrag::Art::kVertonen;
+  auftrag.im_eigenen_ordner = true;
   std::size_t i = 1;
   if (argumente.size() == 3 && argumente[1] == "-r") {
     auftrag.art = Auftrag::Art::kLinksEntfernen;
@@ -117,10 +119,17 @@ std::string Code_Zum_Sprachnamen(std::string_view name) {
   return {};
 }
 
+std::string Sprachfrage(std::string_view vorgabe) {
+  return "Sprache der Vokabeln (z. B. fr oder Französisch; Eingabetaste: " +
+         std::string(vorgabe) + "): ";
+}
+
 std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
-                             std::string_view frage, std::string_view vorgabe) {
+                             std::string_view vorgabe, std::string_view frage) {
+  const std::string gestellt =
+      frage.empty() ? Sprachfrage(vorgabe) : std::string(frage);
   for (;;) {
-    aus << frage << std::flush;
+    aus << gestellt << std::flush;
     std::string antwort;
     if (!std::getline(ein, antwort)) {
       aus << '\n';
@@ -155,7 +164,7 @@ std::string Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
   const std::string frage =
       "In welcher Sprache vertonen? (Eingabetaste: " + std::string(geraten) +
       ", sonst z. B. " + std::string(gewaehlt) + "): ";
-  std::string sprache = Sprache_Erfragen(ein, aus, frage, geraten);
+  std::string sprache = Sprache_Erfragen(ein, aus, geraten, frage);
   aus << "Sprache wird: " << sprache << '\n';
   return sprache;
 }

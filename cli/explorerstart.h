@@ -27,19 +27,13 @@ bool Von_Explorer_Gestartet(const Konsolenlage& lage);
 // for a scheduled task, "start /b" or a hidden window.
 bool Kann_Fragen(const Konsolenlage& lage);
 
-// What a start from Explorer asks for.
-struct Explorerauftrag {
-  Auftrag::Art art = Auftrag::Art::kVertonen;
-  std::optional<std::string> sprache;  // given with "-l"
-  std::string dienst = "online";       // given with "-s"
-  std::vector<std::string> dateien;    // as Explorer hands them over
-};
-
 // The arguments (the program's path first) in the forms Explorer uses:
 // one or more files, each alone; "-r" and one file; "-l SPRACHE" and/or
 // "-s DIENST" (a shortcut's arguments), then files. Nothing when they have
 // another form (then the command line's rules apply, help and all).
-std::optional<Explorerauftrag> Explorerauftrag_Lesen(
+// The order has `im_eigenen_ordner` set; its files are as Explorer hands
+// them over.
+std::optional<Auftrag> Explorerauftrag_Lesen(
     const std::vector<std::string>& argumente);
 
 // True when `code` is a language code a learner may mean: an ISO 639-1
@@ -47,9 +41,9 @@ std::optional<Explorerauftrag> Explorerauftrag_Lesen(
 bool Bekannte_Sprache(std::string_view code);
 
 // The question asked when files were dropped without a language: short
-// enough for an 80-column window with room for the answer.
-inline constexpr const char* kSprachfrage =
-    "Sprache der Vokabeln (z. B. fr oder Französisch; Eingabetaste: en): ";
+// enough for an 80-column window with room for the answer. Enter takes
+// the language the words look like, else English.
+std::string Sprachfrage(std::string_view vorgabe);
 
 // The code for a language's German name ("Französisch", "englisch", in
 // any letter case); empty for any other text.
@@ -59,8 +53,8 @@ std::string Code_Zum_Sprachnamen(std::string_view name);
 // (in any letter case: "FR" is "fr") or a language's German name; an
 // empty answer (or no more input) is `vorgabe`.
 std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
-                             std::string_view frage = kSprachfrage,
-                             std::string_view vorgabe = "en");
+                             std::string_view vorgabe = "en",
+                             std::string_view frage = {});
 
 // Asked before the first request when a file's words look like language
 // `geraten` rather than the chosen `gewaehlt`: Enter takes the guess, any

@@ -41,12 +41,13 @@ std::string Scheitern_Melden(Statuszeile& status, std::ostream& aus,
   return meldung;
 }
 
-// One run as the command line's rules say. Returns the exit status.
-int Befehlszeilenlauf(const std::vector<std::string>& argumente,
-                      std::ostream& aus, std::ostream& fehler,
-                      const Dienstfabrik& dienste, Statuszeile& status,
-                      Protokoll& protokoll) {
-  Auftrag auftrag;
+// Carries out `auftrag`, whichever start made it: the help, or each of
+// its files in turn with the pass it asks for, a failing file reported
+// and the others still worked on. Returns the exit status.
+int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
+                       std::ostream& aus, std::ostream& fehler,
+                       const Dienstfabrik& dienste, Statuszeile& status,
+                       Protokoll& protokoll) {
   // A name with blanks typed without quotes: the help alone doesn't say
   // which file was meant.
   const auto anfuehrungszeichen_hinweis = [&] {
@@ -55,78 +56,68 @@ int Befehlszeilenlauf(const std::vector<std::string>& argumente,
               "Anführungszeichen: \""
            << auftrag.ohne_anfuehrungszeichen << "\"\n";
   };
-  try {
-    auftrag = Befehlszeile_Auswerten(argumente, aus);
-    switch (auftrag.art) {
-      case Auftrag::Art::kHilfe:
-        Hilfe(aus);
-        aus << std::flush;
-        anfuehrungszeichen_hinweis();
-        break;
-      case Auftrag::Art::kLinksEntfernen:
-        Vertonungen_Entfernen(auftrag.filename, protokoll);
-        break;
-      case Auftrag::Art::kVertonen: {
-        const std::unique_ptr<Sprachdienst> dienst = dienste(
-            auftrag.dienst,
-            [&status](std::string_view zeile) { status.Hinweis(zeile); });
-        Vertonungen_Erzeugen(auftrag.filename, auftrag.sprache, *dienst,
-                             protokoll);
-        break;
-      }
-    }
+  if (auftrag.art == Auftrag::Art::kHilfe) {
+    Hilfe(aus);
     aus << std::flush;
-    return 0;
-  } catch (...) {
-    Scheitern_Melden(status, aus, fehler);
     anfuehrungszeichen_hinweis();
-    return 1;
+    return 0;
   }
-}
-
-// A start from Explorer: each file in its own folder, under its bare
-// name; a failing file doesn't stop the others. Returns the exit status.
-int Explorerlauf(const Explorerauftrag& auftrag, const Startumgebung& start,
-                 std::ostream& aus, std::ostream& fehler,
-                 const Dienstfabrik& dienste, Statuszeile& status,
-                 Protokoll& protokoll) {
+  const bool explorer = auftrag.im_eigenen_ordner;
+  const bool fragen =
+      explorer && start.ein != nullptr && Kann_Fragen(start.lage);
   std::string sprache = auftrag.sprache.value_or("en");
-  if (auftrag.art == Auftrag::Art::kVertonen && !auftrag.sprache &&
-      start.ein != nullptr && Kann_Fragen(start.lage)) {
-    sprache = Sprache_Erfragen(*start.ein, aus);
-  }
-  if (auftrag.art == Auftrag::Art::kVertonen) {
+  if (explorer && auftrag.art == Auftrag::Art::kVertonen) {
+    if (!auftrag.sprache && fragen) {
+      // The words' own language, where it shows, is the answer Enter gives.
+      const std::string geraten = Sprache_Der_Dateien(auftrag.dateien);
+      sprache =
+          Sprache_Erfragen(*start.ein, aus, geraten.empty() ? "en" : geraten);
+    }
     aus << "Sprache wird: " << sprache << '\n';
   }
   // Words that look like another language: asked where someone can
   // answer, Enter taking the guess.
-  if (start.ein != nullptr && Kann_Fragen(start.lage)) {
+  if (fragen) {
     protokoll.Rueckfrage_Setzen(
         [&](std::string_view geraten, std::string_view gewaehlt) {
           return Sprache_Bestaetigen(*start.ein, aus, geraten, gewaehlt);
         });
   }
+  // From Explorer each file is worked on in its own folder under its bare
+  // name; the folders are made absolute before the first file changes the
+  // working folder, so that no name depends on the one before.
+  std::vector<Ordner_Und_Name> ziele;
+  for (const std::string& datei : auftrag.dateien) {
+    Ordner_Und_Name ziel{"", datei};
+    if (explorer) {
+      ziel = Aufteilen(datei);
+      ziel.ordner = Absoluter_Pfad(ziel.ordner.empty() ? "." : ziel.ordner);
+    }
+    ziele.push_back(std::move(ziel));
+  }
   std::unique_ptr<Sprachdienst> dienst;
   std::vector<std::pair<std::string, std::string>> gescheitert;
-  for (const std::string& datei : auftrag.dateien) {
-    const Ordner_Und_Name teile = Aufteilen(datei);
+  for (const Ordner_Und_Name& ziel : ziele) {
     try {
-      if (!teile.ordner.empty()) Arbeitsordner_Setzen(teile.ordner);
+      if (explorer) Arbeitsordner_Setzen(ziel.ordner);
       if (auftrag.art == Auftrag::Art::kLinksEntfernen) {
-        aus << "Vertonungslinks werden entfernt aus: " << teile.name << '\n';
-        Vertonungen_Entfernen(teile.name, protokoll);
+        if (explorer) {
+          aus << "Vertonungslinks werden entfernt aus: " << ziel.name << '\n';
+        }
+        Vertonungen_Entfernen(ziel.name, protokoll);
       } else {
         if (!dienst) {
           dienst = dienste(auftrag.dienst, [&status](std::string_view zeile) {
             status.Hinweis(zeile);
           });
         }
-        Vertonungen_Erzeugen(teile.name, sprache, *dienst, protokoll);
+        Vertonungen_Erzeugen(ziel.name, sprache, *dienst, protokoll);
       }
       aus << std::flush;
     } catch (...) {
-      gescheitert.emplace_back(teile.name,
+      gescheitert.emplace_back(ziel.name,
                                Scheitern_Melden(status, aus, fehler));
+      anfuehrungszeichen_hinweis();
     }
   }
   if (auftrag.dateien.size() > 1 && !gescheitert.empty()) {
@@ -150,14 +141,20 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
   Protokoll protokoll(aus, status);
   aus << "Start0\n"
       << "Programmstart\n";
-  std::optional<Explorerauftrag> explorer;
-  if (Von_Explorer_Gestartet(start.lage)) {
-    explorer = Explorerauftrag_Lesen(argumente);
+  // The order, from Explorer's forms where it started the program, else
+  // by the command line's rules; then one loop carries it out.
+  int ergebnis = 1;
+  try {
+    std::optional<Auftrag> auftrag;
+    if (Von_Explorer_Gestartet(start.lage)) {
+      auftrag = Explorerauftrag_Lesen(argumente);
+    }
+    if (!auftrag) auftrag = Befehlszeile_Auswerten(argumente, aus);
+    ergebnis = Auftrag_Ausfuehren(*auftrag, start, aus, fehler, dienste, status,
+                                  protokoll);
+  } catch (...) {
+    Scheitern_Melden(status, aus, fehler);
   }
-  const int ergebnis = explorer ? Explorerlauf(*explorer, start, aus, fehler,
-                                               dienste, status, protokoll)
-                                : Befehlszeilenlauf(argumente, aus, fehler,
-                                                    dienste, status, protokoll);
   // Standard output that went away (a closed pipe, a full disk): the run
   // went on without its lines, and says so once.
   aus << std::flush;

@@ -94,7 +94,7 @@ TEST(Startart, ArgumenteWieExplorerSieUebergibt) {
       {{"zv", "A.vok2", "-l", "fr"}, false, A::kVertonen, "", "", 0},
   };
   for (const Fall& f : faelle) {
-    const std::optional<Explorerauftrag> a = Explorerauftrag_Lesen(f.argumente);
+    const std::optional<Auftrag> a = Explorerauftrag_Lesen(f.argumente);
     ASSERT_EQ(a.has_value(), f.passt) << f.argumente.size();
     if (!a) continue;
     EXPECT_EQ(a->art, f.art);
@@ -172,7 +172,7 @@ TEST_F(Explorer, MehrereDateienJedeInIhremOrdner) {
                      ordner_ / "Kurs A/kaputt.vok2", ordner_ / "B/T.vok2"},
                     "fr\n"),
             1);
-  EXPECT_NE(aus_.str().find(std::string(kSprachfrage) +
+  EXPECT_NE(aus_.str().find(Sprachfrage("en") +
                             "Sprache wird: fr\nAusgabefile: Lektion 1.vok2\n"),
             std::string::npos)
       << aus_.str();
@@ -221,8 +221,9 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
     start_.lage.fenster_sichtbar = fall.sichtbar;
     ASSERT_EQ(Starten(fall.argumente, fall.antworten), 0) << fehler_.str();
     std::size_t fragen = 0;
-    for (std::size_t i = aus_.str().find(kSprachfrage); i != std::string::npos;
-         i = aus_.str().find(kSprachfrage, i + 1)) {
+    for (std::size_t i = aus_.str().find(Sprachfrage("en"));
+         i != std::string::npos;
+         i = aus_.str().find(Sprachfrage("en"), i + 1)) {
       ++fragen;
     }
     EXPECT_EQ(fragen, fall.fragen) << fall.antworten;
@@ -251,7 +252,7 @@ TEST_F(Explorer, AusDerEingabeaufforderungBleibtAllesWieImmer) {
   test::Schreiben(ordner_.Pfad() / "Kurs A/T.vok2", kEinWort);
   start_.lage = {2, true, true, true};
   ASSERT_EQ(Starten({ordner_ / "Kurs A/T.vok2"}, "fr\n"), 0);
-  EXPECT_EQ(aus_.str().find(kSprachfrage), std::string::npos);
+  EXPECT_EQ(aus_.str().find(Sprachfrage("en")), std::string::npos);
   EXPECT_NE(test::Lesen(ordner_.Pfad() / "Kurs A/T.vok2")
                 .find(ordner_ / "Kurs A/T-mp3/1.mp3"),
             std::string::npos);
@@ -317,6 +318,22 @@ TEST(Programm, NamenMitLeerzeichenOhneAnfuehrungszeichen) {
                 (ordner / "Meine Wörter.vok2") + "\"\n");
 }
 
+// Relative names (a shortcut's files) all mean files from the folder the
+// program was started in, whichever file was worked on before.
+TEST_F(Explorer, RelativeNamenHaengenNichtVonDerReihenfolgeAb) {
+  // The fixture starts in the folder B.
+  std::filesystem::create_directories(ordner_.Pfad() / "B/x");
+  std::filesystem::create_directories(ordner_.Pfad() / "B/y");
+  test::Schreiben(ordner_.Pfad() / "B/x/T.vok2", kEinWort);
+  test::Schreiben(ordner_.Pfad() / "B/y/U.vok2", kEinWort);
+  EXPECT_EQ(Starten({"-l", "en", "x/T.vok2", "y/U.vok2"}, ""), 0)
+      << fehler_.str();
+  EXPECT_NE(test::Lesen(ordner_.Pfad() / "B/y/U.vok2")
+                .find("<bemerkung>U-mp3/1.mp3</bemerkung>"),
+            std::string::npos)
+      << fehler_.str();
+}
+
 // A file of French words, as a learner's trainer keeps them.
 std::string Franzoesische_Datei() {
   std::string datei = "<v>";
@@ -344,6 +361,15 @@ TEST_F(Explorer, WoerterInEinerAnderenSpracheWerdenErfragt) {
     bool sichtbar;
     const char* sprache;
   };
+  // Dropped without a language: the question offers the words' own, and
+  // the run asks nothing more.
+  test::Schreiben(datei, Franzoesische_Datei());
+  ASSERT_EQ(Starten({datei}, "\n"), 0) << fehler_.str();
+  EXPECT_NE(aus_.str().find(Sprachfrage("fr") + "Sprache wird: fr\n"),
+            std::string::npos)
+      << aus_.str();
+  EXPECT_EQ(aus_.str().find("Die Wörter sehen nach"), std::string::npos);
+  EXPECT_EQ((*aufrufe_)[0].sprache, "fr");
   for (const Fall& fall :
        {Fall{"\n", true, "fr"}, Fall{"en\n", true, "en"},
         Fall{"Französisch\n", true, "fr"}, Fall{"", false, "en"}}) {

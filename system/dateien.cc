@@ -272,6 +272,15 @@ void Arbeitsordner_Setzen(std::string_view pfad) {
   }
 }
 
+std::string Absoluter_Pfad(std::string_view pfad) {
+  std::error_code ec;
+  const std::filesystem::path absolut =
+      std::filesystem::absolute(Pfad(pfad), ec);
+  if (ec) return std::string(pfad);
+  const std::u8string u8 = absolut.u8string();
+  return std::string(reinterpret_cast<const char*>(u8.data()), u8.size());
+}
+
 std::string Fehlerbeschreibung(std::error_code fehler) {
   if (fehler.category() == std::generic_category() ||
       fehler.category() == std::system_category()) {

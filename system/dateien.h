@@ -179,6 +179,10 @@ Ordner_Und_Name Aufteilen(std::string_view pfad);
 // Makes `pfad` the working folder, so that bare names mean files there.
 void Arbeitsordner_Setzen(std::string_view pfad);
 
+// `pfad` made absolute against the working folder as it is now; `pfad`
+// itself where that can't be told.
+std::string Absoluter_Pfad(std::string_view pfad);
+
 // The German description of an operating system error.
 std::string Fehlerbeschreibung(std::error_code fehler);
 

@@ -786,8 +786,9 @@ class Programm_Im_Hintergrund : public Programm {
 
 TEST_F(Programm_Im_Hintergrund, ZweiLaeufeAufEinerDateiMischenNichts) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
-  // The first run is still at its first word when the second one starts.
-  const auto erster = Langsam_Starten(1500);
+  // The first run is still at its first word when the second ones start
+  // and end (a program start under Wine on a busy machine takes seconds).
+  const auto erster = Langsam_Starten(5000);
   for (const auto& argumente : std::vector<std::vector<std::string>>{
            {"-s", ersatz_.Url(), "T.vok2"}, {"-r", "T.vok2"}}) {
     const test::Lauf zweiter = Starten(argumente);
@@ -1043,11 +1044,14 @@ TEST_F(Programm, RetryAfterWirdAbgewartet) {
   };
   for (const Fall& fall : {
            Fall{"1", {"in 1 Sekunde."}, 950},
-           // Seconds pass before the run reads the date: any pause that
+           // Seconds pass before the run reads the date (a program start
+           // under Wine on a busy machine takes several): any pause that
            // is not zero is right.
-           Fall{http_datum(4),
+           Fall{http_datum(12),
                 {"in 1 Sekunde.", "in 2 Sekunden.", "in 3 Sekunden.",
-                 "in 4 Sekunden."},
+                 "in 4 Sekunden.", "in 5 Sekunden.", "in 6 Sekunden.",
+                 "in 7 Sekunden.", "in 8 Sekunden.", "in 9 Sekunden.",
+                 "in 10 Sekunden.", "in 11 Sekunden.", "in 12 Sekunden."},
                 900},
            Fall{"0", {"sofort."}, 0},
            Fall{http_datum(-30), {"sofort."}, 0},

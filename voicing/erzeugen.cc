@@ -7,6 +7,7 @@
 
 #include "system/dateien.h"
 #include "system/fehler.h"
+#include "vocab/lesen.h"
 #include "vocab/speichern.h"
 #include "voicing/mp3.h"
 #include "voicing/namen.h"
@@ -237,6 +238,23 @@ void Vertonungen_Erzeugen(std::string_view filename,
     protokoll.Hinweis(
         Ohne_Aufnahme_Hinweis(ohne_aufnahme, erster_ohne_aufnahme));
   }
+}
+
+std::string Sprache_Der_Dateien(const std::vector<std::string>& dateien) {
+  std::vector<Vokabeldokument> dokumente;
+  std::vector<std::string_view> texte;
+  for (const std::string& datei : dateien) {
+    try {
+      dokumente.push_back(Vokabeldokument_Lesen(datei));
+    } catch (const Fehler&) {
+      continue;
+    }
+    for (std::string_view text : Zu_Vertonende_Texte(dokumente.back())) {
+      texte.push_back(text);
+    }
+  }
+  const Sprachvermutung vermutung = Sprache_Vermuten(texte, "");
+  return vermutung.sicher ? vermutung.code : std::string();
 }
 
 }  // namespace zv

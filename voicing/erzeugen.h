@@ -2,7 +2,9 @@
 // second-language text and no recording yet a spoken MP3 and a link to it.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "voicing/protokoll.h"
 #include "voicing/sprachdienst.h"
@@ -20,7 +22,16 @@ namespace zv {
 // write-protected file, another run at work on it, content that could not
 // be saved), and without overwriting the file when another program
 // changed it meanwhile.
+//
+// After the read and before the first request it guesses the language of
+// the texts to be voiced, all together; where the guess is sure and
+// differs from `sprache`, the Protokoll says so or asks (Andere_Sprache).
 void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
                           Sprachdienst& dienst, Protokoll& protokoll);
+
+// The language that the words still to be voiced in the vocabulary files
+// `dateien` look like, all of them together, where that is sure; empty
+// when it isn't, or where a file can't be read (its run will say why).
+std::string Sprache_Der_Dateien(const std::vector<std::string>& dateien);
 
 }  // namespace zv
