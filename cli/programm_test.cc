@@ -110,6 +110,17 @@ TEST(Startart, ArgumenteWieExplorerSieUebergibt) {
   }
 }
 
+// A service for a run, which owns it, that hands every call to `dienst`,
+// where the test looks at them.
+struct Weiter : Sprachdienst {
+  explicit Weiter(test::Test_Sprachdienst& d) : dienst(d) {}
+  Aufnahme Sprachdatei_Erzeugen(std::string_view text,
+                                std::string_view sprache) override {
+    return dienst.Sprachdatei_Erzeugen(text, sprache);
+  }
+  test::Test_Sprachdienst& dienst;
+};
+
 // A run in a scratch folder started as Explorer starts the program: the
 // working folder is another one, files come as full paths.
 class Explorer : public testing::Test {
@@ -129,14 +140,6 @@ class Explorer : public testing::Test {
     start_.ein = &ein;
     argumente.insert(argumente.begin(), "Zelvarin-Vertonung.exe");
     // The run owns its service; the calls stay with the fixture's.
-    struct Weiter : Sprachdienst {
-      explicit Weiter(test::Test_Sprachdienst& d) : dienst(d) {}
-      Aufnahme Sprachdatei_Erzeugen(std::string_view text,
-                                    std::string_view sprache) override {
-        return dienst.Sprachdatei_Erzeugen(text, sprache);
-      }
-      test::Test_Sprachdienst& dienst;
-    };
     dienst_.aufrufe.clear();
     const Dienstfabrik fabrik = [&](std::string_view dienst,
                                     const Hinweisgeber&) {
@@ -420,14 +423,6 @@ TEST(Befehlszeile, WoerterInEinerAnderenSpracheGebenEinenHinweis) {
     argumente.insert(argumente.begin(), "Zelvarin-Vertonung");
     argumente.back() = datei;
     std::ostringstream aus, fehler;
-    struct Weiter : Sprachdienst {
-      explicit Weiter(test::Test_Sprachdienst& d) : dienst(d) {}
-      Aufnahme Sprachdatei_Erzeugen(std::string_view text,
-                                    std::string_view sprache) override {
-        return dienst.Sprachdatei_Erzeugen(text, sprache);
-      }
-      test::Test_Sprachdienst& dienst;
-    };
     const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&) {
       return std::make_unique<Weiter>(dienst);
     };

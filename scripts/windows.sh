@@ -75,30 +75,23 @@ if [ ! -f "$stimme/lib/libespeak-ng.a" ]; then
     cp "$quelle/COPYING" "$stimme/espeak-ng-COPYING"
 fi
 
-# Flite with its US English voice (the offline voice's English), built by
-# our own CMake file: Flite's configure can't cross-compile for 64-bit
-# MinGW. The voice is compiled in: no data to carry.
-if [ ! -f "$stimme/lib/libflite_cmu_us_rms.a" ]; then
-    quelle=$(scripts/debian-quelle.sh "$win/apt" flite)
-    rm -rf "$win/flite-bau"
-    cmake -S cmake/flite -B "$win/flite-bau" -G Ninja \
+# Flite with its US English voice (the offline voice's English) and CLD2
+# (the language guess), each built by our own CMake file in cmake/PAKET:
+# Flite's configure can't cross-compile for 64-bit MinGW, CLD2 has no
+# build of its own. Both compile their data in: nothing to carry.
+#   eigener_bau PAKET BIBLIOTHEK VARIABLE
+eigener_bau() {
+    [ -f "$stimme/lib/$2" ] && return 0
+    quelle=$(scripts/debian-quelle.sh "$win/apt" "$1")
+    rm -rf "$win/$1-bau"
+    cmake -S "cmake/$1" -B "$win/$1-bau" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DFLITE_QUELLE="$quelle" \
+        -DCMAKE_BUILD_TYPE=Release -D"$3"="$quelle" \
         -DCMAKE_INSTALL_PREFIX="$stimme" >/dev/null
-    cmake --build "$win/flite-bau" --target install >/dev/null
-fi
-
-# CLD2, the language guesser, by our own CMake file as well (its tables
-# are compiled in).
-if [ ! -f "$stimme/lib/libcld2.a" ]; then
-    quelle=$(scripts/debian-quelle.sh "$win/apt" cld2)
-    rm -rf "$win/cld2-bau"
-    cmake -S cmake/cld2 -B "$win/cld2-bau" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DCLD2_QUELLE="$quelle" \
-        -DCMAKE_INSTALL_PREFIX="$stimme" >/dev/null
-    cmake --build "$win/cld2-bau" --target install >/dev/null
-fi
+    cmake --build "$win/$1-bau" --target install >/dev/null
+}
+eigener_bau flite libflite_cmu_us_rms.a FLITE_QUELLE
+eigener_bau cld2 libcld2.a CLD2_QUELLE
 
 # The data package that the .exe carries, packed by a tool built for this
 # machine.

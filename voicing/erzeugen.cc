@@ -64,6 +64,19 @@ unsigned long Aufnahme_Ablegen(const Dateinamen& namen,
   }
 }
 
+// The text of entry `satz` when it will be voiced: it has a text, and
+// its remark (if any) no ".mp3".
+std::optional<std::string_view> Zu_Vertonen(const Element& satz) {
+  const Element* text = satz.Erstes_Kind("sprzwei");
+  const Element* bemerkung = satz.Erstes_Kind("bemerkung");
+  if (text == nullptr || !text->Text()) return std::nullopt;
+  if (bemerkung != nullptr && bemerkung->Text() &&
+      Hat_Vertonung(*bemerkung->Text())) {
+    return std::nullopt;
+  }
+  return text->Text();
+}
+
 // The entries of `dokument` and how many of them need a recording, for
 // the status line.
 Fortschritt Fortschritt_Beginnen(Vokabeldokument& dokument) {
@@ -72,14 +85,7 @@ Fortschritt Fortschritt_Beginnen(Vokabeldokument& dokument) {
        satz = satz->Naechstes()) {
     if (satz->Name() != "vokabelsatz") continue;
     ++f.eintraege;
-    const Element* text = satz->Erstes_Kind("sprzwei");
-    const Element* bemerkung = satz->Erstes_Kind("bemerkung");
-    if (text == nullptr || !text->Text()) continue;
-    if (bemerkung != nullptr && bemerkung->Text() &&
-        Hat_Vertonung(*bemerkung->Text())) {
-      continue;
-    }
-    ++f.noch_zu_vertonen;
+    if (Zu_Vertonen(*satz)) ++f.noch_zu_vertonen;
   }
   return f;
 }
@@ -116,14 +122,7 @@ std::vector<std::string_view> Zu_Vertonende_Texte(Vokabeldokument& dokument) {
   for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
        satz = satz->Naechstes()) {
     if (satz->Name() != "vokabelsatz") continue;
-    const Element* text = satz->Erstes_Kind("sprzwei");
-    const Element* bemerkung = satz->Erstes_Kind("bemerkung");
-    if (text == nullptr || !text->Text()) continue;
-    if (bemerkung != nullptr && bemerkung->Text() &&
-        Hat_Vertonung(*bemerkung->Text())) {
-      continue;
-    }
-    texte.push_back(*text->Text());
+    if (const auto text = Zu_Vertonen(*satz)) texte.push_back(*text);
   }
   return texte;
 }
