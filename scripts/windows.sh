@@ -200,4 +200,6 @@ makensis -V2 -DVERSION=1.2 -DINHALT="$aelter" -DAUSGABE="$win/aelter-setup.exe" 
     installer/zelvarin-vertonung.nsi
 tests/installer_test.sh "$einrichtung" "$win/installer-prefix" \
     "$win/aelter-setup.exe" "$wurzel/dist/$paketname.zip" || status=$?
+# A console window of its own under Xvfb: the language typed with umlauts.
+tests/konsolenfenster_test.sh "$exe" "$win/konsole-prefix" || status=$?
 exit $status
