@@ -12,6 +12,7 @@
 #include "voicing/erzeugen.h"
 #include "voicing/protokoll.h"
 #include "voicing/statuszeile.h"
+#include "voicing/vokabellauf.h"
 
 namespace zv {
 namespace {
@@ -100,18 +101,22 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
   for (const Ordner_Und_Name& ziel : ziele) {
     try {
       if (explorer) Arbeitsordner_Setzen(ziel.ordner);
+      // Open the file (names, checks, lock, read), then work on it.
       if (auftrag.art == Auftrag::Art::kLinksEntfernen) {
         if (explorer) {
           aus << "Vertonungslinks werden entfernt aus: " << ziel.name << '\n';
         }
-        Vertonungen_Entfernen(ziel.name, protokoll);
+        Vokabellauf lauf(ziel.name, Vokabellauf::Art::kLinksEntfernen);
+        Vertonungen_Entfernen(lauf, protokoll);
       } else {
         if (!dienst) {
           dienst = dienste(auftrag.dienst, [&status](std::string_view zeile) {
             status.Hinweis(zeile);
           });
         }
-        Vertonungen_Erzeugen(ziel.name, sprache, *dienst, protokoll);
+        protokoll.Ausgabefile(ziel.name);
+        Vokabellauf lauf(ziel.name, Vokabellauf::Art::kVertonen);
+        Vertonungen_Erzeugen(lauf, sprache, *dienst, protokoll);
       }
       aus << std::flush;
     } catch (...) {

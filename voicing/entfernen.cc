@@ -9,6 +9,11 @@ namespace zv {
 
 void Vertonungen_Entfernen(std::string_view filename, Protokoll& protokoll) {
   Vokabellauf lauf(filename, Vokabellauf::Art::kLinksEntfernen);
+  Vertonungen_Entfernen(lauf, protokoll);
+}
+
+void Vertonungen_Entfernen(Vokabellauf& lauf, Protokoll& protokoll) {
+  const std::string_view filename = lauf.Namen().filename;
   Vokabeldokument& dokument = lauf.Dokument();
   std::size_t nummer = 0;
   for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "voicing/protokoll.h"
+#include "voicing/vokabellauf.h"
 
 namespace zv {
 
@@ -15,5 +16,9 @@ namespace zv {
 // another program changed the file during the run; the file is then as it
 // was.
 void Vertonungen_Entfernen(std::string_view filename, Protokoll& protokoll);
+
+// The same on a file already opened for "-r" (read and locked by `lauf`,
+// of Art::kLinksEntfernen).
+void Vertonungen_Entfernen(Vokabellauf& lauf, Protokoll& protokoll);
 
 }  // namespace zv

@@ -144,12 +144,17 @@ std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
 
 }  // namespace
 
-void Vertonungen_Erzeugen(std::string_view filename,
-                          std::string_view gewaehlte_sprache,
+void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
                           Sprachdienst& dienst, Protokoll& protokoll) {
   protokoll.Ausgabefile(filename);
   Vokabellauf lauf(filename, Vokabellauf::Art::kVertonen);
+  Vertonungen_Erzeugen(lauf, sprache, dienst, protokoll);
+}
+
+void Vertonungen_Erzeugen(Vokabellauf& lauf, std::string_view gewaehlte_sprache,
+                          Sprachdienst& dienst, Protokoll& protokoll) {
   const Dateinamen& namen = lauf.Namen();
+  const std::string_view filename = namen.filename;
   Vokabeldokument& dokument = lauf.Dokument();
   // Whatever would make the save fail is found before the service is
   // asked for anything.
