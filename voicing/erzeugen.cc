@@ -245,19 +245,19 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, std::string_view gewaehlte_sprache,
 }
 
 std::string Sprache_Der_Dateien(const std::vector<std::string>& dateien) {
-  std::vector<Vokabeldokument> dokumente;
-  std::vector<std::string_view> texte;
+  // The texts are kept, each document only while it is looked at.
+  std::vector<std::string> texte;
   for (const std::string& datei : dateien) {
     try {
-      dokumente.push_back(Vokabeldokument_Lesen(datei));
+      Vokabeldokument dokument = Vokabeldokument_Lesen(datei);
+      for (std::string_view text : Zu_Vertonende_Texte(dokument)) {
+        texte.emplace_back(text);
+      }
     } catch (const Fehler&) {
-      continue;
-    }
-    for (std::string_view text : Zu_Vertonende_Texte(dokumente.back())) {
-      texte.push_back(text);
     }
   }
-  const Sprachvermutung vermutung = Sprache_Vermuten(texte, "");
+  const Sprachvermutung vermutung =
+      Sprache_Vermuten({texte.begin(), texte.end()}, "");
   return vermutung.sicher ? vermutung.code : std::string();
 }
 
