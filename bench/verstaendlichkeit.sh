@@ -14,17 +14,8 @@ art="${1:-linux}"
 liste="${2:-$wurzel/bench/daten/woerter-en.txt}"
 
 pakete="pocketsphinx pocketsphinx-en-us sphinxbase-utils sox libsox-fmt-mp3 espeak-ng"
-fehlend=""
-for p in $pakete; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-        fehlend="$fehlend $p"
-done
-if [ -n "$fehlend" ]; then
-    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    # shellcheck disable=SC2086
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $fehlend >/dev/null
-fi
+# shellcheck disable=SC2086
+scripts/install-deps.sh $pakete
 
 arbeit=$(mktemp -d)
 trap 'rm -rf "$arbeit"' EXIT

@@ -1,6 +1,9 @@
 #!/bin/sh
-# Installs the Debian packages that building and testing the tool need.
-# Idempotent: only what is missing is installed. Runs as root (or via sudo).
+# Installs the Debian packages that building and testing the tool need,
+# or the packages named as arguments (for the Windows build, benchmarks
+# and tests that need more). Idempotent: only what is missing is
+# installed. Runs as root (or via sudo).
+#   scripts/install-deps.sh [PAKET...]
 set -eu
 
 PAKETE="build-essential cmake ninja-build pkg-config clang clang-format \
@@ -8,6 +11,8 @@ libclang-rt-14-dev libexpat1-dev libcurl4-openssl-dev libgtest-dev libgmock-dev 
 libcpp-httplib-dev libespeak-ng-dev espeak-ng-data flite1-dev libcld2-dev libmp3lame-dev libmpg123-dev \
 zlib1g-dev \
 libbenchmark-dev"
+
+if [ $# -gt 0 ]; then PAKETE="$*"; fi
 
 fehlend=""
 for p in $PAKETE; do

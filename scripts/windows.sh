@@ -12,18 +12,8 @@ win="$wurzel/build-win"
 # --- Packages ---------------------------------------------------------------
 pakete="g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev cmake ninja-build googletest \
 libz-mingw-w64-dev make zip unzip nsis imagemagick"
-fehlend=""
-for p in $pakete; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-        fehlend="$fehlend $p"
-done
-if [ -n "$fehlend" ]; then
-    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-    echo "Installiere:$fehlend"
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    # shellcheck disable=SC2086
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $fehlend
-fi
+# shellcheck disable=SC2086
+scripts/install-deps.sh $pakete
 
 # --- expat for MinGW, from Debian's source package --------------------------
 # Debian has no MinGW expat.

@@ -13,16 +13,8 @@ wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 
 pakete="xvfb xdotool"
-fehlend=""
-for p in $pakete; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
-        fehlend="$fehlend $p"
-done
-if [ -n "$fehlend" ]; then
-    SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-    # shellcheck disable=SC2086
-    $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $fehlend >/dev/null
-fi
+# shellcheck disable=SC2086
+"$(dirname "$0")/../scripts/install-deps.sh" $pakete
 
 arbeit=$(mktemp -d)
 bildschirm=:$((90 + $$ % 9))
