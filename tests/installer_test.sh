@@ -55,6 +55,17 @@ wie_explorer() {  # wie_explorer ORDNER BEFEHL DATEI
         /dev/null </dev/null >/dev/null 2>&1)
 }
 
+# --- The finish page's text fits its box -------------------------------------
+# The box holds 4 lines of about 56 characters (measured on a screenshot
+# of the page under Xvfb); the text is wrapped as the page wraps it.
+skript="$(dirname "$0")/../installer/zelvarin-vertonung.nsi"
+zeilen=$(awk '/^!define MUI_FINISHPAGE_TEXT "/,/[^\\]"$/' "$skript" |
+    sed 's/^!define MUI_FINISHPAGE_TEXT "//; s/\\$//; s/"$//; s/\$\\"/"/g' |
+    tr -d '\n' | sed 's/\$\\r\$\\n/\n/g' | iconv -f UTF-8 -t CP1252 |
+    fold -s -w 56 | awk 'END { print NR }')
+pruefe "Abschlussseite: der Text passt in sein Feld ($zeilen von 4 Zeilen)" \
+    sh -c "test '$zeilen' -ge 1 && test '$zeilen' -le 4"
+
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
 "$wine" wineboot -i </dev/null >/dev/null 2>&1
