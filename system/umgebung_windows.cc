@@ -25,20 +25,24 @@ std::wstring Umgebungsvariable(const wchar_t* name) {
   return std::wstring(puffer, n);
 }
 
-// The user's local application data folder: as the environment gives it
-// (which the system sets from the same place), else as the system keeps
-// it, for a script that emptied the variable.
-std::wstring Lokale_Daten() {
-  std::wstring lokal = Umgebungsvariable(L"LOCALAPPDATA");
-  if (!lokal.empty()) return lokal;
+// A folder of the system's: as the environment variable `variable` gives
+// it (which the system sets from the same place), else as the system
+// keeps it (`ordner`), for a script that emptied the variable.
+std::wstring Systemordner(const wchar_t* variable, REFKNOWNFOLDERID ordner) {
+  std::wstring gefunden = Umgebungsvariable(variable);
+  if (!gefunden.empty()) return gefunden;
   PWSTR pfad = nullptr;
-  if (::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &pfad) ==
-          S_OK &&
+  if (::SHGetKnownFolderPath(ordner, 0, nullptr, &pfad) == S_OK &&
       pfad != nullptr) {
-    lokal = pfad;
+    gefunden = pfad;
   }
   ::CoTaskMemFree(pfad);
-  return lokal;
+  return gefunden;
+}
+
+// The user's local application data folder.
+std::wstring Lokale_Daten() {
+  return Systemordner(L"LOCALAPPDATA", FOLDERID_LocalAppData);
 }
 
 }  // namespace
@@ -110,16 +114,8 @@ std::optional<std::string> Kurzer_Pfad(std::string_view pfad) {
 }
 
 std::string Gemeinsamer_Daten_Ordner() {
-  std::wstring gemeinsam = Umgebungsvariable(L"ProgramData");
-  if (gemeinsam.empty()) {
-    PWSTR pfad = nullptr;
-    if (::SHGetKnownFolderPath(FOLDERID_ProgramData, 0, nullptr, &pfad) ==
-            S_OK &&
-        pfad != nullptr) {
-      gemeinsam = pfad;
-    }
-    ::CoTaskMemFree(pfad);
-  }
+  const std::wstring gemeinsam =
+      Systemordner(L"ProgramData", FOLDERID_ProgramData);
   if (gemeinsam.empty()) return {};
   return Utf8(gemeinsam + L"\\Zelvarin-Vertonung");
 }

@@ -98,15 +98,12 @@ Fortschritt Fortschritt_Beginnen(Vokabeldokument& dokument) {
 // there.
 bool Verweist_Auf_Aufnahme(std::string_view bemerkung,
                            const Dateinamen& namen) {
-  const std::size_t trenner = namen.filename.find_last_of("/\\");
-  const std::string ordner = trenner == std::string::npos
-                                 ? std::string()
-                                 : namen.filename.substr(0, trenner + 1);
+  const std::string ordner = Aufteilen(namen.filename).ordner;
   for (std::string_view teil : Bemerkungsteile(bemerkung, namen)) {
     if (Ist_Vertonungslink(teil, namen.eigener_name)) return true;
     if (teil.ends_with(".mp3") &&
         (Ist_Datei(teil) ||
-         (!ordner.empty() && Ist_Datei(ordner + std::string(teil))))) {
+         (!ordner.empty() && Ist_Datei(ordner + "/" + std::string(teil))))) {
       return true;
     }
   }
