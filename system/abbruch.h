@@ -1,6 +1,15 @@
 // Interruptions of a run: Ctrl-C, SIGTERM, SIGHUP, or the console window
 // being closed. The run then ends at once with a German message and exit
 // status 130, after removing the files that must not stay half written.
+//
+// Threading: on POSIX systems the cleanup runs in the signal handler, on
+// the thread that was interrupted, and touches only plain memory and
+// async-signal-safe calls; on Windows it runs on a thread of the system's
+// own, beside the run. On both, it waits while an Abbruch_Aufschieben
+// lives (an attempt to put a file in place), so that it never removes a
+// file beside a replacement in progress. The message goes to the error
+// stream as it was when Abbruch_Abfangen ran, also while a library has
+// pointed the standard one elsewhere.
 #pragma once
 
 #include <filesystem>
@@ -37,6 +46,17 @@ class Beim_Abbruch_Loeschen {
 
  private:
   int platz_ = -1;
+};
+
+// While it lives, an interruption waits: its cleanup runs once the object
+// is gone. For the few system calls that put one file in place; nested
+// use is allowed.
+class Abbruch_Aufschieben {
+ public:
+  Abbruch_Aufschieben();
+  ~Abbruch_Aufschieben();
+  Abbruch_Aufschieben(const Abbruch_Aufschieben&) = delete;
+  Abbruch_Aufschieben& operator=(const Abbruch_Aufschieben&) = delete;
 };
 
 namespace intern {

@@ -22,6 +22,14 @@ volatile LONG belegt[kPlaetze];
 // points the standard handle at NUL, and the message must not go there.
 HANDLE fehlerausgabe = INVALID_HANDLE_VALUE;
 
+// Held by the run while it puts a file in place, and by the handler
+// before it cleans up: the handler never runs beside a ReplaceFileW.
+struct Aufschub {
+  Aufschub() { ::InitializeCriticalSection(&abschnitt); }
+  CRITICAL_SECTION abschnitt;
+};
+Aufschub aufschub;
+
 void Meldung_Ausgeben() {
   const HANDLE fehler = fehlerausgabe;
   if (fehler == nullptr || fehler == INVALID_HANDLE_VALUE) return;
@@ -49,6 +57,9 @@ BOOL WINAPI Abbruch_Behandeln(DWORD ereignis) {
     case CTRL_SHUTDOWN_EVENT: break;
     default: return FALSE;
   }
+  // Never released: the process ends while the handler holds it, so the
+  // run starts no further replacement.
+  ::EnterCriticalSection(&aufschub.abschnitt);
   intern::Abbruch_Aufraeumen();
   Meldung_Ausgeben();
   ::ExitProcess(kAbbruchStatus);
@@ -79,6 +90,14 @@ void Abbruch_Abfangen() {
     fehlerausgabe = standard;
   }
   ::SetConsoleCtrlHandler(&Abbruch_Behandeln, TRUE);
+}
+
+Abbruch_Aufschieben::Abbruch_Aufschieben() {
+  ::EnterCriticalSection(&aufschub.abschnitt);
+}
+
+Abbruch_Aufschieben::~Abbruch_Aufschieben() {
+  ::LeaveCriticalSection(&aufschub.abschnitt);
 }
 
 Beim_Abbruch_Loeschen::Beim_Abbruch_Loeschen(

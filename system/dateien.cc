@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "system/dateien_intern.h"
+#include "system/ersatzdatei.h"
 #include "system/fehler.h"
 
 namespace zv {
@@ -63,6 +64,11 @@ std::filesystem::path Temporaerer_Pfad(const std::filesystem::path& ziel,
 }
 
 }  // namespace intern
+
+std::string Pfadtext(const std::filesystem::path& pfad) {
+  const std::u8string u8 = pfad.u8string();
+  return std::string(reinterpret_cast<const char*>(u8.data()), u8.size());
+}
 
 std::string Datei_Lesen(std::string_view pfad) {
   std::string inhalt;
@@ -120,15 +126,16 @@ void Datei_Ersetzen_Stueckweise(
     const std::function<void(const Schreibfunktion&)>& erzeuge,
     Sicherung sicherung, std::string_view vorbild,
     const Einsetzbedingung& bedingung) {
-  intern::Schreiben_Und_Einsetzen(pfad, erzeuge, sicherung, vorbild,
-                                  intern::Einsetzen::kErsetzen, bedingung);
+  Ersatzdatei datei(pfad, vorbild);
+  erzeuge([&datei](std::string_view stueck) { datei.Schreiben(stueck); });
+  datei.Einsetzen(sicherung, bedingung);
 }
 
 bool Datei_Neu_Anlegen(std::string_view pfad, std::string_view inhalt,
                        Sicherung sicherung) {
-  return intern::Schreiben_Und_Einsetzen(
-      pfad, [inhalt](const Schreibfunktion& schreibe) { schreibe(inhalt); },
-      sicherung, {}, intern::Einsetzen::kNurWennFrei, {});
+  Ersatzdatei datei(pfad);
+  datei.Schreiben(inhalt);
+  return datei.Neu_Einsetzen(sicherung);
 }
 
 void Name_Pruefen(std::string_view pfad) {
@@ -164,8 +171,7 @@ std::vector<Ordnereintrag> Auflisten(
     // answered (a failed size would stand as the largest number).
     std::error_code art_fehler, groesse_fehler, zeit_fehler;
     Ordnereintrag e;
-    const std::u8string voll = eintrag->path().u8string();
-    e.pfad.assign(reinterpret_cast<const char*>(voll.data()), voll.size());
+    e.pfad = Pfadtext(eintrag->path());
     if (!eintrag->is_directory(art_fehler) && !art_fehler) {
       e.groesse = eintrag->file_size(groesse_fehler);
     }
@@ -270,15 +276,6 @@ void Arbeitsordner_Setzen(std::string_view pfad) {
                  "“ kann nicht gewechselt werden: " + Fehlerbeschreibung(ec) +
                  ".");
   }
-}
-
-std::string Absoluter_Pfad(std::string_view pfad) {
-  std::error_code ec;
-  const std::filesystem::path absolut =
-      std::filesystem::absolute(Pfad(pfad), ec);
-  if (ec) return std::string(pfad);
-  const std::u8string u8 = absolut.u8string();
-  return std::string(reinterpret_cast<const char*>(u8.data()), u8.size());
 }
 
 std::string Fehlerbeschreibung(std::error_code fehler) {

@@ -18,6 +18,9 @@ namespace zv {
 // absolute with that prefix, so that it works past the old limit of 260.
 std::filesystem::path Pfad(std::string_view text);
 
+// The UTF-8 text of the file system path `pfad`.
+std::string Pfadtext(const std::filesystem::path& pfad);
+
 // True when `pfad` names an existing regular file (links followed).
 bool Ist_Datei(std::string_view pfad);
 

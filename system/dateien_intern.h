@@ -35,36 +35,7 @@ std::filesystem::path Ersetzungsziel(std::string_view pfad);
 std::filesystem::path Temporaerer_Pfad(const std::filesystem::path& ziel,
                                        unsigned long prozess);
 
-// How a written temporary file takes its place.
-enum class Einsetzen {
-  kErsetzen,     // replaces whatever file is at the target
-  kNurWennFrei,  // only where nothing is at the target yet
-};
-
-// Writes the content that `erzeuge` produces to a temporary file beside
-// `pfad` and puts it in place as `art` says. Returns false only for
-// kNurWennFrei when a file is already there. `bedingung` runs right before
-// the file takes its place. The platform's part of
-// Datei_Ersetzen_Stueckweise and Datei_Neu_Anlegen.
-bool Schreiben_Und_Einsetzen(
-    std::string_view pfad,
-    const std::function<void(const Schreibfunktion&)>& erzeuge,
-    Sicherung sicherung, std::string_view vorbild, Einsetzen art,
-    const Einsetzbedingung& bedingung);
-
-#ifdef _WIN32
-// Puts the complete temporary file `temporaer` in the place of the
-// existing file `ziel` with `ersetze` (ReplaceFileW, which keeps the old
-// file's attributes and security settings), waiting while another program
-// holds `ziel` for a moment. Where the replacement fails after the old file
-// has gone (the system's documentation allows that), the temporary file is
-// moved to the name instead. Returns true when the new content stands at
-// `ziel`. Else the last error is set, and `einzige_kopie` tells whether
-// the temporary file now holds the only copy (and must stay).
-bool Ersetzen_Ohne_Verlust(const std::filesystem::path& ziel,
-                           const std::filesystem::path& temporaer,
-                           const std::function<bool()>& ersetze,
-                           bool& einzige_kopie);
-#endif
+// This process's number, for names of its own.
+unsigned long Prozessnummer();
 
 }  // namespace zv::intern

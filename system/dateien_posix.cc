@@ -8,10 +8,11 @@
 #include <cstdio>
 #include <memory>
 #include <system_error>
+#include <thread>
 
-#include "system/abbruch.h"
 #include "system/dateien.h"
 #include "system/dateien_intern.h"
+#include "system/dateisystem.h"
 #include "system/fehler.h"
 
 namespace zv {
@@ -124,82 +125,147 @@ void Datei_Stueckweise_Lesen(
   }
 }
 
-namespace intern {
+namespace {
 
-bool Schreiben_Und_Einsetzen(
-    std::string_view pfad,
-    const std::function<void(const Schreibfunktion&)>& erzeuge,
-    Sicherung sicherung, std::string_view vorbild, Einsetzen art,
-    const Einsetzbedingung& bedingung) {
-  const std::filesystem::path ziel = Ersetzungsziel(pfad);
-  const std::filesystem::path temporaer = Temporaerer_Pfad(ziel, ::getpid());
-
-  // Registered before it exists, so that no interruption falls between;
-  // the name is this process's own.
-  const Beim_Abbruch_Loeschen aufraeumen(temporaer);
-  Deskriptor fd(
-      ::open(temporaer.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (fd.get() < 0) Schreibfehler(pfad, Letzter_Fehler());
-
-  // Any failure throws; the temporary file goes, the target stays. A
-  // failing write stops the producer at once.
-  const auto pruefe = [&](bool gelungen) {
-    if (!gelungen) Schreibfehler(pfad, Letzter_Fehler());
-  };
-  try {
-    // The replaced file's (or the model's) permission bits and owner; the
-    // owner only where this process may give it (root, say, running on a
-    // learner's file).
-    const std::string muster =
-        vorbild.empty() ? ziel.native() : std::string(vorbild);
-    struct stat bisher;
-    if (::stat(muster.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) {
-      if (::fchown(fd.get(), bisher.st_uid, bisher.st_gid) != 0) {
-        (void)!::fchown(fd.get(), static_cast<uid_t>(-1), bisher.st_gid);
-      }
-      pruefe(::fchmod(fd.get(), bisher.st_mode & 07777) == 0);
-    }
-    erzeuge([&](std::string_view stueck) {
-      pruefe(Alles_Schreiben(fd.get(), stueck));
-    });
-    if (sicherung == Sicherung::kSofort) pruefe(::fsync(fd.get()) == 0);
-    pruefe(fd.Schliessen());
-    if (bedingung) bedingung();
-    if (art == Einsetzen::kErsetzen) {
-      pruefe(::rename(temporaer.c_str(), ziel.c_str()) == 0);
-      return true;
-    }
-    // Put in place only where nothing is yet, in one step.
-    int ergebnis = -1;
-#ifdef RENAME_NOREPLACE
-    ergebnis = ::renameat2(AT_FDCWD, temporaer.c_str(), AT_FDCWD, ziel.c_str(),
-                           RENAME_NOREPLACE);
-    if (ergebnis != 0 && errno != EINVAL && errno != ENOSYS) {
-      if (errno != EEXIST) Schreibfehler(pfad, Letzter_Fehler());
-    } else if (ergebnis != 0)
-#endif
-    {
-      // File systems without that call: a hard link fails just as well
-      // where the name is taken.
-      ergebnis = ::link(temporaer.c_str(), ziel.c_str());
-      if (ergebnis != 0 && errno != EEXIST) {
-        Schreibfehler(pfad, Letzter_Fehler());
-      }
-      ::unlink(temporaer.c_str());
-    }
-    if (ergebnis == 0) return true;
-    ::unlink(temporaer.c_str());
-    if (Ist_Ordner(pfad)) {
-      Schreibfehler(pfad, std::make_error_code(std::errc::is_a_directory));
-    }
-    return false;
-  } catch (...) {
-    ::unlink(temporaer.c_str());
-    throw;
+// A new file, written through its descriptor.
+class Posix_Neue_Datei : public Neue_Datei {
+ public:
+  explicit Posix_Neue_Datei(int fd) : fd_(fd) {}
+  std::error_code Schreiben(std::string_view stueck) override {
+    return Alles_Schreiben(fd_.get(), stueck) ? std::error_code()
+                                              : Letzter_Fehler();
   }
+  std::error_code Abschliessen(Sicherung sicherung) override {
+    if (sicherung == Sicherung::kSofort && ::fsync(fd_.get()) != 0) {
+      return Letzter_Fehler();
+    }
+    return fd_.Schliessen() ? std::error_code() : Letzter_Fehler();
+  }
+
+ private:
+  Deskriptor fd_;
+};
+
+Einsetzversuch Versuch_Aus(bool gelungen) {
+  Einsetzversuch versuch;
+  if (!gelungen) versuch.fehler = Letzter_Fehler();
+  return versuch;
 }
 
+class Posix_Dateisystem : public Dateisystem {
+ public:
+  std::unique_ptr<Neue_Datei> Anlegen(const std::filesystem::path& pfad,
+                                      const std::filesystem::path& vorbild,
+                                      std::error_code& fehler) override {
+    const int fd =
+        ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      fehler = Letzter_Fehler();
+      return nullptr;
+    }
+    auto datei = std::make_unique<Posix_Neue_Datei>(fd);
+    // The model's permission bits and owner; the owner only where this
+    // process may give it (root, say, running on a learner's file).
+    struct stat bisher;
+    if (::stat(vorbild.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) {
+      if (::fchown(fd, bisher.st_uid, bisher.st_gid) != 0) {
+        (void)!::fchown(fd, static_cast<uid_t>(-1), bisher.st_gid);
+      }
+      if (::fchmod(fd, bisher.st_mode & 07777) != 0) {
+        fehler = Letzter_Fehler();
+        datei.reset();
+        ::unlink(pfad.c_str());
+        return nullptr;
+      }
+    }
+    return datei;
+  }
+
+  Einsetzversuch Ersetzen(const std::filesystem::path& ziel,
+                          const std::filesystem::path& neu) override {
+    return Verschieben(neu, ziel, true);
+  }
+
+  Einsetzversuch Verschieben(const std::filesystem::path& neu,
+                             const std::filesystem::path& ziel,
+                             bool ueberschreiben) override {
+    if (ueberschreiben) {
+      return Versuch_Aus(::rename(neu.c_str(), ziel.c_str()) == 0);
+    }
+    // Put in place only where nothing is yet, in one step.
+    Einsetzversuch versuch;
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, neu.c_str(), AT_FDCWD, ziel.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+      return versuch;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+      versuch.besetzt = errno == EEXIST;
+      if (!versuch.besetzt) versuch.fehler = Letzter_Fehler();
+      return versuch;
+    }
+#endif
+    // File systems without that call: a hard link fails just as well
+    // where the name is taken.
+    if (::link(neu.c_str(), ziel.c_str()) != 0) {
+      versuch.besetzt = errno == EEXIST;
+      if (!versuch.besetzt) versuch.fehler = Letzter_Fehler();
+      return versuch;
+    }
+    ::unlink(neu.c_str());
+    return versuch;
+  }
+
+  void Loeschen(const std::filesystem::path& pfad) override {
+    ::unlink(pfad.c_str());
+  }
+
+  bool Vorhanden(const std::filesystem::path& pfad) override {
+    struct stat info;
+    return ::lstat(pfad.c_str(), &info) == 0;
+  }
+
+  bool Ist_Ordner(const std::filesystem::path& pfad) override {
+    return zv::Ist_Ordner(pfad.native());
+  }
+
+  bool Gehalten(const std::filesystem::path&) override {
+    // No program holds a file against replacing it here.
+    return false;
+  }
+
+  Dateimerkmale Merkmale(std::string_view pfad) override {
+    return Dateimerkmale_Ermitteln(pfad);
+  }
+
+  void Lesen(
+      std::string_view pfad, std::size_t stueckgroesse,
+      const std::function<void(std::string_view, bool)>& verarbeite) override {
+    Datei_Stueckweise_Lesen(pfad, stueckgroesse, verarbeite);
+  }
+
+  void Warten(std::chrono::milliseconds dauer) override {
+    std::this_thread::sleep_for(dauer);
+  }
+};
+
+}  // namespace
+
+Dateisystem& System_Dateisystem() {
+  static Posix_Dateisystem system;
+  return system;
+}
+
+namespace intern {
+unsigned long Prozessnummer() { return static_cast<unsigned long>(::getpid()); }
 }  // namespace intern
+
+std::string Absoluter_Pfad(std::string_view pfad) {
+  std::error_code ec;
+  const std::filesystem::path absolut =
+      std::filesystem::absolute(Pfad(pfad), ec);
+  return ec ? std::string(pfad) : Pfadtext(absolut);
+}
 
 bool Ist_Schreibgeschuetzt(std::string_view pfad) {
   struct stat info;

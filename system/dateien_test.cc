@@ -8,6 +8,8 @@
 
 #include "system/abbruch.h"
 #include "system/dateien_intern.h"
+#include "system/dateisystem.h"
+#include "system/ersatzdatei.h"
 #include "system/fehler.h"
 #include "system/umgebung.h"
 #include "tests/testhilfen.h"
@@ -179,46 +181,79 @@ TEST_F(Dateien, LesenLaesstErsetzenDurchAndereZu) {
 }
 
 // A replacement that the system gives up after the old file went away
-// (as ReplaceFileW may) never loses the new content: it is moved to the
+// (as ReplaceFileW may, with ERROR_UNABLE_TO_MOVE_REPLACEMENT) never loses
+// the new content: with the real moves of the system, it is moved to the
 // name instead, or, where even that fails, stays in the temporary file.
-TEST_F(Dateien, AbgebrochenesErsetzenVerliertNichts) {
-  const fs::path ziel = ordner_.Pfad() / "T.vok2";
-  const fs::path temporaer = ordner_.Pfad() / ".T.vok2.zv-1-1.tmp";
-  const auto ersetzen_scheitert_halb = [&] {
+class Halb_Ersetzend : public Dateisystem {
+ public:
+  std::unique_ptr<Neue_Datei> Anlegen(const fs::path& pfad,
+                                      const fs::path& vorbild,
+                                      std::error_code& fehler) override {
+    temporaer = pfad;
+    return echt.Anlegen(pfad, vorbild, fehler);
+  }
+  Einsetzversuch Ersetzen(const fs::path& ziel, const fs::path&) override {
     ::DeleteFileW(ziel.c_str());
-    ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
-    return false;
-  };
-  bool einzige_kopie = true;
+    if (festhalten) {
+      gehalten = ::CreateFileW(temporaer.c_str(), GENERIC_READ, 0, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    Einsetzversuch v;
+    v.fehler = std::error_code(ERROR_UNABLE_TO_MOVE_REPLACEMENT,
+                               std::system_category());
+    v.voruebergehend = true;
+    return v;
+  }
+  Einsetzversuch Verschieben(const fs::path& neu, const fs::path& ziel,
+                             bool ueberschreiben) override {
+    return echt.Verschieben(neu, ziel, ueberschreiben);
+  }
+  void Loeschen(const fs::path& p) override { echt.Loeschen(p); }
+  bool Vorhanden(const fs::path& p) override { return echt.Vorhanden(p); }
+  bool Ist_Ordner(const fs::path& p) override { return echt.Ist_Ordner(p); }
+  bool Gehalten(const fs::path& p) override { return echt.Gehalten(p); }
+  Dateimerkmale Merkmale(std::string_view p) override {
+    return echt.Merkmale(p);
+  }
+  void Lesen(std::string_view p, std::size_t n,
+             const std::function<void(std::string_view, bool)>& f) override {
+    echt.Lesen(p, n, f);
+  }
+  void Warten(std::chrono::milliseconds) override {}
+
+  Dateisystem& echt = System_Dateisystem();
+  bool festhalten = false;
+  fs::path temporaer;
+  HANDLE gehalten = INVALID_HANDLE_VALUE;
+};
+
+TEST_F(Dateien, AbgebrochenesErsetzenVerliertNichts) {
+  const std::string ziel = ordner_ / "T.vok2";
+  Halb_Ersetzend system;
   test::Schreiben(ziel, "alt");
-  test::Schreiben(temporaer, "neu");
-  EXPECT_TRUE(intern::Ersetzen_Ohne_Verlust(
-      ziel, temporaer, ersetzen_scheitert_halb, einzige_kopie));
+  {
+    Ersatzdatei datei(ziel, {}, system);
+    datei.Schreiben("neu");
+    datei.Einsetzen(Sicherung::kSofort);
+  }
   EXPECT_EQ(test::Lesen(ziel), "neu");
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
 
   // The move fails too (the temporary file held): it stays, named.
-  test::Schreiben(temporaer, "neuer");
-  const HANDLE h = ::CreateFileW(temporaer.c_str(), GENERIC_READ, 0, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(intern::Ersetzen_Ohne_Verlust(
-      ziel, temporaer, ersetzen_scheitert_halb, einzige_kopie));
-  ::CloseHandle(h);
-  EXPECT_TRUE(einzige_kopie);
-  EXPECT_EQ(test::Lesen(temporaer), "neuer");
-
-  // A failure that leaves the old file in place is an ordinary failure.
-  test::Schreiben(ziel, "alt");
-  EXPECT_FALSE(intern::Ersetzen_Ohne_Verlust(
-      ziel, temporaer,
-      [] {
-        ::SetLastError(ERROR_INVALID_PARAMETER);
-        return false;
-      },
-      einzige_kopie));
-  EXPECT_FALSE(einzige_kopie);
-  EXPECT_EQ(test::Lesen(ziel), "alt");
+  system.festhalten = true;
+  std::string meldung;
+  try {
+    Ersatzdatei datei(ziel, {}, system);
+    datei.Schreiben("neuer");
+    datei.Einsetzen(Sicherung::kSofort);
+  } catch (const Fehler& f) {
+    meldung = f.what();
+  }
+  ::CloseHandle(system.gehalten);
+  EXPECT_NE(meldung.find("Der neue Inhalt ist vollständig erhalten in"),
+            std::string::npos)
+      << meldung;
+  EXPECT_EQ(test::Lesen(system.temporaer), "neuer");
 }
 
 // A bare name in a deep working folder makes a long path as well: it is

@@ -8,9 +8,9 @@
 #include <memory>
 #include <system_error>
 
-#include "system/abbruch.h"
 #include "system/dateien.h"
 #include "system/dateien_intern.h"
+#include "system/dateisystem.h"
 #include "system/fehler.h"
 #include "system/utf16.h"
 
@@ -63,38 +63,6 @@ bool Gehalten(const std::filesystem::path& pfad) {
   }
   const DWORD grund = ::GetLastError();
   return grund == ERROR_SHARING_VIOLATION || grund == ERROR_LOCK_VIOLATION;
-}
-
-// Virus scanners, search indexers and cloud sync open new and replaced
-// files for a moment, and renaming then fails with a sharing violation or
-// denied access. Waits up to about two seconds while `ziel` is held, and
-// tries `schritt` again in that time while such a failure is the reason
-// (and `ziel` is no folder); the last error stays for the caller.
-template <typename Schritt>
-bool Geduldig(const std::filesystem::path& ziel, const Schritt& schritt) {
-  for (int versuch = 0;; ++versuch) {
-    const bool letzter = versuch >= 20;
-    // Asked first: a failed replacement may leave traces on some systems.
-    if (!letzter && Gehalten(ziel)) {
-      ::Sleep(100);
-      continue;
-    }
-    if (schritt()) return true;
-    const DWORD grund = ::GetLastError();
-    const bool kurz_belegt = grund == ERROR_SHARING_VIOLATION ||
-                             grund == ERROR_LOCK_VIOLATION ||
-                             grund == ERROR_ACCESS_DENIED ||
-                             grund == ERROR_UNABLE_TO_REMOVE_REPLACED ||
-                             grund == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
-    const DWORD attribute = ::GetFileAttributesW(ziel.c_str());
-    const bool ordner = attribute != INVALID_FILE_ATTRIBUTES &&
-                        (attribute & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (!kurz_belegt || ordner || letzter) {
-      ::SetLastError(grund);
-      return false;
-    }
-    ::Sleep(100);
-  }
 }
 
 class Handle {
@@ -253,136 +221,140 @@ void Datei_Stueckweise_Lesen(
   }
 }
 
-namespace intern {
+namespace {
 
-bool Schreiben_Und_Einsetzen(
-    std::string_view pfad,
-    const std::function<void(const Schreibfunktion&)>& erzeuge, Sicherung,
-    std::string_view, Einsetzen art, const Einsetzbedingung& bedingung) {
-  const std::filesystem::path ziel = Ersetzungsziel(pfad);
-  const std::filesystem::path temporaer =
-      Temporaerer_Pfad(ziel, ::GetCurrentProcessId());
-
-  // Registered before it exists, so that no interruption falls between;
-  // the name is this process's own. FILE_SHARE_DELETE lets an interruption
-  // remove the file while it is still being written. Where an existing
-  // file is replaced, only while it still stands: once ReplaceFileW has
-  // removed it and failed, this file is the only copy.
-  const bool ersetzt_etwas =
-      art == Einsetzen::kErsetzen &&
-      ::GetFileAttributesW(ziel.c_str()) != INVALID_FILE_ATTRIBUTES;
-  const Beim_Abbruch_Loeschen aufraeumen(
-      temporaer, ersetzt_etwas ? ziel : std::filesystem::path());
-  Handle h(::CreateFileW(temporaer.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
-                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (h.get() == INVALID_HANDLE_VALUE) Schreibfehler(pfad, Letzter_Fehler());
-
-  // Any failure throws; the temporary file goes, the target stays. A
-  // failing write stops the producer at once.
-  const auto pruefe = [&](bool gelungen) {
-    if (!gelungen) Schreibfehler(pfad, Letzter_Fehler());
-  };
-  // Set once the temporary file holds the only copy of the new content.
-  bool behalten = false;
-  try {
-    erzeuge([&](std::string_view stueck) {
-      pruefe(Alles_Schreiben(h.get(), stueck));
-    });
+// A new file, written through its handle.
+class Windows_Neue_Datei : public Neue_Datei {
+ public:
+  explicit Windows_Neue_Datei(HANDLE h) : h_(h) {}
+  std::error_code Schreiben(std::string_view stueck) override {
+    return Alles_Schreiben(h_.get(), stueck) ? std::error_code()
+                                             : Letzter_Fehler();
+  }
+  std::error_code Abschliessen(Sicherung) override {
     // Windows has no cheap later flush of a whole volume: every file goes
     // to disk here, whatever the caller allows.
-    pruefe(::FlushFileBuffers(h.get()) != 0);
-    pruefe(h.Schliessen());
-    if (bedingung) bedingung();
-    if (art == Einsetzen::kNurWennFrei) {
-      // Without MOVEFILE_REPLACE_EXISTING the move fails where the name is
-      // taken.
-      if (Geduldig(ziel, [&] {
-            return ::MoveFileExW(temporaer.c_str(), ziel.c_str(),
-                                 MOVEFILE_WRITE_THROUGH) != 0;
-          })) {
-        return true;
-      }
-      const DWORD grund = ::GetLastError();
-      if (grund != ERROR_ALREADY_EXISTS && grund != ERROR_FILE_EXISTS) {
-        ::SetLastError(grund);
-        pruefe(false);
-      }
-      ::DeleteFileW(temporaer.c_str());
-      if (Ist_Ordner(pfad)) {
-        Schreibfehler(pfad, std::make_error_code(std::errc::is_a_directory));
-      }
-      return false;
+    if (!::FlushFileBuffers(h_.get()) || !h_.Schliessen()) {
+      return Letzter_Fehler();
     }
-    // An existing file is replaced so that it keeps its attributes and
-    // security settings; a new one is simply moved into place.
-    if (::GetFileAttributesW(ziel.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        !Ist_Ordner(pfad)) {
-      // Given absolute paths: relative ones are not reliably resolved.
-      const bool ersetzt = Ersetzen_Ohne_Verlust(
-          ziel, temporaer,
-          [&] {
-            return ::ReplaceFileW(Absolut(ziel).c_str(),
-                                  Absolut(temporaer).c_str(), nullptr,
-                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                  nullptr) != 0;
-          },
-          behalten);
-      if (!ersetzt && behalten) {
-        const std::error_code grund = Letzter_Fehler();
-        throw Fehler("Die Datei „" + std::string(pfad) +
-                     "“ konnte nicht ersetzt werden (" +
-                     Fehlerbeschreibung(grund) +
-                     "), nachdem Windows die alte Fassung schon entfernt "
-                     "hatte. Der neue Inhalt ist vollständig erhalten in „" +
-                     Utf8(temporaer.native()) + "“: Bitte diese Datei in „" +
-                     Utf8(ziel.filename().native()) + "“ umbenennen.");
-      }
-      pruefe(ersetzt);
-    } else {
-      pruefe(Geduldig(ziel, [&] {
-        return ::MoveFileExW(
-                   temporaer.c_str(), ziel.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-      }));
-    }
-    return true;
-  } catch (...) {
-    h.Schliessen();
-    if (!behalten) ::DeleteFileW(temporaer.c_str());
-    throw;
+    return {};
   }
-}
 
-bool Ersetzen_Ohne_Verlust(const std::filesystem::path& ziel,
-                           const std::filesystem::path& temporaer,
-                           const std::function<bool()>& ersetze,
-                           bool& einzige_kopie) {
-  einzige_kopie = false;
-  if (Geduldig(ziel, ersetze)) return true;
+ private:
+  Handle h_;
+};
+
+// The outcome of a call that set the last error. Virus scanners, search
+// indexers and cloud sync open new and replaced files for a moment, and a
+// replacement then fails with a sharing violation or denied access, or
+// (ReplaceFileW) halfway: such a failure may pass.
+Einsetzversuch Versuch_Aus(bool gelungen) {
+  Einsetzversuch versuch;
+  if (gelungen) return versuch;
   const DWORD grund = ::GetLastError();
-  const auto vorhanden = [](const std::filesystem::path& p) {
-    return ::GetFileAttributesW(p.c_str()) != INVALID_FILE_ATTRIBUTES;
-  };
-  if (vorhanden(ziel) || !vorhanden(temporaer)) {
-    ::SetLastError(grund);
-    return false;
-  }
-  // The old file has gone, the new content is complete: it takes the name
-  // by a plain move.
-  if (Geduldig(ziel, [&] {
-        return ::MoveFileExW(
-                   temporaer.c_str(), ziel.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-      })) {
-    return true;
-  }
-  const DWORD zweiter = ::GetLastError();
-  einzige_kopie = !vorhanden(ziel) && vorhanden(temporaer);
-  ::SetLastError(zweiter);
-  return false;
+  versuch.voruebergehend = grund == ERROR_SHARING_VIOLATION ||
+                           grund == ERROR_LOCK_VIOLATION ||
+                           grund == ERROR_ACCESS_DENIED ||
+                           grund == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+                           grund == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+                           grund == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+  versuch.fehler = Letzter_Fehler();
+  return versuch;
 }
 
+class Windows_Dateisystem : public Dateisystem {
+ public:
+  std::unique_ptr<Neue_Datei> Anlegen(const std::filesystem::path& pfad,
+                                      const std::filesystem::path&,
+                                      std::error_code& fehler) override {
+    // FILE_SHARE_DELETE lets an interruption remove the file while it is
+    // still being written.
+    const HANDLE h =
+        ::CreateFileW(pfad.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+      fehler = Letzter_Fehler();
+      return nullptr;
+    }
+    return std::make_unique<Windows_Neue_Datei>(h);
+  }
+
+  Einsetzversuch Ersetzen(const std::filesystem::path& ziel,
+                          const std::filesystem::path& neu) override {
+    // Keeps the old file's attributes and security settings. Given
+    // absolute paths: relative ones are not reliably resolved.
+    return Versuch_Aus(
+        ::ReplaceFileW(Absolut(ziel).c_str(), Absolut(neu).c_str(), nullptr,
+                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0);
+  }
+
+  Einsetzversuch Verschieben(const std::filesystem::path& neu,
+                             const std::filesystem::path& ziel,
+                             bool ueberschreiben) override {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails where the name is
+    // taken.
+    Einsetzversuch versuch = Versuch_Aus(
+        ::MoveFileExW(neu.c_str(), ziel.c_str(),
+                      MOVEFILE_WRITE_THROUGH |
+                          (ueberschreiben ? MOVEFILE_REPLACE_EXISTING : 0)) !=
+        0);
+    if (!ueberschreiben &&
+        versuch.fehler == std::make_error_code(std::errc::file_exists)) {
+      versuch = {};
+      versuch.besetzt = true;
+    }
+    return versuch;
+  }
+
+  void Loeschen(const std::filesystem::path& pfad) override {
+    ::DeleteFileW(pfad.c_str());
+  }
+
+  bool Vorhanden(const std::filesystem::path& pfad) override {
+    return ::GetFileAttributesW(pfad.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  bool Ist_Ordner(const std::filesystem::path& pfad) override {
+    const DWORD a = ::GetFileAttributesW(pfad.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+
+  bool Gehalten(const std::filesystem::path& pfad) override {
+    return zv::Gehalten(pfad);
+  }
+
+  Dateimerkmale Merkmale(std::string_view pfad) override {
+    return Dateimerkmale_Ermitteln(pfad);
+  }
+
+  void Lesen(
+      std::string_view pfad, std::size_t stueckgroesse,
+      const std::function<void(std::string_view, bool)>& verarbeite) override {
+    Datei_Stueckweise_Lesen(pfad, stueckgroesse, verarbeite);
+  }
+
+  void Warten(std::chrono::milliseconds dauer) override {
+    ::Sleep(static_cast<DWORD>(dauer.count()));
+  }
+};
+
+}  // namespace
+
+Dateisystem& System_Dateisystem() {
+  static Windows_Dateisystem system;
+  return system;
+}
+
+namespace intern {
+unsigned long Prozessnummer() { return ::GetCurrentProcessId(); }
 }  // namespace intern
+
+std::string Absoluter_Pfad(std::string_view pfad) {
+  // GetFullPathNameW keeps a server's share ("\\server\share\...") and a
+  // "\\?\" path as they are; std::filesystem::absolute made the first a
+  // folder of the current drive.
+  return Utf8(Absolut(std::filesystem::path(Utf16(pfad))));
+}
 
 bool Ist_Schreibgeschuetzt(std::string_view pfad) {
   const DWORD attribute = ::GetFileAttributesW(Pfad(pfad).c_str());

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "system/abbruch.h"
 #include "system/dateien.h"
 #include "system/dateien_intern.h"
 #include "system/fehler.h"
@@ -15,30 +16,10 @@
 namespace zv {
 namespace {
 
-// While it lives, an interruption waits: it takes effect when this ends.
-// Creating the lock file and registering it for removal happen under it,
-// and so do removing it and ending the registration, so that an
-// interruption never leaves a lock file behind, nor removes the lock file
-// of another run.
-class Abbruch_Aufschieben {
- public:
-  Abbruch_Aufschieben() {
-    sigset_t signale;
-    sigemptyset(&signale);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signale, signal);
-    ::pthread_sigmask(SIG_BLOCK, &signale, &vorher_);
-  }
-  ~Abbruch_Aufschieben() { ::pthread_sigmask(SIG_SETMASK, &vorher_, nullptr); }
-  Abbruch_Aufschieben(const Abbruch_Aufschieben&) = delete;
-  Abbruch_Aufschieben& operator=(const Abbruch_Aufschieben&) = delete;
-
- private:
-  sigset_t vorher_;
-};
-
-}  // namespace
-
-namespace {
+// Creating the lock file and registering it for removal happen under an
+// Abbruch_Aufschieben, and so do removing it and ending the registration,
+// so that an interruption never leaves a lock file behind, nor removes
+// the lock file of another run.
 
 // Takes the flock on the lock file `sperrdatei`: its descriptor, or -1
 // where the file can't be made or locked (the run goes on without it).

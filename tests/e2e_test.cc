@@ -883,7 +883,7 @@ TEST_F(Programm, NurEchteMp3AufnahmenWerdenGespeichert) {
         << f.name << ": " << lauf.fehler;
     EXPECT_NE(lauf.fehler.find(f.meldungsteil), std::string::npos)
         << f.name << ": " << lauf.fehler;
-    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "") << f.name;
+    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "(fehlt)") << f.name;
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze) << f.name;
   }
 }
@@ -1350,7 +1350,7 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
     EXPECT_NE(lauf.fehler.find(fall.meldungsteil), std::string::npos)
         << lauf.fehler;
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
-    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "");
+    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "(fehlt)");
   }
   // English needs none of that data: its voice is built in.
   const test::Lauf lauf = test::Ausfuehren(
@@ -1425,7 +1425,7 @@ TEST_F(Programm, UnbekannteSpracheOfflineScheitertBeimErstenSatz) {
             std::string::npos)
       << lauf.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
-  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "");
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "(fehlt)");
 }
 #endif
 

@@ -86,7 +86,8 @@ TEST_P(Feindliche_Datei, WirdInBeidenDurchgaengenAbgewiesen) {
     EXPECT_TRUE(Lesen(ordner_ / "T.vok2") == inhalt) << argumente[0];
   }
   EXPECT_TRUE(ersatz_.Anfragen().empty());
-  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 T.vok2");
+  // No empty audio folder is left.
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
 }
 
 INSTANTIATE_TEST_SUITE_P(

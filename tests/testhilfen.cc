@@ -80,6 +80,7 @@ std::string Lesen(const std::filesystem::path& pfad) {
 }
 
 std::string Ordnerinhalt(const std::filesystem::path& pfad) {
+  if (!std::filesystem::exists(pfad)) return "(fehlt)";
   std::vector<std::string> namen;
   for (const auto& e : std::filesystem::directory_iterator(pfad)) {
     namen.push_back(Utf8(e.path().filename()));

@@ -29,7 +29,7 @@ void Schreiben(const std::filesystem::path& pfad, std::string_view inhalt);
 std::string Lesen(const std::filesystem::path& pfad);
 
 // The names of the entries of folder `pfad` (in UTF-8), sorted, joined by
-// blanks.
+// blanks; "(fehlt)" where there is no such folder.
 std::string Ordnerinhalt(const std::filesystem::path& pfad);
 
 // `text` with each LF as the tool writes line breaks in saved files: CR LF

@@ -54,6 +54,9 @@ std::set<unsigned long> Verlinkte_Nummern(Vokabeldokument& dokument,
 unsigned long Aufnahme_Ablegen(const Dateinamen& namen,
                                const std::set<unsigned long>& verlinkt,
                                unsigned long nummer, const std::string& mp3) {
+  // Made with the first recording: a run that fails before it leaves no
+  // empty folder.
+  if (!Ist_Ordner(namen.audioordner)) Ordner_Anlegen(namen.audioordner);
   for (;; ++nummer) {
     while (verlinkt.contains(nummer) || Ist_Datei(namen.Audiodatei(nummer))) {
       ++nummer;

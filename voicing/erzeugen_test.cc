@@ -185,7 +185,10 @@ TEST_F(Vertonen, EineInzwischenVergebeneNummerWirdNichtUeberschrieben) {
       "T.vok2",
       "<v><vokabelsatz><sprzwei>a</sprzwei><bemerkung/></vokabelsatz></v>");
   dienst_.waehrenddessen = [] {
-    if (!fs::exists("T-mp3/1.mp3")) test::Schreiben("T-mp3/1.mp3", "fremd");
+    if (!fs::exists("T-mp3/1.mp3")) {
+      fs::create_directory("T-mp3");
+      test::Schreiben("T-mp3/1.mp3", "fremd");
+    }
   };
   Erzeugen("T.vok2");
   EXPECT_EQ(test::Lesen("T-mp3/1.mp3"), "fremd");
@@ -342,7 +345,7 @@ TEST_F(Vertonen, KeineAudiodatenWerdenWederGespeichertNochVerlinkt) {
             "„a“ konnte nicht vertont werden. Der Sprachdienst liefert "
             "keine gültige MP3-Aufnahme, sondern ein abgeschnittenes "
             "ID3-Tag.");
-  EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "");
+  EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "(fehlt)");
   EXPECT_EQ(test::Lesen("T.vok2"), kZweiSaetze());
 }
 

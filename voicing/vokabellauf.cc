@@ -1,9 +1,7 @@
 #include "voicing/vokabellauf.h"
 
-#include <chrono>
-#include <optional>
-#include <thread>
-
+#include "system/dateisystem.h"
+#include "system/dateivergleich.h"
 #include "system/fehler.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
@@ -47,6 +45,13 @@ Dateinamen Pruefen_Und_Benennen(std::string_view filename,
       Name_Pruefen(*kopie);
       if (Ist_Datei(*kopie)) Veraenderbar_Pruefen(*kopie);
     }
+    // The audio folder is made with the first recording; a file in its
+    // place is found now.
+    if (Ist_Datei(namen.audioordner)) {
+      throw Fehler("Der Ordner „" + namen.audioordner +
+                   "“ kann nicht angelegt werden: es gibt schon eine Datei "
+                   "dieses Namens.");
+    }
   }
   return namen;
 }
@@ -57,22 +62,18 @@ Vokabellauf::Vokabellauf(std::string_view filename, Art art)
     : art_(art),
       namen_(Pruefen_Und_Benennen(filename, art)),
       sperre_(filename),
-      merkmale_([&] {
-        // The audio folder comes before the read, as the file's state is
-        // taken before it: a save between the two is seen by the watch.
-        if (art == Art::kVertonen && !Ist_Ordner(namen_.audioordner)) {
-          Ordner_Anlegen(namen_.audioordner);
-        }
-        return Dateimerkmale_Ermitteln(filename);
-      }()),
+      merkmale_(Dateimerkmale_Ermitteln(filename)),
       dokument_(Vokabeldokument_Lesen(filename, &gelesen_)) {}
 
-void Vokabellauf::Geaendert(bool mit_audio_gespeichert) const {
+void Vokabellauf::Geaendert(bool mit_audio_gespeichert, bool gehalten) const {
   const std::string& datei = namen_.filename;
-  std::string meldung = "Die Datei „" + datei + "“ wurde während des Laufs ";
-  const bool weg = !Ist_Datei(datei);
-  meldung += weg ? "gelöscht oder umbenannt. "
-                 : "von einem anderen Programm geändert. ";
+  std::string meldung = "Die Datei „" + datei + "“ ";
+  const bool weg = !gehalten && !Ist_Datei(datei);
+  meldung += gehalten ? "wird von einem anderen Programm benutzt und kann "
+                        "nicht verglichen werden. "
+             : weg    ? "wurde während des Laufs gelöscht oder umbenannt. "
+                      : "wurde während des Laufs von einem anderen Programm "
+                        "geändert. ";
   if (mit_audio_gespeichert) {
     meldung +=
         "Damit nichts davon verloren geht, wurde sie nicht "
@@ -96,31 +97,20 @@ void Vokabellauf::Geaendert(bool mit_audio_gespeichert) const {
 }
 
 void Vokabellauf::Unveraendert_Pruefen(bool mit_audio_gespeichert) const {
-  // Content that differs is decided once the file has kept its size and
-  // time for half a second; a file missing or held is waited for up to
-  // three seconds.
-  constexpr auto kTakt = std::chrono::milliseconds(100);
-  constexpr int kRuhigeTakte = 5, kHoechstens = 30;
-  std::optional<Dateimerkmale> zuvor;
-  int ruhig = 0;
-  for (int takt = 0;; ++takt) {
-    bool gelesen = false;
-    try {
-      if (Ist_Datei(namen_.filename)) {
-        if (Dateistand_Ermitteln(namen_.filename) == gelesen_) return;
-        gelesen = true;
-      }
-    } catch (const Fehler&) {
-      // Held by another program just now.
-    }
-    const Dateimerkmale jetzt = Dateimerkmale_Ermitteln(namen_.filename);
-    ruhig = gelesen && zuvor && *zuvor == jetzt ? ruhig + 1 : 0;
-    zuvor = jetzt;
-    if (ruhig >= kRuhigeTakte || takt >= kHoechstens) {
-      Geaendert(mit_audio_gespeichert);
-    }
-    std::this_thread::sleep_for(kTakt);
-  }
+  // A trainer in the middle of its own save (the file empty or half
+  // written for a moment) is waited for; a complete other version counts.
+  const Dateivergleich vergleich = Mit_Gelesenem_Vergleichen(
+      System_Dateisystem(), namen_.filename, gelesen_,
+      [this](std::string_view inhalt) {
+        try {
+          Vokabeldokument_Aus_Text(inhalt, namen_.filename);
+          return true;
+        } catch (const Fehler&) {
+          return false;
+        }
+      });
+  if (vergleich == Dateivergleich::kWieGelesen) return;
+  Geaendert(mit_audio_gespeichert, vergleich == Dateivergleich::kGehalten);
 }
 
 void Vokabellauf::Aenderung_Pruefen() {
@@ -151,7 +141,7 @@ void Vokabellauf::Vertont_Speichern(bool aufnahmen) {
       },
       Sicherung::kSofort, namen_.filename,
       [&] {
-        if (!(kopiert == gelesen_)) Geaendert(true);
+        if (!(kopiert == gelesen_)) Geaendert(true, false);
       });
   Vokabeldokument_Speichern(dokument_, namen_.filename, {},
                             [this] { Unveraendert_Pruefen(true); });

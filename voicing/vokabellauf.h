@@ -38,7 +38,7 @@ class Vokabellauf {
   // Starts the work on `filename`: derives the names (a Fehler for a name
   // that is no .vok2), checks every file the run will replace and every
   // name it will write, takes the lock (a Fehler when another run holds
-  // it), creates the audio folder for voicing, and reads the file. Throws
+  // it), and reads the file. Throws
   // a Fehler for each of these, before anything is asked of a service.
   Vokabellauf(std::string_view filename, Art art);
 
@@ -73,7 +73,8 @@ class Vokabellauf {
   // holding it), for a few seconds at most. `mit_audio_gespeichert`: the
   // with-audio file has been written already, and the message says so.
   void Unveraendert_Pruefen(bool mit_audio_gespeichert = false) const;
-  [[noreturn]] void Geaendert(bool mit_audio_gespeichert) const;
+  // `gehalten`: another program holds the file so that it can't be read.
+  [[noreturn]] void Geaendert(bool mit_audio_gespeichert, bool gehalten) const;
 
   Art art_;
   Dateinamen namen_;

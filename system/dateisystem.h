@@ -1,0 +1,104 @@
+// The file system as the steps that keep a learner's file safe use it:
+// writing a new file, putting it in the place of another, and looking at
+// the file a run read. One interface, the system's implementation for
+// POSIX and for Windows beside it (dateien_posix.cc, dateien_windows.cc)
+// and a scripted one for tests (skript_dateisystem.h), so that the
+// decisions built on it (when to wait, when to try again, when a file
+// counts as changed) are tested on every system with every failure the
+// real one can show.
+//
+// Threading: the system's implementation holds no state and may be used
+// from any thread; an object of another implementation from one thread at
+// a time.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "system/dateien.h"
+
+namespace zv {
+
+// The outcome of one attempt to put a file in place.
+struct Einsetzversuch {
+  std::error_code fehler;  // unset: the file stands at its target
+  // Another program had a file open for a moment (a trainer saving, a
+  // virus scanner, a search indexer): a later attempt may succeed.
+  bool voruebergehend = false;
+  // Only for putting in place where nothing is yet: a file stands there.
+  bool besetzt = false;
+  bool Gelungen() const { return !fehler && !besetzt; }
+};
+
+// A new file being written: piece by piece, then closed.
+class Neue_Datei {
+ public:
+  virtual ~Neue_Datei() = default;
+  // Appends `stueck`; unset on success.
+  virtual std::error_code Schreiben(std::string_view stueck) = 0;
+  // Flushes the content to disk where `sicherung` asks for it (Windows:
+  // always) and closes the file; unset on success.
+  virtual std::error_code Abschliessen(Sicherung sicherung) = 0;
+};
+
+class Dateisystem {
+ public:
+  virtual ~Dateisystem() = default;
+
+  // Creates the new file `pfad`, where nothing may stand yet. It takes the
+  // permission bits and, where the process may set them, the owner and
+  // group of the file `vorbild` (POSIX; nothing where there is none).
+  // Null with `fehler` set on failure.
+  virtual std::unique_ptr<Neue_Datei> Anlegen(
+      const std::filesystem::path& pfad, const std::filesystem::path& vorbild,
+      std::error_code& fehler) = 0;
+
+  // Puts the complete file `neu` in the place of the file `ziel`, which
+  // exists: in one step, keeping `ziel`'s attributes and security
+  // settings (Windows). Where the system gives up halfway, `ziel` may be
+  // gone afterwards; the caller looks.
+  virtual Einsetzversuch Ersetzen(const std::filesystem::path& ziel,
+                                  const std::filesystem::path& neu) = 0;
+
+  // Moves the file `neu` to `ziel` in one step: over whatever file stands
+  // there with `ueberschreiben`, else only where nothing is (`besetzt`
+  // where a file is).
+  virtual Einsetzversuch Verschieben(const std::filesystem::path& neu,
+                                     const std::filesystem::path& ziel,
+                                     bool ueberschreiben) = 0;
+
+  // Removes the file `pfad`, quietly where it can't.
+  virtual void Loeschen(const std::filesystem::path& pfad) = 0;
+
+  // True when anything stands at `pfad`.
+  virtual bool Vorhanden(const std::filesystem::path& pfad) = 0;
+
+  // True when a folder stands at `pfad`.
+  virtual bool Ist_Ordner(const std::filesystem::path& pfad) = 0;
+
+  // True when another program holds `pfad` open so that replacing or
+  // removing it fails now (Windows; never on POSIX).
+  virtual bool Gehalten(const std::filesystem::path& pfad) = 0;
+
+  // The size and time of the file at `pfad`; all zero where it can't be
+  // asked.
+  virtual Dateimerkmale Merkmale(std::string_view pfad) = 0;
+
+  // Reads the file at `pfad` piece by piece, as Datei_Stueckweise_Lesen;
+  // throws a Fehler naming the file where it can't be read.
+  virtual void Lesen(std::string_view pfad, std::size_t stueckgroesse,
+                     const std::function<void(std::string_view stueck,
+                                              bool letztes)>& verarbeite) = 0;
+
+  // Lets `dauer` pass.
+  virtual void Warten(std::chrono::milliseconds dauer) = 0;
+};
+
+// The file system of the computer the tool runs on.
+Dateisystem& System_Dateisystem();
+
+}  // namespace zv

@@ -1,0 +1,186 @@
+#include "system/skript_dateisystem.h"
+
+#include <algorithm>
+
+#include "system/fehler.h"
+
+namespace zv::test {
+namespace {
+
+std::string Text(const std::filesystem::path& pfad) { return pfad.string(); }
+
+class Skript_Neue_Datei : public Neue_Datei {
+ public:
+  Skript_Neue_Datei(Skript_Dateisystem& system, std::string pfad)
+      : system_(system), pfad_(std::move(pfad)) {}
+  std::error_code Schreiben(std::string_view stueck) override {
+    return system_.Schreiben(pfad_, stueck);
+  }
+  std::error_code Abschliessen(Sicherung) override { return {}; }
+
+ private:
+  Skript_Dateisystem& system_;
+  std::string pfad_;
+};
+
+Einsetzversuch Belegt() {
+  Einsetzversuch v;
+  v.fehler = std::make_error_code(std::errc::device_or_resource_busy);
+  v.voruebergehend = true;
+  return v;
+}
+
+}  // namespace
+
+void Skript_Dateisystem::Speichern(const std::string& pfad,
+                                   const std::string& inhalt) {
+  dateien[pfad] = inhalt;
+  zeiten_[pfad] = ++aenderungen_;
+}
+
+std::vector<std::string> Skript_Dateisystem::Temporaere() const {
+  std::vector<std::string> reste;
+  for (const auto& [pfad, inhalt] : dateien) {
+    if (pfad.find(".tmp") != std::string::npos) reste.push_back(pfad);
+  }
+  return reste;
+}
+
+Skript_Dateisystem::Ersetzung Skript_Dateisystem::Halb_Gescheitert() {
+  return
+      [](Skript_Dateisystem& s, const std::string& ziel, const std::string&) {
+        s.dateien.erase(ziel);
+        s.protokoll.push_back("halb ersetzt " + ziel);
+        Einsetzversuch v;
+        v.fehler = std::error_code(1176, std::system_category());
+        v.voruebergehend = true;
+        return v;
+      };
+}
+
+Skript_Dateisystem::Ersetzung Skript_Dateisystem::Kurz_Gescheitert() {
+  return
+      [](Skript_Dateisystem& s, const std::string& ziel, const std::string&) {
+        s.protokoll.push_back("nicht ersetzt " + ziel);
+        Einsetzversuch v;
+        v.fehler = std::error_code(1175, std::system_category());
+        v.voruebergehend = true;
+        return v;
+      };
+}
+
+std::unique_ptr<Neue_Datei> Skript_Dateisystem::Anlegen(
+    const std::filesystem::path& pfad, const std::filesystem::path&,
+    std::error_code& fehler) {
+  if (dateien.contains(Text(pfad))) {
+    fehler = std::make_error_code(std::errc::file_exists);
+    return nullptr;
+  }
+  Speichern(Text(pfad), "");
+  return std::make_unique<Skript_Neue_Datei>(*this, Text(pfad));
+}
+
+std::error_code Skript_Dateisystem::Schreiben(const std::string& pfad,
+                                              std::string_view stueck) {
+  ++geschrieben_;
+  if (voll_ab_schreiben > 0 && geschrieben_ >= voll_ab_schreiben) {
+    return std::make_error_code(std::errc::no_space_on_device);
+  }
+  dateien[pfad].append(stueck);
+  return {};
+}
+
+Einsetzversuch Skript_Dateisystem::Bewegen(const std::string& von,
+                                           const std::string& nach) {
+  dateien[nach] = std::move(dateien[von]);
+  dateien.erase(von);
+  zeiten_[nach] = ++aenderungen_;
+  return {};
+}
+
+Einsetzversuch Skript_Dateisystem::Ersetzen(const std::filesystem::path& ziel,
+                                            const std::filesystem::path& neu) {
+  if (vor_dem_einsetzen) vor_dem_einsetzen(*this);
+  if (gehalten.contains(Text(ziel))) {
+    protokoll.push_back("gehalten " + Text(ziel));
+    return Belegt();
+  }
+  if (!ersetzungen.empty()) {
+    const Ersetzung ersetzung = std::move(ersetzungen.front());
+    ersetzungen.pop_front();
+    return ersetzung(*this, Text(ziel), Text(neu));
+  }
+  protokoll.push_back("ersetzt " + Text(ziel));
+  return Bewegen(Text(neu), Text(ziel));
+}
+
+Einsetzversuch Skript_Dateisystem::Verschieben(
+    const std::filesystem::path& neu, const std::filesystem::path& ziel,
+    bool ueberschreiben) {
+  if (vor_dem_einsetzen) vor_dem_einsetzen(*this);
+  if (gehalten.contains(Text(ziel)) || gehalten.contains(Text(neu))) {
+    protokoll.push_back("gehalten " + Text(ziel));
+    return Belegt();
+  }
+  if (!ueberschreiben && dateien.contains(Text(ziel))) {
+    Einsetzversuch v;
+    v.besetzt = true;
+    return v;
+  }
+  protokoll.push_back("verschoben " + Text(neu) + " -> " + Text(ziel));
+  return Bewegen(Text(neu), Text(ziel));
+}
+
+void Skript_Dateisystem::Loeschen(const std::filesystem::path& pfad) {
+  if (gehalten.contains(Text(pfad))) return;
+  if (dateien.erase(Text(pfad)) > 0) {
+    protokoll.push_back("gelöscht " + Text(pfad));
+  }
+}
+
+bool Skript_Dateisystem::Vorhanden(const std::filesystem::path& pfad) {
+  return dateien.contains(Text(pfad));
+}
+
+bool Skript_Dateisystem::Ist_Ordner(const std::filesystem::path&) {
+  return false;
+}
+
+bool Skript_Dateisystem::Gehalten(const std::filesystem::path& pfad) {
+  return gehalten.contains(Text(pfad));
+}
+
+Dateimerkmale Skript_Dateisystem::Merkmale(std::string_view pfad) {
+  const auto datei = dateien.find(std::string(pfad));
+  if (datei == dateien.end()) return {};
+  return {datei->second.size(), zeiten_[datei->first]};
+}
+
+void Skript_Dateisystem::Lesen(
+    std::string_view pfad, std::size_t stueckgroesse,
+    const std::function<void(std::string_view, bool)>& verarbeite) {
+  const std::string name(pfad);
+  if (unlesbar.contains(name)) {
+    throw Fehler("„" + name + "“ wird von einem anderen Programm benutzt");
+  }
+  if (verschwindet_beim_lesen.erase(name) > 0 || !dateien.contains(name)) {
+    throw Fehler("„" + name + "“ nicht gefunden");
+  }
+  const std::string inhalt = dateien[name];
+  for (std::size_t i = 0; i < inhalt.size(); i += stueckgroesse) {
+    verarbeite(std::string_view(inhalt).substr(i, stueckgroesse), false);
+  }
+  verarbeite({}, true);
+}
+
+void Skript_Dateisystem::Warten(Zeit dauer) {
+  uhr_ += dauer;
+  protokoll.push_back("gewartet");
+  while (!taten_.empty() && taten_.begin()->first <= uhr_) {
+    Tat tat = std::move(taten_.begin()->second);
+    taten_.erase(taten_.begin());
+    tat(*this);
+  }
+}
+
+}  // namespace zv::test

@@ -1,0 +1,100 @@
+// A file system in memory whose every step a test scripts: files held by
+// another program for a while, saves at a chosen moment, a replacement
+// that gives up halfway, a disk that fills at the n-th write, a file that
+// vanishes between a look at it and its read. Time passes only when the
+// code under test waits, so each test runs the same way every time and
+// at once.
+//
+// Threading: one thread.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "system/dateisystem.h"
+
+namespace zv::test {
+
+class Skript_Dateisystem : public Dateisystem {
+ public:
+  using Zeit = std::chrono::milliseconds;
+  using Tat = std::function<void(Skript_Dateisystem&)>;
+  using Ersetzung = std::function<Einsetzversuch(
+      Skript_Dateisystem&, const std::string& ziel, const std::string& neu)>;
+
+  // The files, by path, with their content.
+  std::map<std::string, std::string> dateien;
+  // Paths that another program holds open: not to be replaced, moved or
+  // removed (as on Windows), still readable.
+  std::set<std::string> gehalten;
+  // Paths that can't be read now (held without sharing).
+  std::set<std::string> unlesbar;
+  // Paths whose next read finds them gone, though they stand.
+  std::set<std::string> verschwindet_beim_lesen;
+  // The write (counted from 1 over the whole run) from which on every
+  // write fails with a full disk; 0: never.
+  int voll_ab_schreiben = 0;
+  // Outcomes for the next calls of Ersetzen, in order; once used up, a
+  // replacement moves the new file over the old one.
+  std::deque<Ersetzung> ersetzungen;
+  // Runs right before every attempt to replace or move (after the code
+  // under test has asked its condition).
+  Tat vor_dem_einsetzen;
+
+  // What has happened, in order, for the test to read: "ersetzt X",
+  // "verschoben X -> Y", "gelöscht X", "gewartet".
+  std::vector<std::string> protokoll;
+
+  // Time waited so far.
+  Zeit Uhr() const { return uhr_; }
+  // Runs `tat` once the time waited reaches `zeit`.
+  void Um(Zeit zeit, Tat tat) { taten_.emplace(zeit, std::move(tat)); }
+  // Changes file `pfad` as another program's save does (new time too).
+  void Speichern(const std::string& pfad, const std::string& inhalt);
+  // The files whose name holds ".tmp": leftovers of a replacement.
+  std::vector<std::string> Temporaere() const;
+
+  // A replacement that gives up after the old file has gone, as
+  // ReplaceFileW may (ERROR_UNABLE_TO_MOVE_REPLACEMENT).
+  static Ersetzung Halb_Gescheitert();
+  // A replacement that fails for a moment with the old file in place
+  // (ERROR_UNABLE_TO_REMOVE_REPLACED, a virus scanner).
+  static Ersetzung Kurz_Gescheitert();
+
+  std::unique_ptr<Neue_Datei> Anlegen(const std::filesystem::path& pfad,
+                                      const std::filesystem::path& vorbild,
+                                      std::error_code& fehler) override;
+  Einsetzversuch Ersetzen(const std::filesystem::path& ziel,
+                          const std::filesystem::path& neu) override;
+  Einsetzversuch Verschieben(const std::filesystem::path& neu,
+                             const std::filesystem::path& ziel,
+                             bool ueberschreiben) override;
+  void Loeschen(const std::filesystem::path& pfad) override;
+  bool Vorhanden(const std::filesystem::path& pfad) override;
+  bool Ist_Ordner(const std::filesystem::path& pfad) override;
+  bool Gehalten(const std::filesystem::path& pfad) override;
+  Dateimerkmale Merkmale(std::string_view pfad) override;
+  void Lesen(
+      std::string_view pfad, std::size_t stueckgroesse,
+      const std::function<void(std::string_view, bool)>& verarbeite) override;
+  void Warten(Zeit dauer) override;
+
+  // Used by the files this file system writes.
+  std::error_code Schreiben(const std::string& pfad, std::string_view stueck);
+
+ private:
+  Einsetzversuch Bewegen(const std::string& von, const std::string& nach);
+
+  Zeit uhr_{0};
+  long long aenderungen_ = 0;
+  std::map<std::string, long long> zeiten_;
+  int geschrieben_ = 0;
+  std::multimap<Zeit, Tat> taten_;
+};
+
+}  // namespace zv::test
