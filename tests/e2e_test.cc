@@ -1427,6 +1427,32 @@ TEST_F(Programm, UnbekannteSpracheOfflineScheitertBeimErstenSatz) {
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
   EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "(fehlt)");
 }
+
+// Interrupted while the built-in voice speaks (the engines have the
+// error stream pointed elsewhere then): the run still says so.
+TEST_F(Programm, AbbruchWaehrendDieEingebauteStimmeSprichtWirdGemeldet) {
+  if (test::Windows_Programm()) GTEST_SKIP() << "Signale nur unter Linux";
+  std::string viele = "<v>";
+  for (int i = 0; i < 300; ++i) {
+    viele += "<vokabelsatz><sprzwei>a wonderful morning " + std::to_string(i) +
+             "</sprzwei><bemerkung/></vokabelsatz>";
+  }
+  viele += "</v>";
+  Schreiben(Im_Ordner("T.vok2"), viele);
+  test::Hintergrundlauf lauf({"-l", "en", "-s", "offline", "T.vok2"},
+                             ordner_.Pfad().string());
+  // Once the first recordings stand, the voice is at work.
+  for (int i = 0; i < 3000 && !fs::exists(Im_Ordner("T-mp3/3.mp3")); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  lauf.Signal(SIGINT);
+  const test::Lauf ergebnis = lauf.Warten();
+  EXPECT_EQ(ergebnis.status, 130);
+  EXPECT_NE(ergebnis.fehler.find("Fehler: Der Lauf wurde abgebrochen."),
+            std::string::npos)
+      << ergebnis.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), viele);
+}
 #endif
 
 TEST_F(Programm, OfflineOhneEingebauteStimmeIstEinFehler) {
