@@ -256,6 +256,31 @@ TEST_F(Dateien, AbgebrochenesErsetzenVerliertNichts) {
   EXPECT_EQ(test::Lesen(system.temporaer), "neuer");
 }
 
+// Folders as Explorer hands them over, made absolute: a server's share,
+// the long forms and a drive's path stay as they are, a relative name
+// goes below the working folder.
+TEST_F(Dateien, AbsolutePfadeWieExplorerSieGibt) {
+  const fs::path vorher = fs::current_path();
+  fs::current_path(ordner_.Pfad());
+  const std::string hier = Absoluter_Pfad(".");
+  struct Fall {
+    std::string pfad, absolut;
+  };
+  const Fall faelle[] = {
+      {R"(\\schulserver\tausch\Klasse 7b)",
+       R"(\\schulserver\tausch\Klasse 7b)"},
+      {R"(\\?\Z:\tmp\Kurs)", R"(\\?\Z:\tmp\Kurs)"},
+      {R"(\\?\UNC\schulserver\tausch\7b)", R"(\\?\UNC\schulserver\tausch\7b)"},
+      {R"(Z:\tmp\Kurs\..\B)", R"(Z:\tmp\B)"},
+      {"Kurs A", hier + "\\Kurs A"},
+  };
+  for (const Fall& f : faelle) {
+    EXPECT_EQ(Absoluter_Pfad(f.pfad), f.absolut) << f.pfad;
+  }
+  EXPECT_TRUE(hier.starts_with("Z:\\") || hier.starts_with("C:\\")) << hier;
+  fs::current_path(vorher);
+}
+
 // A bare name in a deep working folder makes a long path as well: it is
 // opened in its long form.
 TEST_F(Dateien, KurzerNameInLangemArbeitsordner) {

@@ -1225,6 +1225,55 @@ TEST_F(Programm, VonEinemAnderenProgrammGeoeffneteDatei) {
   }
 }
 
+// A trainer that starts its own save while the run makes its final one
+// (the file opened for writing, others may only read it), holds the file
+// for a moment and then saves: its save stays, however long it held the
+// file within the run's patience, and the run says so.
+TEST_F(Programm, TrainerSpeichertWaehrendDerLaufWartet) {
+  const char* halter = std::getenv("ZV_HALTER");
+  if (!test::Windows_Programm() || halter == nullptr) {
+    GTEST_SKIP() << "nur für das Windows-Programm";
+  }
+  for (const char* ms : {"600", "1500"}) {
+    SCOPED_TRACE(ms);
+    fs::remove_all(Im_Ordner("T-mp3"));
+    fs::remove(Im_Ordner("T mit Audio.vok2"));
+    fs::remove(Im_Ordner("T ohne Audio.vok2"));
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    // The second word is spoken once the trainer holds the file: the
+    // rest of the run, its final save among it, falls in the hold.
+    std::atomic<bool> gehalten{false};
+    std::atomic<int> anfragen{0};
+    ersatz_.Waehrenddessen_Setzen([&] {
+      if (++anfragen != 2) return;
+      for (int i = 0; i < 3000 && !gehalten; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    test::Hintergrundlauf lauf({"-s", ersatz_.Url(), "T.vok2"},
+                               ordner_.Pfad().string());
+    for (int i = 0; i < 3000 && anfragen < 2; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    test::Laufbedingungen b;
+    b.programm = halter;
+    test::Hintergrundlauf trainer({"T.vok2", ms, "<v>vom Trainer</v>"},
+                                  ordner_.Pfad().string(), b);
+    for (int i = 0; i < 3000 && trainer.Ausgabe_Bisher().empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    gehalten = true;
+    const test::Lauf ergebnis = lauf.Warten();
+    EXPECT_EQ(trainer.Warten().status, 0);
+    EXPECT_EQ(ergebnis.status, 1) << ergebnis.fehler;
+    EXPECT_NE(ergebnis.fehler.find("von einem anderen Programm geändert"),
+              std::string::npos)
+        << ergebnis.fehler;
+    EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), "<v>vom Trainer</v>");
+  }
+  ersatz_.Waehrenddessen_Setzen(nullptr);
+}
+
 #ifdef ZV_OFFLINE_STIMME
 TEST_F(Programm, VertontDasBeispielOffline) {
   const char* quellen = std::getenv("ZV_QUELLEN");

@@ -1,7 +1,12 @@
 // A Windows program that holds a file open the way a vocabulary trainer
-// does (others may read and write it, not delete or replace it), for the
-// end-to-end tests under Wine.
+// does, for the end-to-end tests under Wine.
 //   zv_halter DATEI SEKUNDEN
+//     holds DATEI open (others may read and write it, not delete or
+//     replace it) for SEKUNDEN seconds.
+//   zv_halter DATEI MILLISEKUNDEN INHALT
+//     opens DATEI for its own save (others may only read it), holds it
+//     MILLISEKUNDEN, then writes INHALT in place of the old content.
+// Prints "offen" once the file is open.
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -9,16 +14,33 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) return 2;
-  const HANDLE h = ::CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (argc != 3 && argc != 4) return 2;
+  const bool speichern = argc == 4;
+  const HANDLE h = ::CreateFileW(
+      argv[1], GENERIC_READ | GENERIC_WRITE,
+      speichern ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 1;
   std::printf("offen\n");
   std::fflush(stdout);
-  ::Sleep(static_cast<DWORD>(std::wcstol(argv[2], nullptr, 10)) * 1000);
+  const long dauer = std::wcstol(argv[2], nullptr, 10);
+  ::Sleep(static_cast<DWORD>(speichern ? dauer : dauer * 1000));
+  if (speichern) {
+    std::string inhalt;
+    for (const wchar_t* c = argv[3]; *c != L'\0'; ++c) {
+      inhalt += static_cast<char>(*c);  // ASCII only
+    }
+    DWORD geschrieben = 0;
+    if (::SetFilePointer(h, 0, nullptr, FILE_BEGIN) != 0 ||
+        !::SetEndOfFile(h) ||
+        !::WriteFile(h, inhalt.data(), static_cast<DWORD>(inhalt.size()),
+                     &geschrieben, nullptr)) {
+      return 1;
+    }
+  }
   ::CloseHandle(h);
   return 0;
 }

@@ -46,8 +46,14 @@ reg_standard() {
 # Runs a right-click command as Explorer does: COMMAND with %1 replaced by
 # the file's Windows path, with a console of its own (a pseudo-terminal),
 # started in folder ORDNER.
+# DATEI is a Linux path, or a Windows path where it starts with "\\".
 wie_explorer() {  # wie_explorer ORDNER BEFEHL DATEI
-    windows_datei="Z:$(printf '%s' "$3" | tr '/' '\\')"
+    case "$3" in
+    '\\'*) windows_datei=$3 ;;
+    *) windows_datei="Z:$(printf '%s' "$3" | tr '/' '\\')" ;;
+    esac
+    # Each "\" doubled for the shell that "script" starts.
+    windows_datei=$(printf '%s' "$windows_datei" | sed 's/\\/\\\\/g')
     programm=$(printf '%s' "$2" | sed 's/^"\([^"]*\)".*/\1/')
     argumente=$(printf '%s' "$2" | sed 's/^"[^"]*" \(.*\) "%1"$/\1/')
     # shellcheck disable=SC2086
@@ -203,6 +209,32 @@ wie_explorer "$arbeit/anderswo" "$entfernen" "$datei"
 pruefe "Vertonungslinks entfernen: Bemerkung wie vorher" \
     grep -qF '<bemerkung>Tier</bemerkung>' "$datei"
 pruefe "die eingebaute Stimme wurde ausgepackt" test -d "$lokal/Zelvarin-Vertonung"
+
+# --- A school server's share and a folder past 260 characters -----------------
+# Wine maps \\SERVER\SHARE to dosdevices/unc/SERVER/SHARE. Explorer hands
+# such files over as they are, a deep one with the "\\?\" prefix.
+mkdir -p "$WINEPREFIX/dosdevices/unc/schulserver" "$arbeit/Klasse 7b"
+ln -sfn "$arbeit" "$WINEPREFIX/dosdevices/unc/schulserver/tausch"
+tief="$arbeit/Klasse 7b"
+while [ ${#tief} -lt 300 ]; do tief="$tief/Lektionen-fuer-das-ganze-Schuljahr"; done
+mkdir -p "$tief"
+for fall in unc tief; do
+    if [ $fall = unc ]; then
+        ordner="$arbeit/Klasse 7b"
+        datei_windows='\\schulserver\tausch\Klasse 7b\Lektion 3.vok2'
+    else
+        ordner=$tief
+        datei_windows="\\\\?\\Z:$(printf '%s' "$tief" | tr '/' '\\')\\Lektion 3.vok2"
+    fi
+    printf '%s' "$vokabeln" >"$ordner/Lektion 3.vok2"
+    wie_explorer "$arbeit/anderswo" "$offline_fr" "$datei_windows"
+    pruefe "$fall: Aufnahmen" test -f "$ordner/Lektion 3-mp3/2.mp3"
+    pruefe "$fall: Links ohne Ordner" \
+        grep -qF '<bemerkung>Tier###Lektion 3-mp3/2.mp3</bemerkung>' "$ordner/Lektion 3.vok2"
+    wie_explorer "$arbeit/anderswo" "$entfernen" "$datei_windows"
+    pruefe "$fall: Vertonungslinks entfernt" \
+        grep -qF '<bemerkung>Tier</bemerkung>' "$ordner/Lektion 3.vok2"
+done
 
 # --- An update while the program runs (its window still open) -------------------
 # The silent installation fails instead of keeping the old program; once
