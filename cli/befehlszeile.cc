@@ -18,6 +18,32 @@ std::string Zusammengesetzt(const std::vector<std::string>& argumente,
   return Ist_Datei(name) ? name : std::string();
 }
 
+// The note on arguments `p` and `q` that the rules pass over before file
+// `f`: a mistyped "-s", a second "-l", or files of a shell's "*.vok2" that
+// only one run each can voice.
+std::string Nicht_Beachtet(const std::string& p, const std::string& q,
+                           const std::string& f) {
+  const std::string beide = "„" + p + " " + q + "“ wurde nicht beachtet: ";
+  if (p == "-S" || p == "--s" || p == "/s") {
+    return beide + "Den Sprachdienst wählt nur „-s“ (klein geschrieben).";
+  }
+  if (p == "-l" || p == "-L") {
+    return beide + "Die Sprache wählt nur „-l“ als erstes Argument.";
+  }
+  std::string dateien;
+  for (const std::string* a : {&p, &q}) {
+    if (!Ist_Datei(*a)) continue;
+    dateien += (dateien.empty() ? "„" : ", „") + *a + "“";
+  }
+  if (!dateien.empty()) {
+    return "Vertont wird nur „" + f +
+           "“: Jede Vokabeldatei braucht einen Aufruf für sich. Nicht "
+           "vertont: " +
+           dateien + ".";
+  }
+  return beide + "Nur der Name der Vokabeldatei am Ende zählt.";
+}
+
 }  // namespace
 
 Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
@@ -65,6 +91,14 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
   if (filename.empty() || !Ist_Datei(filename)) {
     auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(argumente, name_ab);
     return auftrag;
+  }
+  if (n == 4 && argumente[a + 1] != "-s") {
+    // "Lektion 1 neu.vok2" typed without quotes, where "neu.vok2" exists
+    // too: the learner meant the other file.
+    auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(argumente, a + 1);
+    if (!auftrag.ohne_anfuehrungszeichen.empty()) return auftrag;
+    auftrag.nicht_beachtet =
+        Nicht_Beachtet(argumente[a + 1], argumente[a + 2], filename);
   }
   auftrag.art = Auftrag::Art::kVertonen;
   auftrag.dateien = {filename};

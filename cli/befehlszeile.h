@@ -27,13 +27,18 @@ struct Auftrag {
   // existing file that the remaining arguments name when joined with
   // blanks (a name with blanks typed without quotes); else empty.
   std::string ohne_anfuehrungszeichen;
+  // The note on what the rules passed over ("P Q F": P and Q), or empty.
+  std::string nicht_beachtet;
 };
 
 // Applies the rules to `argumente` (the program's path first): "-h", "-r"
 // and "-l" are only recognised as the first argument; the file is the
 // last of one or three remaining arguments and must be an existing
 // regular file for voicing; "-s DIENST" in place of the two ignored
-// arguments chooses the speech service. Writes the "Sprache wird: " and
+// arguments chooses the speech service. The two arguments passed over
+// otherwise are named in `nicht_beachtet`; where the last three, joined
+// with blanks, name another existing file (a name with blanks typed
+// without quotes), the help is shown. Writes the "Sprache wird: " and
 // "Vertonungslinks werden entfernt aus: " lines to `aus` as the rules
 // reach them. Throws a Fehler when "-l" is the last argument.
 Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,

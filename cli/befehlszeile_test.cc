@@ -169,6 +169,58 @@ TEST(Befehlszeile, NameMitLeerzeichenOhneAnfuehrungszeichen) {
   }
 }
 
+// The rules pass over P and Q in "P Q F" and "-l X P Q F": the file is
+// voiced as before, and a note names what was passed over. Where the
+// three pieces joined name another existing file, the help is shown.
+TEST(Befehlszeile, UebergangeneArgumenteWerdenGenannt) {
+  test::Arbeitsordner ordner;
+  const std::string vorher = std::filesystem::current_path().string();
+  std::filesystem::current_path(ordner.Pfad());
+  for (const char* name :
+       {"A.vok2", "B.vok2", "T.vok2", "neu.vok2", "Lektion 1 neu.vok2"}) {
+    test::Schreiben(name, "<v/>");
+  }
+  struct Fall {
+    std::vector<std::string> argumente;
+    Art art;
+    const char* hinweis;
+  };
+  const Fall faelle[] = {
+      {{"A.vok2", "B.vok2", "T.vok2"},
+       Art::kVertonen,
+       "Vertont wird nur „T.vok2“: Jede Vokabeldatei braucht einen Aufruf "
+       "für sich. Nicht vertont: „A.vok2“, „B.vok2“."},
+      {{"-S", "offline", "T.vok2"},
+       Art::kVertonen,
+       "„-S offline“ wurde nicht beachtet: Den Sprachdienst wählt nur „-s“ "
+       "(klein geschrieben)."},
+      {{"-l", "fr", "-l", "de", "T.vok2"},
+       Art::kVertonen,
+       "„-l de“ wurde nicht beachtet: Die Sprache wählt nur „-l“ als erstes "
+       "Argument."},
+      {{"x", "y", "T.vok2"},
+       Art::kVertonen,
+       "„x y“ wurde nicht beachtet: Nur der Name der Vokabeldatei am Ende "
+       "zählt."},
+      {{"-s", "offline", "T.vok2"}, Art::kVertonen, ""},
+      {{"T.vok2"}, Art::kVertonen, ""},
+      {{"Lektion", "1", "neu.vok2"}, Art::kHilfe, ""},
+  };
+  for (const Fall& f : faelle) {
+    std::vector<std::string> argumente = {"Zelvarin-Vertonung"};
+    argumente.insert(argumente.end(), f.argumente.begin(), f.argumente.end());
+    std::ostringstream aus;
+    const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus);
+    EXPECT_EQ(auftrag.art, f.art) << argumente.back();
+    EXPECT_EQ(auftrag.nicht_beachtet, f.hinweis) << argumente.back();
+  }
+  std::ostringstream aus;
+  const Auftrag dreiteilig = Befehlszeile_Auswerten(
+      {"Zelvarin-Vertonung", "Lektion", "1", "neu.vok2"}, aus);
+  EXPECT_EQ(dreiteilig.ohne_anfuehrungszeichen, "Lektion 1 neu.vok2");
+  std::filesystem::current_path(vorher);
+}
+
 TEST(Befehlszeile, MinusLAmEndeIstEinFehlerOhneAusgabe) {
   std::ostringstream aus;
   EXPECT_THROW(Befehlszeile_Auswerten({"Zelvarin-Vertonung", "-l"}, aus),

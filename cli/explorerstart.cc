@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "system/fehler.h"
 #include "voicing/spracherkennung.h"
 
 namespace zv {
@@ -44,6 +45,20 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 20>
         {"dänisch", "da"},        {"norwegisch", "no"},
     }};
 
+// Answers to a yes-or-no question, in the languages learners here write
+// them, in lower case; some are language codes as well.
+constexpr std::array<std::string_view, 18> kJaNein = {
+    "ja",   "j",   "jo", "jep", "nein", "ne",  "n",  "no", "ok",
+    "okay", "yes", "y",  "si",  "oui",  "non", "da", "nö", "jawohl"};
+
+bool Ist_Zustimmung_Oder_Ablehnung(std::string_view antwort) {
+  std::string klein(antwort);
+  for (char& c : klein) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return std::find(kJaNein.begin(), kJaNein.end(), klein) != kJaNein.end();
+}
+
 bool Buchstaben(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -67,17 +82,18 @@ std::optional<Auftrag> Explorerauftrag_Lesen(
   auftrag.art = Auftrag::Art::kVertonen;
   auftrag.im_eigenen_ordner = true;
   std::size_t i = 1;
-  if (argumente.size() == 3 && argumente[1] == "-r") {
+  // "-r" from the right-click command, or several files dropped onto a
+  // shortcut that carries it: every file is cleaned.
+  if (argumente.size() >= 3 && argumente[1] == "-r") {
     auftrag.art = Auftrag::Art::kLinksEntfernen;
-    auftrag.dateien.push_back(argumente[2]);
-    return auftrag;
-  }
-  if (i + 1 < argumente.size() && argumente[i] == "-l") {
+    i = 2;
+  } else if (i + 1 < argumente.size() && argumente[i] == "-l") {
     auftrag.sprache = argumente[i + 1];
     i += 2;
   }
   // A shortcut for the built-in voice may have "-s" alone.
-  if (i + 1 < argumente.size() && argumente[i] == "-s") {
+  if (auftrag.art == Auftrag::Art::kVertonen && i + 1 < argumente.size() &&
+      argumente[i] == "-s") {
     auftrag.dienst = argumente[i + 1];
     i += 2;
   }
@@ -132,8 +148,11 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
     aus << gestellt << std::flush;
     std::string antwort;
     if (!std::getline(ein, antwort)) {
-      aus << '\n';
-      return std::string(vorgabe);
+      // Ctrl-Z, or a window closed: nobody answers any more.
+      aus << '\n' << std::flush;
+      throw Fehler(
+          "Keine Sprache gewählt: Die Eingabe wurde beendet. Es wurde "
+          "nichts verändert.");
     }
     const auto blank = [](char c) {
       return c == ' ' || c == '\t' || c == '\r';
@@ -148,6 +167,19 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
     for (std::size_t i = 0;
          i < antwort.size() && antwort[i] != '-' && antwort[i] != '_'; ++i) {
       if (antwort[i] >= 'A' && antwort[i] <= 'Z') antwort[i] += 'a' - 'A';
+    }
+    if (Ist_Zustimmung_Oder_Ablehnung(antwort)) {
+      // "ja" is Japanese and "no" Norwegian by their codes, but a learner
+      // who types them answers yes or no.
+      aus << "„" << antwort
+          << "“ ist hier keine Sprache. Bitte die Sprache nennen, als "
+             "Kürzel wie fr oder als Namen wie Französisch";
+      const std::string name = Sprachname(antwort);
+      if (Bekannte_Sprache(antwort) && name != antwort) {
+        aus << " (für " << name << ": " << name << ")";
+      }
+      aus << ".\n";
+      continue;
     }
     if (Bekannte_Sprache(antwort)) return antwort;
     aus << "Die Sprache „" << antwort

@@ -28,7 +28,8 @@ bool Von_Explorer_Gestartet(const Konsolenlage& lage);
 bool Kann_Fragen(const Konsolenlage& lage);
 
 // The arguments (the program's path first) in the forms Explorer uses:
-// one or more files, each alone; "-r" and one file; "-l SPRACHE" and/or
+// one or more files, each alone; "-r" and one or more files (a shortcut
+// with "-r" that files are dropped onto); "-l SPRACHE" and/or
 // "-s DIENST" (a shortcut's arguments), then files. Nothing when they have
 // another form (then the command line's rules apply, help and all).
 // The order has `im_eigenen_ordner` set; its files are as Explorer hands
@@ -51,7 +52,9 @@ std::string Code_Zum_Sprachnamen(std::string_view name);
 
 // Asks on `aus` and reads the answer from `ein` until it is a known code
 // (in any letter case: "FR" is "fr") or a language's German name; an
-// empty answer (or no more input) is `vorgabe`.
+// empty answer is `vorgabe`. A yes or no ("ja", "no", "ok", …) is asked
+// again with a hint, though some are codes too. Throws a Fehler when the
+// input ends (Ctrl-Z, a closed window) before an answer.
 std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
                              std::string_view vorgabe = "en",
                              std::string_view frage = {});

@@ -57,6 +57,9 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
               "Anführungszeichen: \""
            << auftrag.ohne_anfuehrungszeichen << "\"\n";
   };
+  if (!auftrag.nicht_beachtet.empty()) {
+    fehler << "Hinweis: " << auftrag.nicht_beachtet << '\n' << std::flush;
+  }
   if (auftrag.art == Auftrag::Art::kHilfe) {
     Hilfe(aus);
     aus << std::flush;
@@ -67,15 +70,19 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
   const bool fragen =
       explorer && start.ein != nullptr && Kann_Fragen(start.lage);
   std::string sprache = auftrag.sprache.value_or("en");
+  bool beantwortet = false;
   if (explorer && auftrag.art == Auftrag::Art::kVertonen) {
     if (!auftrag.sprache && fragen) {
       // The words' own language, where it shows, is the answer Enter gives.
       const std::string geraten = Sprache_Der_Dateien(auftrag.dateien);
       sprache =
           Sprache_Erfragen(*start.ein, aus, geraten.empty() ? "en" : geraten);
+      beantwortet = true;
     }
     aus << "Sprache wird: " << sprache << '\n';
   }
+  // One language for the whole run: what the learner answers stands.
+  Sprachwahl sprachwahl(sprache, beantwortet);
   // Words that look like another language: asked where someone can
   // answer, Enter taking the guess.
   if (fragen) {
@@ -116,7 +123,7 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
         }
         protokoll.Ausgabefile(ziel.name);
         Vokabellauf lauf(ziel.name, Vokabellauf::Art::kVertonen);
-        Vertonungen_Erzeugen(lauf, sprache, *dienst, protokoll);
+        Vertonungen_Erzeugen(lauf, sprachwahl, *dienst, protokoll);
       }
       aus << std::flush;
     } catch (...) {

@@ -90,7 +90,14 @@ TEST(Startart, ArgumenteWieExplorerSieUebergibt) {
       {{"zv"}, false, A::kVertonen, "", "", 0},
       {{"zv", "-h"}, false, A::kVertonen, "", "", 0},
       {{"zv", "-l", "fr"}, false, A::kVertonen, "", "", 0},
-      {{"zv", "-r", "A.vok2", "B.vok2"}, false, A::kVertonen, "", "", 0},
+      // Several files dropped onto a shortcut with "-r": every one.
+      {{"zv", "-r", "A.vok2", "B.vok2"},
+       true,
+       A::kLinksEntfernen,
+       "",
+       "online",
+       2},
+      {{"zv", "-r", "-l", "fr", "A.vok2"}, false, A::kVertonen, "", "", 0},
       {{"zv", "A.vok2", "-l", "fr"}, false, A::kVertonen, "", "", 0},
   };
   for (const Fall& f : faelle) {
@@ -208,6 +215,7 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
     std::size_t fragen;
     const char* sprache;
   };
+  std::string alles;
   for (const Fall& fall : {
            Fall{{datei}, "xx\nklingonisch\nla\n", true, 3, "la"},
            Fall{{datei}, "Französisch\n", true, 1, "fr"},
@@ -216,7 +224,8 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
            Fall{{datei}, "FRANZÖSISCH\n", true, 1, "fr"},
            Fall{{datei}, " FR \n", true, 1, "fr"},
            Fall{{datei}, "\n", true, 1, "en"},
-           Fall{{datei}, "", true, 1, "en"},  // no more input
+           // Yes and no are no languages, though "ja" and "no" are codes.
+           Fall{{datei}, "ja\nNo\nok\nnein\nfr\n", true, 5, "fr"},
            Fall{{"-l", "ru", datei}, "de\n", true, 0, "ru"},
            Fall{{datei}, "de\n", false, 0, "en"},
        }) {
@@ -230,11 +239,32 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
       ++fragen;
     }
     EXPECT_EQ(fragen, fall.fragen) << fall.antworten;
+    alles += aus_.str();
     ASSERT_EQ(aufrufe_->size(), 1u);
     EXPECT_EQ((*aufrufe_)[0].sprache, fall.sprache) << fall.antworten;
     std::filesystem::remove_all(ordner_.Pfad() / "Kurs A/T-mp3");
   }
-  EXPECT_NE(aus_.str().find("Sprache wird: en\n"), std::string::npos);
+  EXPECT_NE(alles.find("Sprache wird: en\n"), std::string::npos);
+  EXPECT_NE(alles.find("„ja“ ist hier keine Sprache. Bitte die Sprache "
+                       "nennen, als Kürzel wie fr oder als Namen wie "
+                       "Französisch (für Japanisch: Japanisch).\n"),
+            std::string::npos)
+      << alles;
+}
+
+// The input ends at the question (Ctrl-Z, a closed window): the run ends
+// with a message, nothing voiced, nothing changed.
+TEST_F(Explorer, EndeDerEingabeBeiDerFrageBeendetDenLauf) {
+  const std::string datei = ordner_ / "Kurs A/T.vok2";
+  test::Schreiben(datei, kEinWort);
+  EXPECT_EQ(Starten({datei}, "xx\n"), 1);
+  EXPECT_NE(fehler_.str().find("Fehler: Keine Sprache gewählt: Die Eingabe "
+                               "wurde beendet. Es wurde nichts verändert."),
+            std::string::npos)
+      << fehler_.str();
+  EXPECT_TRUE(aufrufe_->empty());
+  EXPECT_EQ(test::Lesen(datei), kEinWort);
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad() / "Kurs A"), "T.vok2");
 }
 
 // "Vertonungslinks entfernen" on a file elsewhere: in its folder too.
@@ -373,6 +403,19 @@ TEST_F(Explorer, WoerterInEinerAnderenSpracheWerdenErfragt) {
       << aus_.str();
   EXPECT_EQ(aus_.str().find("Die Wörter sehen nach"), std::string::npos);
   EXPECT_EQ((*aufrufe_)[0].sprache, "fr");
+  // The answer stands: French words dropped and answered with English
+  // are voiced in English, every file, without another question.
+  const std::string zweite = ordner_ / "B/Lektion 2.vok2";
+  for (const std::string& d : {datei, zweite}) {
+    test::Schreiben(d, Franzoesische_Datei());
+  }
+  std::filesystem::remove_all(ordner_.Pfad() / "Kurs A/Lektion-mp3");
+  ASSERT_EQ(Starten({datei, zweite}, "en\n"), 0) << fehler_.str();
+  EXPECT_EQ(aus_.str().find("Die Wörter sehen nach"), std::string::npos)
+      << aus_.str();
+  ASSERT_EQ(aufrufe_->size(), 60u);
+  for (const auto& aufruf : *aufrufe_) EXPECT_EQ(aufruf.sprache, "en");
+  std::filesystem::remove_all(ordner_.Pfad() / "Kurs A/Lektion-mp3");
   for (const Fall& fall :
        {Fall{"\n", true, "fr"}, Fall{"en\n", true, "en"},
         Fall{"Französisch\n", true, "fr"}, Fall{"", false, "en"}}) {

@@ -115,8 +115,14 @@ class Windows_Eingabe : public std::streambuf {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     wchar_t breit[1024];
     DWORD gelesen = 0;
-    if (!::ReadConsoleW(handle_, breit, 1024, &gelesen, nullptr) ||
+    if (ende_ || !::ReadConsoleW(handle_, breit, 1024, &gelesen, nullptr) ||
         gelesen == 0) {
+      return traits_type::eof();
+    }
+    // Ctrl-Z at the start of a line ends the input, as it does for every
+    // console program (the console hands it over as a character).
+    if (rest_.empty() && breit[0] == L'\x1a') {
+      ende_ = true;
       return traits_type::eof();
     }
     // A surrogate pair cut at the end of the buffer waits for its half.
@@ -137,6 +143,7 @@ class Windows_Eingabe : public std::streambuf {
 
  private:
   HANDLE handle_;
+  bool ende_ = false;
   std::wstring rest_;
   std::string puffer_;
 };

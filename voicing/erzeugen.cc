@@ -148,10 +148,11 @@ void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
                           Sprachdienst& dienst, Protokoll& protokoll) {
   protokoll.Ausgabefile(filename);
   Vokabellauf lauf(filename, Vokabellauf::Art::kVertonen);
-  Vertonungen_Erzeugen(lauf, sprache, dienst, protokoll);
+  Sprachwahl wahl{std::string(sprache)};
+  Vertonungen_Erzeugen(lauf, wahl, dienst, protokoll);
 }
 
-void Vertonungen_Erzeugen(Vokabellauf& lauf, std::string_view gewaehlte_sprache,
+void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
                           Sprachdienst& dienst, Protokoll& protokoll) {
   const Dateinamen& namen = lauf.Namen();
   const std::string_view filename = namen.filename;
@@ -165,12 +166,9 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, std::string_view gewaehlte_sprache,
   Fortschritt fortschritt = Fortschritt_Beginnen(dokument);
   // The words' language, from all of them together, before the first
   // request.
-  std::string sprache(gewaehlte_sprache);
-  const Sprachvermutung vermutung =
-      Sprache_Vermuten(Zu_Vertonende_Texte(dokument), sprache);
-  if (vermutung.sicher && vermutung.code != Grundsprache(sprache)) {
-    sprache = protokoll.Andere_Sprache(vermutung.code, sprache);
-  }
+  const std::string sprache = sprachwahl.Fuer_Woerter(
+      Sprache_Vermuten(Zu_Vertonende_Texte(dokument), sprachwahl.Sprache()),
+      protokoll);
   unsigned long audiozaehler = 1;
   std::size_t nummer = 0, vertont = 0;
   // Skipped for a ".mp3" in the remark that is no link ("siehe lied.mp3").
@@ -246,6 +244,8 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, std::string_view gewaehlte_sprache,
 
 std::string Sprache_Der_Dateien(const std::vector<std::string>& dateien) {
   // The texts are kept, each document only while it is looked at.
+  // A file that can't be read, or is too large to be looked at whole
+  // (out of memory), adds nothing; its own run will say why.
   std::vector<std::string> texte;
   for (const std::string& datei : dateien) {
     try {
@@ -253,7 +253,7 @@ std::string Sprache_Der_Dateien(const std::vector<std::string>& dateien) {
       for (std::string_view text : Zu_Vertonende_Texte(dokument)) {
         texte.emplace_back(text);
       }
-    } catch (const Fehler&) {
+    } catch (const std::exception&) {
     }
   }
   const Sprachvermutung vermutung =

@@ -8,6 +8,7 @@
 
 #include "voicing/protokoll.h"
 #include "voicing/sprachdienst.h"
+#include "voicing/sprachwahl.h"
 #include "voicing/vokabellauf.h"
 
 namespace zv {
@@ -26,14 +27,15 @@ namespace zv {
 //
 // After the read and before the first request it guesses the language of
 // the texts to be voiced, all together; where the guess is sure and
-// differs from `sprache`, the Protokoll says so or asks (Andere_Sprache).
+// differs from `sprache`, the Protokoll says so or asks (see Sprachwahl).
 void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
                           Sprachdienst& dienst, Protokoll& protokoll);
 
 // The same on a file already opened for voicing ("Ausgabefile: " shown,
-// read and locked by `lauf`, of Art::kVertonen): the run loop opens the
-// file, then voices it.
-void Vertonungen_Erzeugen(Vokabellauf& lauf, std::string_view sprache,
+// read and locked by `lauf`, of Art::kVertonen), in the language that
+// `sprachwahl` decides for its words: the run loop opens each file, then
+// voices it.
+void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
                           Sprachdienst& dienst, Protokoll& protokoll);
 
 // The language that the words still to be voiced in the vocabulary files

@@ -87,8 +87,8 @@ void Protokoll::Ende() {
   Zeigen();
 }
 
-std::string Protokoll::Andere_Sprache(std::string_view geraten,
-                                      std::string_view gewaehlt) {
+std::optional<std::string> Protokoll::Andere_Sprache(
+    std::string_view geraten, std::string_view gewaehlt) {
   if (rueckfrage_) {
     status_.Verbergen();
     aus_ << std::flush;
@@ -100,7 +100,7 @@ std::string Protokoll::Andere_Sprache(std::string_view geraten,
           " aus, vertont wird " + Sprachname(gewaehlt) + " („-l " +
           std::string(gewaehlt) + "“). Für " + Sprachname(geraten) + ": -l " +
           std::string(geraten));
-  return std::string(gewaehlt);
+  return std::nullopt;
 }
 
 }  // namespace zv

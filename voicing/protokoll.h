@@ -44,9 +44,10 @@ class Protokoll {
   }
 
   // The words look like language `geraten`, not the chosen `gewaehlt`:
-  // the language to voice in (see Rueckfrage_Setzen).
-  std::string Andere_Sprache(std::string_view geraten,
-                             std::string_view gewaehlt);
+  // the learner's answer where someone can answer (see
+  // Rueckfrage_Setzen), else nothing after a note.
+  std::optional<std::string> Andere_Sprache(std::string_view geraten,
+                                            std::string_view gewaehlt);
 
   // "Ausgabefile: " and the file, at the start of voicing.
   void Ausgabefile(std::string_view filename);

@@ -1,5 +1,6 @@
 #include "voicing/spracherkennung.h"
 
+#include <cld2/internal/lang_script.h>
 #include <cld2/public/compact_lang_det.h>
 #include <cld2/public/encodings.h>
 
@@ -16,6 +17,9 @@ namespace {
 // language holds this share of it: a mixed file or a few names stay below.
 constexpr int kMindestText = 80;
 constexpr int kMindestAnteil = 60;
+// A chosen language that holds this share of the text is meant: the rest
+// are glosses, names or loanwords.
+constexpr int kAnteilDerGewaehlten = 20;
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kNamen =
     {{
@@ -36,6 +40,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kNamen =
 std::string Code_Des_Erkenners(std::string_view code) {
   if (code == "iw") return "he";
   if (code == "in") return "id";
+  // Norwegian's written forms, which the guesser can't tell apart.
   if (code == "nb" || code == "nn") return "no";
   // Galician, which the guesser finds in many Spanish word lists, stands
   // for Spanish here: learners at German schools meet the one, hardly the
@@ -49,9 +54,20 @@ std::string Code_Des_Erkenners(std::string_view code) {
 
 Sprachvermutung Sprache_Vermuten(const std::vector<std::string_view>& texte,
                                  std::string_view gewaehlt) {
+  // What stands in brackets is a gloss ("le chien (the dog)"), in the
+  // learner's language or another: the guess goes by the rest.
   std::string text;
   for (std::string_view t : texte) {
-    text += t;
+    int tiefe = 0;
+    for (char c : t) {
+      if (c == '(' || c == '[') {
+        ++tiefe;
+      } else if ((c == ')' || c == ']') && tiefe > 0) {
+        --tiefe;
+      } else if (tiefe == 0) {
+        text += c;
+      }
+    }
     text += ' ';
   }
   CLD2::Language sprachen[3];
@@ -86,7 +102,23 @@ Sprachvermutung Sprache_Vermuten(const std::vector<std::string_view>& texte,
       [&](const auto& eintrag) { return eintrag.first == vermutung.code; });
   vermutung.sicher =
       bekannt && textbytes >= kMindestText && bester >= kMindestAnteil;
+  const auto gewaehlte = summe.find(Code_Des_Erkenners(hinweis));
+  if (gewaehlte != summe.end()) vermutung.anteil_gewaehlt = gewaehlte->second;
   return vermutung;
+}
+
+bool Andere_Sprache_Erkannt(const Sprachvermutung& vermutung,
+                            std::string_view gewaehlt) {
+  if (!vermutung.sicher) return false;
+  const std::string grund = Grundsprache(gewaehlt);
+  // Only a language the guesser knows can be told apart from its guess:
+  // Ancient Greek ("grc") would look Modern Greek, Mandarin ("cmn") or
+  // Cantonese ("yue") Chinese.
+  if (CLD2::GetLanguageFromName(grund.c_str()) == CLD2::UNKNOWN_LANGUAGE) {
+    return false;
+  }
+  return Code_Des_Erkenners(grund) != vermutung.code &&
+         vermutung.anteil_gewaehlt < kAnteilDerGewaehlten;
 }
 
 std::string Grundsprache(std::string_view code) {

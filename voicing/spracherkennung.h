@@ -16,12 +16,24 @@ namespace zv {
 struct Sprachvermutung {
   std::string code;  // empty when no language stood out
   bool sicher = false;
+  // The share of the text, in percent, that the guesser found in the
+  // chosen language (glosses, names in it).
+  int anteil_gewaehlt = 0;
 };
 
 // The guess for `texte`, taken together, for a file to be voiced in
-// language `gewaehlt` (which counts as a little likelier).
+// language `gewaehlt` (which counts as a little likelier). What stands in
+// brackets (a gloss) is left out.
 Sprachvermutung Sprache_Vermuten(const std::vector<std::string_view>& texte,
                                  std::string_view gewaehlt);
+
+// True when `vermutung`, for a file to be voiced in `gewaehlt`, is worth
+// telling the learner: sure, another language than the chosen one as far
+// as the guesser can tell them apart (not for Norwegian's forms, Chinese
+// codes, Ancient Greek or any code the guesser doesn't know), and the
+// chosen language holds hardly any of the text (not a file with glosses).
+bool Andere_Sprache_Erkannt(const Sprachvermutung& vermutung,
+                            std::string_view gewaehlt);
 
 // The base language of a code as the tool takes it: "en-GB", "en_us" and
 // "EN" are "en".

@@ -71,6 +71,64 @@ TEST(Spracherkennung, KeineGewissheitOhneGenugEindeutigenText) {
   }
 }
 
+// Whether a guess is worth a note: a file plainly in another language,
+// yes; a chosen language the guesser can't tell from its guess (Ancient
+// Greek, Norwegian's forms, Chinese codes, codes it doesn't know), or one
+// that still holds a fair share of the text (glosses), no.
+TEST(Spracherkennung, HinweisNurWoDieSpracheSicherEineAndereIst) {
+  const std::string franzoesisch =
+      "maison jardin fenêtre cuisine chaise frère sœur matin soir hier "
+      "demain toujours jamais parce entre sans souvenir oublier croire "
+      "comprendre voyager écouter réponse emprunter suivre porter";
+  std::string mit_glossen;
+  for (const auto& [fr, en] :
+       std::vector<std::pair<const char*, const char*>>{
+           {"le chien", "the dog"},        {"la maison", "the house"},
+           {"le jardin", "the garden"},    {"la fenêtre", "the window"},
+           {"la cuisine", "the kitchen"},  {"le frère", "the brother"},
+           {"la sœur", "the sister"},      {"le matin", "the morning"},
+           {"demain", "tomorrow"},         {"toujours", "always"},
+           {"comprendre", "to understand"}, {"voyager", "to travel"}}) {
+    mit_glossen += std::string(fr) + " (" + en + ") ";
+  }
+  const std::string griechisch =
+      "ἄνθρωπος λόγος θάλασσα πόλεμος ἀγαθός καλός ψυχή ἀρετή σοφία "
+      "ἀλήθεια δίκη νόμος φύσις ἔργον χρόνος θεός οἶκος ἡμέρα νύξ πατήρ";
+  const std::string norwegisch =
+      "hus hage vindu kjøkken bord stol bror søster morgen kveld i går i "
+      "morgen alltid aldri fordi mellom uten huske glemme tro forstå reise";
+  const std::string chinesisch =
+      "房子 花园 窗户 厨房 桌子 椅子 哥哥 姐姐 早上 晚上 昨天 明天 总是 从来 "
+      "因为 之间 没有 记得 忘记 相信 理解 旅行 听 回答 借 跟随 带 建造 选择";
+  const std::string lateinisch =
+      "agricola aqua amicus bellum dominus femina filius gladius hortus "
+      "insula magister nauta oppidum poeta puella regina servus silva "
+      "templum terra verbum via vita laudare amare videre";
+  struct Fall {
+    const std::string& text;
+    const char* gewaehlt;
+    bool hinweis;
+  };
+  const Fall faelle[] = {
+      {franzoesisch, "en", true},     {franzoesisch, "fr", false},
+      {franzoesisch, "fr-CA", false}, {mit_glossen, "fr", false},
+      {mit_glossen, "en", true},
+      {griechisch, "grc", false},     {griechisch, "en", true},
+      {norwegisch, "nb", false},      {norwegisch, "nn", false},
+      {chinesisch, "cmn", false},     {chinesisch, "yue", false},
+      {chinesisch, "zh-TW", false},   {lateinisch, "la", false},
+      {franzoesisch, "xx", false},
+  };
+  for (const Fall& f : faelle) {
+    const std::vector<std::string> woerter = Woerter(f.text);
+    const Sprachvermutung v =
+        Sprache_Vermuten({woerter.begin(), woerter.end()}, f.gewaehlt);
+    EXPECT_EQ(Andere_Sprache_Erkannt(v, f.gewaehlt), f.hinweis)
+        << f.gewaehlt << " " << v.code << " " << v.anteil_gewaehlt << ": "
+        << f.text.substr(0, 30);
+  }
+}
+
 TEST(Spracherkennung, GrundspracheUndName) {
   EXPECT_EQ(Grundsprache("en-GB"), "en");
   EXPECT_EQ(Grundsprache("EN_us"), "en");

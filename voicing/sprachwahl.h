@@ -1,0 +1,36 @@
+// The language a run voices in, decided in one place for all its files:
+// given on the command line or by a shortcut, or answered by the learner
+// (once for files dropped without one, or when a file's words look like
+// another language). An answer stands for the rest of the run.
+#pragma once
+
+#include <string>
+
+#include "voicing/protokoll.h"
+#include "voicing/spracherkennung.h"
+
+namespace zv {
+
+class Sprachwahl {
+ public:
+  // Starts with `sprache`; `beantwortet`: the learner chose it in answer
+  // to a question, so no question about a file's words follows.
+  explicit Sprachwahl(std::string sprache, bool beantwortet = false)
+      : sprache_(std::move(sprache)), beantwortet_(beantwortet) {}
+
+  const std::string& Sprache() const { return sprache_; }
+
+  // The language to voice words in that the guesser took for
+  // `vermutung`. Where that is worth telling (Andere_Sprache_Erkannt) and
+  // the learner hasn't answered yet, `protokoll` asks, and the answer is
+  // the run's language from now on; or, where no one can answer, it
+  // notes it and the language stays.
+  const std::string& Fuer_Woerter(const Sprachvermutung& vermutung,
+                                  Protokoll& protokoll);
+
+ private:
+  std::string sprache_;
+  bool beantwortet_;
+};
+
+}  // namespace zv
