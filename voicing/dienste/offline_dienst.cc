@@ -45,36 +45,44 @@ std::string Daten_Rat() {
 #endif
 }
 
-// True when `text` has letters or digits, which a working voice never
-// leaves silent: ASCII letters and digits, and the letters of the other
-// scripts (not punctuation, symbols or emoji).
+// The code point at `text[i]` (UTF-8), and moves `i` past it.
+char32_t Zeichen_Lesen(std::string_view text, std::size_t& i) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  char32_t z = b;
+  std::size_t laenge = 1;
+  if (b >= 0xF0) {
+    laenge = 4;
+    z = b & 0x07;
+  } else if (b >= 0xE0) {
+    laenge = 3;
+    z = b & 0x0F;
+  } else if (b >= 0xC0) {
+    laenge = 2;
+    z = b & 0x1F;
+  }
+  for (std::size_t k = 1; k < laenge && i + k < text.size(); ++k) {
+    z = (z << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  }
+  i += laenge;
+  return z;
+}
+
+// True for a letter or digit, which a working voice never leaves silent:
+// ASCII letters and digits, and the letters of the other scripts (not
+// punctuation, symbols or emoji).
+bool Ist_Sprechbar(char32_t z) {
+  return (z >= '0' && z <= '9') || (z >= 'A' && z <= 'Z') ||
+         (z >= 'a' && z <= 'z') ||
+         (z >= 0xC0 && z <= 0x1FFF && z != 0xD7 && z != 0xF7) ||
+         (z >= 0x3040 && z <= 0xD7FF) || (z >= 0xF900 && z <= 0xFDFF) ||
+         (z >= 0xFE70 && z <= 0xFEFF) || (z >= 0xFF10 && z <= 0xFF19) ||
+         (z >= 0xFF21 && z <= 0xFF3A) || (z >= 0xFF41 && z <= 0xFF5A);
+}
+
+// True when `text` has a letter or digit.
 bool Hat_Sprechbares(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    char32_t z = b;
-    std::size_t laenge = 1;
-    if (b >= 0xF0) {
-      laenge = 4;
-      z = b & 0x07;
-    } else if (b >= 0xE0) {
-      laenge = 3;
-      z = b & 0x0F;
-    } else if (b >= 0xC0) {
-      laenge = 2;
-      z = b & 0x1F;
-    }
-    for (std::size_t k = 1; k < laenge && i + k < text.size(); ++k) {
-      z = (z << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    i += laenge;
-    if ((z >= '0' && z <= '9') || (z >= 'A' && z <= 'Z') ||
-        (z >= 'a' && z <= 'z') ||
-        (z >= 0xC0 && z <= 0x1FFF && z != 0xD7 && z != 0xF7) ||
-        (z >= 0x3040 && z <= 0xD7FF) || (z >= 0xF900 && z <= 0xFDFF) ||
-        (z >= 0xFE70 && z <= 0xFEFF) || (z >= 0xFF10 && z <= 0xFF19) ||
-        (z >= 0xFF21 && z <= 0xFF3A) || (z >= 0xFF41 && z <= 0xFF5A)) {
-      return true;
-    }
+    if (Ist_Sprechbar(Zeichen_Lesen(text, i))) return true;
   }
   return false;
 }
@@ -182,27 +190,33 @@ Sprachklang Kurze_Stille(int abtastrate) {
           abtastrate};
 }
 
-// espeak-ng's speech for `text` in the language `sprache`.
-Sprachklang Espeak_Sprechen(std::string_view text, std::string_view sprache) {
+// espeak-ng's samples for `text` in the language `sprache`, as they come;
+// throws where the engine fails or knows no such voice.
+std::vector<std::int16_t> Espeak_Roh(std::string_view text,
+                                     std::string_view sprache) {
   Motor_Starten();
   std::vector<std::int16_t> pcm;
-  {
-    std::lock_guard<std::mutex> sperre(Motorsperre());
-    Fehlerausgabe_Stumm stumm;
-    Stimme_Waehlen(sprache);
-    espeak_SetSynthCallback(&Sammeln);
-    const std::string eingabe(text);  // NUL-terminated
-    // Plain UTF-8 text: no SSML, no phoneme input.
-    espeak_ng_STATUS status =
-        espeak_ng_Synthesize(eingabe.c_str(), eingabe.size() + 1, 0,
-                             POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &pcm);
-    if (status == ENS_OK) status = espeak_ng_Synchronize();
-    if (status != ENS_OK) {
-      throw Fehler("Die Offline-Stimme kann „" + std::string(text) +
-                   "“ nicht sprechen (Code " + Statuscode(status) + "). " +
-                   Daten_Rat());
-    }
+  std::lock_guard<std::mutex> sperre(Motorsperre());
+  Fehlerausgabe_Stumm stumm;
+  Stimme_Waehlen(sprache);
+  espeak_SetSynthCallback(&Sammeln);
+  const std::string eingabe(text);  // NUL-terminated
+  // Plain UTF-8 text: no SSML, no phoneme input.
+  espeak_ng_STATUS status =
+      espeak_ng_Synthesize(eingabe.c_str(), eingabe.size() + 1, 0,
+                           POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &pcm);
+  if (status == ENS_OK) status = espeak_ng_Synchronize();
+  if (status != ENS_OK) {
+    throw Fehler("Die Offline-Stimme kann „" + std::string(text) +
+                 "“ nicht sprechen (Code " + Statuscode(status) + "). " +
+                 Daten_Rat());
   }
+  return pcm;
+}
+
+// espeak-ng's speech for `text` in the language `sprache`.
+Sprachklang Espeak_Sprechen(std::string_view text, std::string_view sprache) {
+  std::vector<std::int16_t> pcm = Espeak_Roh(text, sprache);
   if (!Hoerbar(pcm)) {
     // Letters that come out silent: the voice's data is damaged. Never a
     // silent recording linked as if it were the word.
@@ -217,17 +231,121 @@ Sprachklang Espeak_Sprechen(std::string_view text, std::string_view sprache) {
   return {std::move(pcm), kAbtastrate};
 }
 
+// The digit 0 to 9 that `z` is in another script (fullwidth, Arabic-Indic,
+// Devanagari, …), or -1.
+int Ziffernwert(char32_t z) {
+  static constexpr char32_t kNullen[] = {
+      0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6,
+      0x0B66, 0x0BE6, 0x0C66, 0x0CE6, 0x0D66, 0x0DE6, 0x0E50,
+      0x0ED0, 0x0F20, 0x1040, 0x1090, 0x17E0, 0x1810, 0xFF10};
+  for (char32_t null : kNullen) {
+    if (z >= null && z <= null + 9) return static_cast<int>(z - null);
+  }
+  return -1;
+}
+
+// The language whose espeak-ng voice reads letter `z` of a script other
+// than the Latin one; "en" where none is known (espeak-ng's English then
+// names or spells it); empty for a Latin letter.
+std::string_view Sprache_Der_Schrift(char32_t z) {
+  if (z < 0x80 || (z >= 0xC0 && z <= 0x24F) || (z >= 0x1E00 && z <= 0x1EFF)) {
+    return {};
+  }
+  struct Block {
+    char32_t von, bis;
+    std::string_view sprache;
+  };
+  static constexpr Block kBloecke[] = {
+      {0x0370, 0x03FF, "el"},  {0x1F00, 0x1FFF, "el"},  {0x0400, 0x052F, "ru"},
+      {0x0530, 0x058F, "hy"},  {0x0590, 0x05FF, "he"},  {0x0600, 0x06FF, "ar"},
+      {0x0750, 0x077F, "ar"},  {0xFB50, 0xFDFF, "ar"},  {0xFE70, 0xFEFF, "ar"},
+      {0x0900, 0x097F, "hi"},  {0x0E00, 0x0E7F, "th"},  {0x10A0, 0x10FF, "ka"},
+      {0x1100, 0x11FF, "ko"},  {0xAC00, 0xD7AF, "ko"},  {0x3040, 0x30FF, "ja"},
+      {0x3400, 0x4DBF, "cmn"}, {0x4E00, 0x9FFF, "cmn"},
+  };
+  for (const Block& b : kBloecke) {
+    if (z >= b.von && z <= b.bis) return b.sprache;
+  }
+  return "en";
+}
+
+// A stretch of a text in one script, and the language that reads it
+// (empty: the English voice).
+struct Abschnitt {
+  std::string text;
+  std::string sprache;
+};
+
+// `text` cut where its script changes; blanks, punctuation and digits go
+// with the stretch they stand in. Digits of other scripts become ASCII
+// digits, which the English voice reads as numbers.
+std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text) {
+  std::vector<Abschnitt> abschnitte(1);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t anfang = i;
+    const char32_t z = Zeichen_Lesen(text, i);
+    const int ziffer = Ziffernwert(z);
+    std::string zeichen = ziffer >= 0
+                              ? std::string(1, '0' + ziffer)
+                              : std::string(text.substr(anfang, i - anfang));
+    const bool buchstabe =
+        ziffer < 0 && !(z >= '0' && z <= '9') && Ist_Sprechbar(z);
+    const bool neutral = !buchstabe;
+    const std::string_view sprache =
+        buchstabe ? Sprache_Der_Schrift(z) : std::string_view();
+    Abschnitt& letzter = abschnitte.back();
+    if (!neutral && sprache != letzter.sprache && !letzter.text.empty()) {
+      abschnitte.push_back({zeichen, std::string(sprache)});
+      continue;
+    }
+    if (!neutral) letzter.sprache = sprache;
+    letzter.text += zeichen;
+  }
+  return abschnitte;
+}
+
+// An English text, spoken by the English voice; stretches of other
+// scripts, which it passes over in silence, by espeak-ng in the
+// script's language (resampled to the English voice's rate), all in one
+// recording.
+Sprachklang Englisch_Gemischt_Sprechen(std::string_view text) {
+  Sprachklang klang{{}, kAbtastrateEnglisch};
+  for (const Abschnitt& a : Nach_Schrift_Teilen(text)) {
+    Sprachklang teil;
+    if (a.sprache.empty()) {
+      teil = Englisch_Sprechen(a.text);
+    } else {
+      std::vector<std::int16_t> pcm;
+      try {
+        pcm = Espeak_Roh(a.text, a.sprache);
+      } catch (const Fehler&) {
+        // The engine knows no voice for the script: its English spells.
+        pcm = Espeak_Roh(a.text, "en");
+      }
+      if (!Hoerbar(pcm)) {
+        throw Fehler("Die Offline-Stimme kann die Zeichen „" + a.text +
+                     "“ nicht sprechen: Sie kennt diese Schrift nicht.");
+      }
+      teil = Umgetastet({std::move(pcm), kAbtastrate}, kAbtastrateEnglisch);
+    }
+    klang.pcm.insert(klang.pcm.end(), teil.pcm.begin(), teil.pcm.end());
+  }
+  return klang;
+}
+
 }  // namespace
 
 Sprachklang Offline_Sprechen(std::string_view text, std::string_view sprache) {
-  if (Englische_Stimme_Spricht(sprache)) {
-    Sprachklang klang = Englisch_Sprechen(text);
-    if (Hoerbar(klang.pcm)) return klang;
-    if (!Hat_Sprechbares(text)) return Kurze_Stille(kAbtastrateEnglisch);
-    // Letters of other scripts, which the English voice passes over in
-    // silence: espeak-ng's English names or spells them.
-  }
-  return Espeak_Sprechen(text, sprache);
+  if (!Englische_Stimme_Spricht(sprache)) return Espeak_Sprechen(text, sprache);
+  const std::vector<Abschnitt> abschnitte = Nach_Schrift_Teilen(text);
+  Sprachklang klang = abschnitte.size() == 1 && abschnitte[0].sprache.empty()
+                          ? Englisch_Sprechen(abschnitte[0].text)
+                          : Englisch_Gemischt_Sprechen(text);
+  if (Hoerbar(klang.pcm)) return klang;
+  if (!Hat_Sprechbares(text)) return Kurze_Stille(kAbtastrateEnglisch);
+  throw Fehler("Die englische Offline-Stimme hat für „" + std::string(text) +
+               "“ nichts Hörbares erzeugt. Bitte das Programm neu "
+               "installieren.");
 }
 
 std::string Mp3_Kodieren(const Sprachklang& klang) {

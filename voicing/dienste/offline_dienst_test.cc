@@ -72,12 +72,29 @@ TEST(Offline_Stimme, EnglischOhneLangeStilleAnDenEnden) {
 }
 
 // Letters that the English voice passes over in silence (another script)
-// are still spoken, by espeak-ng's English, rather than failing as if the
-// voice were damaged.
+// are still spoken, by espeak-ng in the script's language, rather than
+// failing as if the voice were damaged; digits of other scripts are read
+// as numbers.
 TEST(Offline_Stimme, EnglischMitFremdenSchriftzeichenIstHoerbar) {
-  const Sprachklang klang = Offline_Sprechen("日本", "en");
-  const Dekodiert d = Dekodieren(Mp3_Kodieren(klang));
-  EXPECT_GT(Effektivwert(d.pcm), 300.0);
+  for (const char* text : {"日本", "１２３", "١٢٣", "αβγ"}) {
+    const Sprachklang klang = Offline_Sprechen(text, "en");
+    EXPECT_EQ(klang.abtastrate, kAbtastrateEnglisch) << text;
+    const Dekodiert d = Dekodieren(Mp3_Kodieren(klang));
+    EXPECT_GT(Effektivwert(d.pcm), 300.0) << text;
+  }
+  // A word of another script inside an English text is spoken where it
+  // stands, in the same recording: the text is longer by about that word,
+  // and its middle is not silent.
+  const Sprachklang ohne = Offline_Sprechen("the word means Moscow", "en");
+  const Sprachklang mit =
+      Offline_Sprechen("the word Москва means Moscow", "en");
+  EXPECT_EQ(mit.abtastrate, kAbtastrateEnglisch);
+  EXPECT_GT(mit.pcm.size(), ohne.pcm.size() + kAbtastrateEnglisch / 4)
+      << ohne.pcm.size() << " " << mit.pcm.size();
+  // Fullwidth digits are read as the number: as long as "123".
+  EXPECT_NEAR(static_cast<double>(Offline_Sprechen("１２３", "en").pcm.size()),
+              static_cast<double>(Offline_Sprechen("123", "en").pcm.size()),
+              kAbtastrateEnglisch / 20.0);
 }
 
 TEST(Offline_Stimme, NimmtRegionalformenAn) {

@@ -12,4 +12,9 @@ struct Sprachklang {
   int abtastrate = 0;
 };
 
+// `klang` at the rate `abtastrate` (lower than its own): low-pass
+// filtered below the new half rate, so nothing folds into the speech,
+// then interpolated.
+Sprachklang Umgetastet(const Sprachklang& klang, int abtastrate);
+
 }  // namespace zv
