@@ -205,12 +205,12 @@ void Sprache_Teil() {
             woerter[static_cast<std::size_t>(std::rand()) % woerter.size()]);
       }
       const Sprachvermutung eigen = Sprache_Vermuten(datei, code);
-      if (eigen.sicher && eigen.code != code) ++falsch;
+      if (Andere_Sprache_Erkannt(eigen, code)) ++falsch;
       for (const auto& [gewaehlt, p] : listen) {
         if (std::string_view(gewaehlt) == code) continue;
         ++andere;
         const Sprachvermutung v = Sprache_Vermuten(datei, gewaehlt);
-        if (v.sicher && v.code == code) ++richtig;
+        if (Andere_Sprache_Erkannt(v, gewaehlt) && v.code == code) ++richtig;
       }
     }
     std::printf("| %s | %d of %d | %d of %d |\n", code, falsch, kDateien,

@@ -19,7 +19,7 @@ constexpr int kMindestText = 80;
 constexpr int kMindestAnteil = 60;
 // A chosen language that holds this share of the text is meant: the rest
 // are glosses, names or loanwords.
-constexpr int kAnteilDerGewaehlten = 20;
+constexpr int kAnteilDerGewaehlten = 40;
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kNamen =
     {{
