@@ -15,6 +15,51 @@ std::vector<std::string_view> Eintraege(std::string_view pfad) {
   }
 }
 
+// The capital of letter `z` as Windows' comparison without case takes
+// it, for the scripts of learners' names: Latin (with its accents and
+// umlauts), Greek and Cyrillic. "ß" has none.
+char32_t Gross(char32_t z) {
+  if (z >= 'a' && z <= 'z') return z - 0x20;
+  if (z < 0x80) return z;
+  if (z >= 0xE0 && z <= 0xFE && z != 0xF7) return z - 0x20;
+  if (z == 0xFF) return 0x178;
+  // Latin Extended-A: capitals and small letters in pairs.
+  if ((z >= 0x100 && z <= 0x137) || (z >= 0x14A && z <= 0x177)) {
+    return z & ~char32_t{1};
+  }
+  if ((z >= 0x139 && z <= 0x148) || (z >= 0x179 && z <= 0x17E)) {
+    return z % 2 == 0 ? z - 1 : z;
+  }
+  if (z >= 0x3B1 && z <= 0x3C9) return z == 0x3C2 ? 0x3A3 : z - 0x20;
+  if (z == 0x3AC) return 0x386;
+  if (z >= 0x3AD && z <= 0x3AF) return z - 0x25;
+  if (z == 0x3CC) return 0x38C;
+  if (z == 0x3CD || z == 0x3CE) return z - 0x3F;
+  if (z >= 0x430 && z <= 0x44F) return z - 0x20;
+  if (z >= 0x450 && z <= 0x45F) return z - 0x50;
+  return z;
+}
+
+void Anhaengen(std::string& text, char32_t z) {
+  if (z < 0x80) {
+    text += static_cast<char>(z);
+  } else if (z < 0x800) {
+    text += static_cast<char>(0xC0 | (z >> 6));
+    text += static_cast<char>(0x80 | (z & 0x3F));
+  } else if (z < 0x10000) {
+    text += static_cast<char>(0xE0 | (z >> 12));
+    text += static_cast<char>(0x80 | ((z >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (z & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (z >> 18));
+    text += static_cast<char>(0x80 | ((z >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((z >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (z & 0x3F));
+  }
+}
+
+// `text` (UTF-8) as entries are compared: without blanks and quotes around
+// it or a "\" or "/" at its end, "/" as "\", every letter a capital.
 std::string Vergleichsform(std::string_view text) {
   const auto rand = [](char c) { return c == ' ' || c == '\t' || c == '"'; };
   while (!text.empty() && rand(text.front())) text.remove_prefix(1);
@@ -22,10 +67,26 @@ std::string Vergleichsform(std::string_view text) {
   while (text.size() > 1 && (text.back() == '\\' || text.back() == '/')) {
     text.remove_suffix(1);
   }
-  std::string form(text);
-  for (char& c : form) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == '/') c = '\\';
+  std::string form;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    char32_t z = b;
+    std::size_t laenge = 1;
+    if (b >= 0xF0) {
+      laenge = 4;
+      z = b & 0x07;
+    } else if (b >= 0xE0) {
+      laenge = 3;
+      z = b & 0x0F;
+    } else if (b >= 0xC0) {
+      laenge = 2;
+      z = b & 0x1F;
+    }
+    for (std::size_t k = 1; k < laenge && i + k < text.size(); ++k) {
+      z = (z << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    i += laenge;
+    Anhaengen(form, z == '/' ? char32_t{'\\'} : Gross(z));
   }
   return form;
 }

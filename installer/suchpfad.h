@@ -9,12 +9,15 @@
 
 namespace zv {
 
-// Expands %NAME% references in an entry as Windows does.
+// Expands %NAME% references in an entry as Windows does for the value's
+// type: in a REG_EXPAND_SZ value; in a REG_SZ value they stay as written
+// (and name no folder).
 using Aufloeser = std::function<std::string(std::string_view)>;
 
 // True when the PATH entry `eintrag` names the folder `ordner`, as Windows
-// resolves it: variables expanded, surrounding blanks and quotes and
-// trailing "\" or "/" ignored, letters compared without case.
+// resolves it: variables expanded by `aufloesen`, surrounding blanks and
+// quotes and trailing "\" or "/" ignored, letters compared without case
+// as Windows compares them (also "Ü" and "ü", Greek and Cyrillic).
 bool Nennt_Ordner(std::string_view eintrag, std::string_view ordner,
                   const Aufloeser& aufloesen);
 

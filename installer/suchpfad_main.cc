@@ -1,17 +1,17 @@
 // The installer's helper for the user's search path (PATH), run by the
 // installer and the uninstaller from their temporary folder:
 //   suchpfad eintragen ORDNER   adds ORDNER once, keeping the value's type
-//   suchpfad austragen ORDNER   takes it out again: the value as it was
-//                               before (or no value, where there was none)
-// What the PATH was before the installation is kept under
+//   suchpfad austragen ORDNER   takes the entries naming ORDNER out again,
+//                               and nothing else
+// Whether there was a PATH before the first installation is kept under
 // HKCU\Software\Zelvarin-Vertonung until the uninstallation. Exit status
-// 0 when done, 1 when the registry could not be changed.
+// 0 when done, 1 when the registry could not be changed, 3 when PATH
+// can't be read as a PATH (then it is left exactly as it is).
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 
-#include <optional>
 #include <string>
 
 #include "installer/suchpfad.h"
@@ -22,27 +22,42 @@ namespace {
 constexpr const wchar_t* kUmgebung = L"Environment";
 constexpr const wchar_t* kEigenerSchluessel = L"Software\\Zelvarin-Vertonung";
 
+// Exit status: the value was left as it was because it can't be read as
+// a PATH (another type, changing while read, no access).
+constexpr int kUnlesbar = 3;
+
 struct Wert {
   std::wstring text;
   DWORD typ = REG_EXPAND_SZ;
 };
 
-// The value `name` of HKCU\`schluessel`, unexpanded; nothing when absent.
-std::optional<Wert> Lesen(const wchar_t* schluessel, const wchar_t* name) {
+enum class Lesestand { kDa, kFehlt, kUnlesbar };
+
+// The value `name` of HKCU\`schluessel`, unexpanded, into `wert`. Only a
+// value that doesn't exist counts as missing; one of another type than
+// REG_SZ or REG_EXPAND_SZ, one that changes between the two calls, or any
+// other failure is unreadable.
+Lesestand Lesen(const wchar_t* schluessel, const wchar_t* name, Wert& wert) {
   DWORD typ = 0, bytes = 0;
-  const DWORD erlaubt = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
-  if (::RegGetValueW(HKEY_CURRENT_USER, schluessel, name, erlaubt, &typ,
-                     nullptr, &bytes) != ERROR_SUCCESS) {
-    return std::nullopt;
+  LONG ergebnis =
+      ::RegGetValueW(HKEY_CURRENT_USER, schluessel, name,
+                     RRF_RT_ANY | RRF_NOEXPAND, &typ, nullptr, &bytes);
+  if (ergebnis == ERROR_FILE_NOT_FOUND) return Lesestand::kFehlt;
+  if (ergebnis != ERROR_SUCCESS || (typ != REG_SZ && typ != REG_EXPAND_SZ)) {
+    return Lesestand::kUnlesbar;
   }
   std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
-  bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-  if (::RegGetValueW(HKEY_CURRENT_USER, schluessel, name, erlaubt, &typ,
-                     text.data(), &bytes) != ERROR_SUCCESS) {
-    return std::nullopt;
+  DWORD platz = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  DWORD typ_danach = 0;
+  ergebnis = ::RegGetValueW(HKEY_CURRENT_USER, schluessel, name,
+                            RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                            &typ_danach, text.data(), &platz);
+  if (ergebnis != ERROR_SUCCESS || typ_danach != typ || platz > bytes) {
+    return Lesestand::kUnlesbar;
   }
   text.resize(::wcsnlen(text.c_str(), text.size()));
-  return Wert{text, typ};
+  wert = {text, typ};
+  return Lesestand::kDa;
 }
 
 bool Schreiben(const wchar_t* schluessel, const wchar_t* name,
@@ -75,67 +90,70 @@ std::string Aufloesen(std::string_view eintrag) {
   return zv::Utf8(ziel);
 }
 
+// How entries of a value of type `typ` resolve: REG_SZ expands nothing.
+zv::Aufloeser Aufloeser_Fuer(DWORD typ) {
+  if (typ == REG_EXPAND_SZ) return &Aufloesen;
+  return [](std::string_view eintrag) { return std::string(eintrag); };
+}
+
 void Bekanntgeben() {
   ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
                         reinterpret_cast<LPARAM>(kUmgebung), SMTO_ABORTIFHUNG,
                         5000, nullptr);
 }
 
-// The record of the PATH before: its text, and its type as a number
-// ("1" REG_SZ, "2" REG_EXPAND_SZ), or "fehlt" where there was none.
+// Adds the folder to PATH once. Whether there was a PATH before the first
+// installation is kept (an update leaves the record), so that the
+// uninstallation knows whether to remove an empty value.
 int Eintragen(const std::wstring& ordner) {
-  const std::optional<Wert> vorher = Lesen(kUmgebung, L"Path");
-  // The state before the first installation is kept; an update over an
-  // installed version leaves it.
-  if (!Lesen(kEigenerSchluessel, L"PfadVorherTyp")) {
-    const Wert typ{vorher ? std::to_wstring(vorher->typ) : L"fehlt", REG_SZ};
-    if (!Schreiben(kEigenerSchluessel, L"PfadVorherTyp", typ) ||
-        !Schreiben(kEigenerSchluessel, L"PfadVorher",
-                   {vorher ? vorher->text : L"", REG_SZ})) {
-      return 1;
-    }
+  Wert vorher;
+  const Lesestand stand = Lesen(kUmgebung, L"Path", vorher);
+  if (stand == Lesestand::kUnlesbar) return kUnlesbar;
+  Wert eintrag;
+  if (Lesen(kEigenerSchluessel, L"PfadVorherTyp", eintrag) ==
+      Lesestand::kFehlt) {
+    const Wert typ{
+        stand == Lesestand::kFehlt ? L"fehlt" : std::to_wstring(vorher.typ),
+        REG_SZ};
+    if (!Schreiben(kEigenerSchluessel, L"PfadVorherTyp", typ)) return 1;
   }
-  Wert neu = vorher.value_or(Wert{});
-  neu.text = zv::Utf16(
-      zv::Pfad_Mit_Ordner(zv::Utf8(neu.text), zv::Utf8(ordner), &Aufloesen));
-  if (vorher && neu.text == vorher->text) return 0;
-  if (!Schreiben(kUmgebung, L"Path", neu) ||
-      !Schreiben(kEigenerSchluessel, L"PfadNachher", {neu.text, REG_SZ})) {
-    return 1;
-  }
+  Wert neu = vorher;
+  neu.text = zv::Utf16(zv::Pfad_Mit_Ordner(
+      zv::Utf8(vorher.text), zv::Utf8(ordner), Aufloeser_Fuer(vorher.typ)));
+  if (stand == Lesestand::kDa && neu.text == vorher.text) return 0;
+  if (!Schreiben(kUmgebung, L"Path", neu)) return 1;
   Bekanntgeben();
   return 0;
 }
 
+// Takes the entries that name the folder out of PATH, and nothing else:
+// what the learner or other programs did to it meanwhile stays. The value
+// goes only where there was none before the first installation and
+// nothing else is left in it.
 int Austragen(const std::wstring& ordner) {
-  const std::optional<Wert> jetzt = Lesen(kUmgebung, L"Path");
-  const std::optional<Wert> typ = Lesen(kEigenerSchluessel, L"PfadVorherTyp");
-  const std::optional<Wert> vorher = Lesen(kEigenerSchluessel, L"PfadVorher");
-  const std::optional<Wert> nachher = Lesen(kEigenerSchluessel, L"PfadNachher");
-  bool gelungen = true;
-  if (jetzt && nachher && typ && vorher && jetzt->text == nachher->text) {
-    // Nobody changed it since: exactly as before the installation.
-    if (typ->text == L"fehlt") {
+  Wert jetzt, vorher_typ;
+  const Lesestand stand = Lesen(kUmgebung, L"Path", jetzt);
+  const bool fehlte = Lesen(kEigenerSchluessel, L"PfadVorherTyp", vorher_typ) ==
+                          Lesestand::kDa &&
+                      vorher_typ.text == L"fehlt";
+  int status = 0;
+  if (stand == Lesestand::kUnlesbar) {
+    status = kUnlesbar;
+  } else if (stand == Lesestand::kDa) {
+    Wert neu = jetzt;
+    neu.text = zv::Utf16(zv::Pfad_Ohne_Ordner(
+        zv::Utf8(jetzt.text), zv::Utf8(ordner), Aufloeser_Fuer(jetzt.typ)));
+    bool gelungen = true;
+    if (neu.text.empty() && fehlte) {
       gelungen = Loeschen(kUmgebung, L"Path");
-    } else {
-      const DWORD art = typ->text == L"1" ? REG_SZ : REG_EXPAND_SZ;
-      gelungen = Schreiben(kUmgebung, L"Path", {vorher->text, art});
+    } else if (neu.text != jetzt.text) {
+      gelungen = Schreiben(kUmgebung, L"Path", neu);
     }
-  } else if (jetzt) {
-    // Changed meanwhile: only the program's folder goes.
-    Wert neu = *jetzt;
-    neu.text = zv::Utf16(
-        zv::Pfad_Ohne_Ordner(zv::Utf8(neu.text), zv::Utf8(ordner), &Aufloesen));
-    if (neu.text != jetzt->text) {
-      gelungen = neu.text.empty() && typ && typ->text == L"fehlt"
-                     ? Loeschen(kUmgebung, L"Path")
-                     : Schreiben(kUmgebung, L"Path", neu);
-    }
+    if (!gelungen) return 1;
+    Bekanntgeben();
   }
-  if (!gelungen) return 1;
   ::RegDeleteTreeW(HKEY_CURRENT_USER, kEigenerSchluessel);
-  Bekanntgeben();
-  return 0;
+  return status;
 }
 
 }  // namespace

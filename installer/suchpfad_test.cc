@@ -47,6 +47,30 @@ TEST(Suchpfad, OrdnerInJederSchreibweiseNurEinmal) {
   }
 }
 
+// Windows ignores case for every letter; a REG_SZ value expands nothing,
+// so "%LOCALAPPDATA%\…" written there names no folder and the program's
+// folder is added (and that entry of the learner's stays on uninstalling).
+TEST(Suchpfad, GrossUndKleinWieWindowsUndNurAufgeloestWoDerTypEsTut) {
+  const std::string ordner = "C:\\Users\\Jürgen\\AppData\\Local\\Programs\\Z";
+  EXPECT_TRUE(Nennt_Ordner("C:\\USERS\\JÜRGEN\\APPDATA\\LOCAL\\PROGRAMS\\Z",
+                           ordner, &Aufloesen));
+  EXPECT_TRUE(Nennt_Ordner("c:\\users\\jürgen\\appdata\\local\\programs\\z\\",
+                           ordner, &Aufloesen));
+  EXPECT_TRUE(
+      Nennt_Ordner("C:\\Users\\ЁЖИК\\Ω", "c:\\users\\ёжик\\ω", &Aufloesen));
+  EXPECT_FALSE(Nennt_Ordner("C:\\Users\\Jurgen\\AppData\\Local\\Programs\\Z",
+                            ordner, &Aufloesen));
+  EXPECT_FALSE(Nennt_Ordner("C:\\Straße", "C:\\STRASSE", &Aufloesen));
+
+  const auto wie_geschrieben = [](std::string_view e) {
+    return std::string(e);
+  };
+  const std::string sz = "%LOCALAPPDATA%\\Programs\\Zelvarin-Vertonung;C:\\X";
+  const std::string mit = Pfad_Mit_Ordner(sz, kOrdner, wie_geschrieben);
+  EXPECT_EQ(mit, sz + ";" + kOrdner);
+  EXPECT_EQ(Pfad_Ohne_Ordner(mit, kOrdner, wie_geschrieben), sz);
+}
+
 TEST(Suchpfad, AustragenLaesstJedenAnderenEintrag) {
   const std::pair<const char*, const char*> faelle[] = {
       {"C:\\Eigenes;C:\\Users\\Anna\\AppData\\Local\\Programs\\"

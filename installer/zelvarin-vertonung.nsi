@@ -46,8 +46,7 @@ Eingerichtet wird nur für Sie, ohne Administratorrechte. Danach steht \
 Klicken Sie auf „Weiter“."
 !define MUI_FINISHPAGE_TITLE "${NAME} ist eingerichtet"
 !define MUI_FINISHPAGE_TEXT "Rechtsklick auf eine .vok2-Datei, dann \
-„Vertonen“. Unter Windows 11: erst „Weitere Optionen anzeigen“.$\r$\n\
-Mehr im LIESMICH."
+„Vertonen“ (Windows 11: „Weitere Optionen anzeigen“)."
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "${NAME} wird von diesem Computer \
 entfernt. Ihre Vokabeldateien und die Aufnahmen daneben bleiben \
 unverändert erhalten."
@@ -84,15 +83,27 @@ unverändert erhalten."
 ; The user's PATH is changed by a helper of our own (installer/
 ; suchpfad_main.cc), unpacked into the installer's temporary folder: it
 ; reads the value whole whatever its length, keeps its type, finds the
-; folder in any spelling Windows resolves to it, and puts the value back
-; exactly as it was on uninstalling. Sets $0 to its exit status.
+; folder in any spelling Windows resolves to it for that type, and on
+; uninstalling takes out only that entry. A PATH it can't read (another
+; type, no access) stays as it is: the learner is told how to start the
+; program, and a silent run ends with status 4.
 !macro Suchpfad UN BEFEHL
   InitPluginsDir
   File "/oname=$PLUGINSDIR\suchpfad.exe" "${SUCHPFAD}"
   ExecWait '"$PLUGINSDIR\suchpfad.exe" ${BEFEHL} "$INSTDIR"' $0
   ${If} $0 != 0
-    DetailPrint "Der Suchpfad (PATH) konnte nicht geändert werden; \
-      das Programm steht in $INSTDIR."
+    !if "${BEFEHL}" == "eintragen"
+      DetailPrint "Der Suchpfad (PATH) bleibt unverändert."
+      MessageBox MB_OK|MB_ICONINFORMATION "Der Suchpfad (PATH) Ihres \
+        Benutzerkontos lässt sich nicht lesen und bleibt unverändert.$\r$\n\
+        $\r$\n${NAME} starten Sie über das Rechtsklick-Menü einer \
+        .vok2-Datei oder mit seinem vollen Pfad:$\r$\n$INSTDIR\${EXE}" \
+        /SD IDOK
+    !else
+      DetailPrint "Der Suchpfad (PATH) bleibt unverändert; ein Eintrag \
+        für $INSTDIR darin kann von Hand entfernt werden."
+    !endif
+    SetErrorLevel 4
   ${EndIf}
 !macroend
 

@@ -62,15 +62,16 @@ wie_explorer() {  # wie_explorer ORDNER BEFEHL DATEI
 }
 
 # --- The finish page's text fits its box -------------------------------------
-# The box holds 4 lines of about 56 characters (measured on a screenshot
-# of the page under Xvfb); the text is wrapped as the page wraps it.
+# The box shows 3 whole lines of about 56 characters (60 px for lines of
+# 16 px in the page's own font, measured on a screenshot of the page under
+# Xvfb); the text, wrapped as the page wraps it, leaves a line free.
 skript="$(dirname "$0")/../installer/zelvarin-vertonung.nsi"
 zeilen=$(awk '/^!define MUI_FINISHPAGE_TEXT "/,/[^\\]"$/' "$skript" |
     sed 's/^!define MUI_FINISHPAGE_TEXT "//; s/\\$//; s/"$//; s/\$\\"/"/g' |
     tr -d '\n' | sed 's/\$\\r\$\\n/\n/g' | iconv -f UTF-8 -t CP1252 |
     fold -s -w 56 | awk 'END { print NR }')
-pruefe "Abschlussseite: der Text passt in sein Feld ($zeilen von 4 Zeilen)" \
-    sh -c "test '$zeilen' -ge 1 && test '$zeilen' -le 4"
+pruefe "Abschlussseite: der Text passt in sein Feld ($zeilen von 3 Zeilen, eine frei)" \
+    sh -c "test '$zeilen' -ge 1 && test '$zeilen' -le 2"
 
 rm -rf "$WINEPREFIX"
 mkdir -p "$WINEPREFIX"
@@ -119,7 +120,49 @@ REG_EXPAND_SZ|%USERPROFILE%\\bin;|%USERPROFILE%\\bin;$ziel|%USERPROFILE%\\bin;
 REG_EXPAND_SZ|$lang|$lang;$ziel|$lang
 REG_EXPAND_SZ|$ziel\\;C:\\X|$ziel\\;C:\\X|C:\\X
 REG_EXPAND_SZ|%LOCALAPPDATA%\\Programs\\Zelvarin-Vertonung;C:\\X|%LOCALAPPDATA%\\Programs\\Zelvarin-Vertonung;C:\\X|C:\\X
+REG_SZ|%LOCALAPPDATA%\\Programs\\Zelvarin-Vertonung;C:\\X|%LOCALAPPDATA%\\Programs\\Zelvarin-Vertonung;C:\\X;$ziel|%LOCALAPPDATA%\\Programs\\Zelvarin-Vertonung;C:\\X
 FAELLE
+
+# --- PATH over a learner's months -------------------------------------------------
+# Installed; then the program's entry cut by a tool and Python's added;
+# an update; the uninstallation leaves what the learner last had, without
+# the program's entry, in its type.
+"$wine" reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\Tools' /f \
+    </dev/null >/dev/null 2>&1
+"$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
+wineserver -w
+python='C:\Tools;C:\Python312;C:\Python312\Scripts'
+"$wine" reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d "$python" /f \
+    </dev/null >/dev/null 2>&1
+"$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
+wineserver -w
+pruefe "PATH nach Monaten: das Update trägt den Ordner wieder ein" \
+    test "$(reg_wert 'HKCU\Environment' Path)" = "$python;$ziel"
+"$wine" "$ziel\\Deinstallieren.exe" /S </dev/null >/dev/null 2>&1
+wineserver -w
+pruefe "PATH nach Monaten: danach, was der Lernende zuletzt hatte" \
+    test "$(reg_wert 'HKCU\Environment' Path)" = "$python"
+pruefe "PATH nach Monaten: der Typ" \
+    test "$(reg_typ 'HKCU\Environment' Path)" = REG_EXPAND_SZ
+
+# --- A PATH of another type is left exactly as it is -----------------------------
+for fall in 'REG_MULTI_SZ|C:\A\0C:\B' 'REG_DWORD|5'; do
+    typ=${fall%%|*}
+    "$wine" reg add 'HKCU\Environment' /v Path /t "$typ" /d "${fall#*|}" /f \
+        </dev/null >/dev/null 2>&1
+    vorher=$("$wine" reg query 'HKCU\Environment' /v Path </dev/null 2>&1)
+    "$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
+    pruefe "PATH $typ: Installation endet mit Status 4" test $? -eq 4
+    wineserver -w
+    pruefe "PATH $typ: nach der Installation unverändert" \
+        test "$("$wine" reg query 'HKCU\Environment' /v Path </dev/null 2>&1)" = "$vorher"
+    "$wine" "$ziel\\Deinstallieren.exe" /S </dev/null >/dev/null 2>&1
+    wineserver -w
+    pruefe "PATH $typ: nach der Deinstallation unverändert" \
+        test "$("$wine" reg query 'HKCU\Environment' /v Path </dev/null 2>&1)" = "$vorher"
+    pruefe "PATH $typ: das Programm ist deinstalliert" test ! -e "$programm_ordner/Zelvarin-Vertonung.exe"
+done
+"$wine" reg delete 'HKCU\Environment' /v Path /f </dev/null >/dev/null 2>&1
 
 # --- Install: an older version, then this one over it, twice --------------------
 "$wine" reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\Eigenes' /f \
