@@ -111,14 +111,19 @@ std::string Pfad_Mit_Ordner(std::string_view pfad, std::string_view ordner,
 }
 
 std::string Pfad_Ohne_Ordner(std::string_view pfad, std::string_view ordner,
-                             const Aufloeser& aufloesen) {
+                             const Aufloeser& aufloesen, bool eigenes_ende) {
+  const std::vector<std::string_view> eintraege = Eintraege(pfad);
   std::string neu;
   bool erster = true;
-  for (std::string_view eintrag : Eintraege(pfad)) {
+  for (std::string_view eintrag : eintraege) {
     if (Nennt_Ordner(eintrag, ordner, aufloesen)) continue;
     if (!erster) neu += ';';
     neu += eintrag;
     erster = false;
+  }
+  if (eigenes_ende && !neu.empty() &&
+      Nennt_Ordner(eintraege.back(), ordner, aufloesen)) {
+    neu += ';';
   }
   return neu;
 }

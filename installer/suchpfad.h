@@ -27,8 +27,11 @@ std::string Pfad_Mit_Ordner(std::string_view pfad, std::string_view ordner,
                             const Aufloeser& aufloesen);
 
 // `pfad` without the entries that name `ordner`; every other entry, and
-// every separator between them, as it was.
+// every separator between them, as it was. `eigenes_ende`: the ";" before
+// a last entry that goes was the learner's own (the PATH ended with it
+// when the folder was added), and stays.
 std::string Pfad_Ohne_Ordner(std::string_view pfad, std::string_view ordner,
-                             const Aufloeser& aufloesen);
+                             const Aufloeser& aufloesen,
+                             bool eigenes_ende = false);
 
 }  // namespace zv

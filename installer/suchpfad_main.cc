@@ -121,7 +121,14 @@ int Eintragen(const std::wstring& ordner) {
   neu.text = zv::Utf16(zv::Pfad_Mit_Ordner(
       zv::Utf8(vorher.text), zv::Utf8(ordner), Aufloeser_Fuer(vorher.typ)));
   if (stand == Lesestand::kDa && neu.text == vorher.text) return 0;
-  if (!Schreiben(kUmgebung, L"Path", neu)) return 1;
+  // Whether the ";" before the folder was the learner's: it stays when
+  // the folder goes.
+  const bool eigenes_ende = !vorher.text.empty() && vorher.text.back() == L';';
+  if (!Schreiben(kEigenerSchluessel, L"PfadEigenesEnde",
+                 {eigenes_ende ? L"1" : L"0", REG_SZ}) ||
+      !Schreiben(kUmgebung, L"Path", neu)) {
+    return 1;
+  }
   Bekanntgeben();
   return 0;
 }
@@ -136,13 +143,18 @@ int Austragen(const std::wstring& ordner) {
   const bool fehlte = Lesen(kEigenerSchluessel, L"PfadVorherTyp", vorher_typ) ==
                           Lesestand::kDa &&
                       vorher_typ.text == L"fehlt";
+  Wert ende;
+  const bool eigenes_ende =
+      Lesen(kEigenerSchluessel, L"PfadEigenesEnde", ende) == Lesestand::kDa &&
+      ende.text == L"1";
   int status = 0;
   if (stand == Lesestand::kUnlesbar) {
     status = kUnlesbar;
   } else if (stand == Lesestand::kDa) {
     Wert neu = jetzt;
-    neu.text = zv::Utf16(zv::Pfad_Ohne_Ordner(
-        zv::Utf8(jetzt.text), zv::Utf8(ordner), Aufloeser_Fuer(jetzt.typ)));
+    neu.text = zv::Utf16(
+        zv::Pfad_Ohne_Ordner(zv::Utf8(jetzt.text), zv::Utf8(ordner),
+                             Aufloeser_Fuer(jetzt.typ), eigenes_ende));
     bool gelungen = true;
     if (neu.text.empty() && fehlte) {
       gelungen = Loeschen(kUmgebung, L"Path");

@@ -89,5 +89,24 @@ TEST(Suchpfad, AustragenLaesstJedenAnderenEintrag) {
   }
 }
 
+// Installing and uninstalling give back every byte: the learner's own ";"
+// at the end of PATH stays, and one the installation added goes, also
+// after the learner changed PATH meanwhile.
+TEST(Suchpfad, HinUndZurueckJedesByte) {
+  for (const std::string vorher : {"C:\\A", "C:\\A;", "C:\\A;;", ""}) {
+    const bool eigenes_ende = !vorher.empty() && vorher.back() == ';';
+    const std::string mit = Pfad_Mit_Ordner(vorher, kOrdner, &Aufloesen);
+    EXPECT_EQ(Pfad_Ohne_Ordner(mit, kOrdner, &Aufloesen, eigenes_ende), vorher)
+        << vorher;
+    EXPECT_EQ(Pfad_Ohne_Ordner(mit + ";C:\\Python", kOrdner, &Aufloesen,
+                               eigenes_ende),
+              (vorher.empty() ? ""
+               : eigenes_ende ? vorher
+                              : vorher + ";") +
+                  "C:\\Python")
+        << vorher;
+  }
+}
+
 }  // namespace
 }  // namespace zv
