@@ -81,14 +81,19 @@ TEST(Spracherkennung, HinweisNurWoDieSpracheSicherEineAndereIst) {
       "demain toujours jamais parce entre sans souvenir oublier croire "
       "comprendre voyager écouter réponse emprunter suivre porter";
   std::string mit_glossen;
-  for (const auto& [fr, en] :
-       std::vector<std::pair<const char*, const char*>>{
-           {"le chien", "the dog"},        {"la maison", "the house"},
-           {"le jardin", "the garden"},    {"la fenêtre", "the window"},
-           {"la cuisine", "the kitchen"},  {"le frère", "the brother"},
-           {"la sœur", "the sister"},      {"le matin", "the morning"},
-           {"demain", "tomorrow"},         {"toujours", "always"},
-           {"comprendre", "to understand"}, {"voyager", "to travel"}}) {
+  for (const auto& [fr, en] : std::vector<std::pair<const char*, const char*>>{
+           {"le chien", "the dog"},
+           {"la maison", "the house"},
+           {"le jardin", "the garden"},
+           {"la fenêtre", "the window"},
+           {"la cuisine", "the kitchen"},
+           {"le frère", "the brother"},
+           {"la sœur", "the sister"},
+           {"le matin", "the morning"},
+           {"demain", "tomorrow"},
+           {"toujours", "always"},
+           {"comprendre", "to understand"},
+           {"voyager", "to travel"}}) {
     mit_glossen += std::string(fr) + " (" + en + ") ";
   }
   const std::string griechisch =
@@ -112,12 +117,11 @@ TEST(Spracherkennung, HinweisNurWoDieSpracheSicherEineAndereIst) {
   const Fall faelle[] = {
       {franzoesisch, "en", true},     {franzoesisch, "fr", false},
       {franzoesisch, "fr-CA", false}, {mit_glossen, "fr", false},
-      {mit_glossen, "en", true},
-      {griechisch, "grc", false},     {griechisch, "en", true},
-      {norwegisch, "nb", false},      {norwegisch, "nn", false},
-      {chinesisch, "cmn", false},     {chinesisch, "yue", false},
-      {chinesisch, "zh-TW", false},   {lateinisch, "la", false},
-      {franzoesisch, "xx", false},
+      {mit_glossen, "en", true},      {griechisch, "grc", false},
+      {griechisch, "en", true},       {norwegisch, "nb", false},
+      {norwegisch, "nn", false},      {chinesisch, "cmn", false},
+      {chinesisch, "yue", false},     {chinesisch, "zh-TW", false},
+      {lateinisch, "la", false},      {franzoesisch, "xx", false},
   };
   for (const Fall& f : faelle) {
     const std::vector<std::string> woerter = Woerter(f.text);
