@@ -248,7 +248,7 @@ int Ziffernwert(char32_t z) {
 // than the Latin one; "en" where none is known (espeak-ng's English then
 // names or spells it); empty for a Latin letter.
 std::string_view Sprache_Der_Schrift(char32_t z) {
-  if (z < 0x80 || (z >= 0xC0 && z <= 0x24F) || (z >= 0x1E00 && z <= 0x1EFF)) {
+  if (z < 0x80 || (z >= 0xC0 && z <= 0x17F && z != 0xD7 && z != 0xF7)) {
     return {};
   }
   struct Block {
@@ -269,6 +269,39 @@ std::string_view Sprache_Der_Schrift(char32_t z) {
   return "en";
 }
 
+// A Latin letter with an accent, an umlaut or a stroke as the English
+// voice reads it, which knows only the plain letters: "café" as "cafe",
+// "Straße" as "Strasse". Empty for other characters.
+std::string_view Ohne_Akzent(char32_t z) {
+  // U+00C0 to U+00FF, then U+0100 to U+017F.
+  static constexpr std::string_view kLatein1[] = {
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E",  "E", "E",
+      "E", "I", "I", "I", "I", "D", "N",  "O", "O",  "O", "O",
+      "O", "",  "O", "U", "U", "U", "U",  "Y", "TH", "ss"};
+  static constexpr std::string_view kErweitert =
+      "AaAaAaCcCcCcCcDd"
+      "DdEeEeEeEeEeGgGg"
+      "GgGgHhHhIiIiIiIi"
+      "IiJjJjKkkLlLlLlL"
+      "lLlNnNnNnnNnOoOo"
+      "OoOoRrRrRrSsSsSs"
+      "SsTtTtTtUuUuUuUu"
+      "UuUuWwYyYZzZzZzs";
+  static_assert(kErweitert.size() == 0x80);
+  if (z >= 0xC0 && z <= 0xDF) return kLatein1[z - 0xC0];
+  if (z >= 0xE0 && z <= 0xFF) {
+    static constexpr std::string_view kKlein[] = {
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e",  "e", "e",
+        "e", "i", "i", "i", "i", "d", "n",  "o", "o",  "o", "o",
+        "o", "",  "o", "u", "u", "u", "u",  "y", "th", "y"};
+    return kKlein[z - 0xE0];
+  }
+  if (z == 0x152) return "OE";
+  if (z == 0x153) return "oe";
+  if (z >= 0x100 && z <= 0x17F) return kErweitert.substr(z - 0x100, 1);
+  return {};
+}
+
 // A stretch of a text in one script, and the language that reads it
 // (empty: the English voice).
 struct Abschnitt {
@@ -278,7 +311,8 @@ struct Abschnitt {
 
 // `text` cut where its script changes; blanks, punctuation and digits go
 // with the stretch they stand in. Digits of other scripts become ASCII
-// digits, which the English voice reads as numbers.
+// digits, which the English voice reads as numbers, and Latin letters
+// with accents their plain letters.
 std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text) {
   std::vector<Abschnitt> abschnitte(1);
   for (std::size_t i = 0; i < text.size();) {
@@ -286,8 +320,9 @@ std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text) {
     const char32_t z = Zeichen_Lesen(text, i);
     const int ziffer = Ziffernwert(z);
     std::string zeichen = ziffer >= 0
-                              ? std::string(1, '0' + ziffer)
+                              ? std::string(1, static_cast<char>('0' + ziffer))
                               : std::string(text.substr(anfang, i - anfang));
+    if (!Ohne_Akzent(z).empty()) zeichen = Ohne_Akzent(z);
     const bool buchstabe =
         ziffer < 0 && !(z >= '0' && z <= '9') && Ist_Sprechbar(z);
     const bool neutral = !buchstabe;

@@ -74,9 +74,9 @@ TEST(Offline_Stimme, EnglischOhneLangeStilleAnDenEnden) {
 // Letters that the English voice passes over in silence (another script)
 // are still spoken, by espeak-ng in the script's language, rather than
 // failing as if the voice were damaged; digits of other scripts are read
-// as numbers.
+// as numbers, Latin letters with accents as their plain letters.
 TEST(Offline_Stimme, EnglischMitFremdenSchriftzeichenIstHoerbar) {
-  for (const char* text : {"日本", "１２３", "١٢٣", "αβγ"}) {
+  for (const char* text : {"日本", "１２３", "١٢٣", "αβγ", "ÆØÅ", "Ñandú"}) {
     const Sprachklang klang = Offline_Sprechen(text, "en");
     EXPECT_EQ(klang.abtastrate, kAbtastrateEnglisch) << text;
     const Dekodiert d = Dekodieren(Mp3_Kodieren(klang));
@@ -91,6 +91,9 @@ TEST(Offline_Stimme, EnglischMitFremdenSchriftzeichenIstHoerbar) {
   EXPECT_EQ(mit.abtastrate, kAbtastrateEnglisch);
   EXPECT_GT(mit.pcm.size(), ohne.pcm.size() + kAbtastrateEnglisch / 4)
       << ohne.pcm.size() << " " << mit.pcm.size();
+  EXPECT_NEAR(static_cast<double>(Offline_Sprechen("café", "en").pcm.size()),
+              static_cast<double>(Offline_Sprechen("cafe", "en").pcm.size()),
+              kAbtastrateEnglisch / 20.0);
   // Fullwidth digits are read as the number: as long as "123".
   EXPECT_NEAR(static_cast<double>(Offline_Sprechen("１２３", "en").pcm.size()),
               static_cast<double>(Offline_Sprechen("123", "en").pcm.size()),
