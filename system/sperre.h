@@ -1,5 +1,8 @@
 // One run per vocabulary file at a time: a lock that the operating system
 // releases by itself when the process ends, however it ends.
+//
+// Threading: one lock object belongs to one thread; taking and giving it
+// up are shielded from an interruption's cleanup (abbruch.h).
 #pragma once
 
 #include <filesystem>

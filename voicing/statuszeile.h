@@ -1,5 +1,8 @@
 // The error stream of a run: notes as whole lines and, when it is a
 // terminal, one status line at the bottom that tells how far the run is.
+//
+// Threading: used from the run's thread only; a speech service's notes
+// reach it through the Hinweisgeber on that thread.
 #pragma once
 
 #include <chrono>

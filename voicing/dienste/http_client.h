@@ -3,6 +3,11 @@
 // Windows, over WinHTTP (http_client_winhttp.cc); what both share (the
 // failures and their German messages, reading Retry-After) is in
 // http_client.cc.
+//
+// Threading: one client is used from one thread. The WinHTTP client runs
+// each request on a thread of its own, so that a request that outlasts
+// its bound can be given up; that thread touches only the request's own
+// state, shared with the caller through a reference count.
 #pragma once
 
 #include <chrono>

@@ -2,6 +2,10 @@
 // compiled into the program (flite_stimme.h) and the other languages with
 // the espeak-ng engine, in this process, and encodes the speech to MP3 with
 // LAME. Needs neither the Internet nor an audio device.
+//
+// Threading: the engines are process-wide state; every use of them takes
+// one lock, so the voice may be called from any thread, one word at a
+// time. Encoding is free of shared state.
 #pragma once
 
 #include <cstdint>

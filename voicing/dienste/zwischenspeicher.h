@@ -1,6 +1,10 @@
 // The recording cache: what a service once spoke is kept per user, so
 // that voicing the same text again (a run after a failure, "-r" and
 // voicing anew, the same word in another file) costs no request.
+//
+// Threading: one object from one thread; several processes may share the
+// folder at once (each entry is written by Ersatzdatei and read in one
+// step, so a reader sees a whole entry or none).
 #pragma once
 
 #include <cstddef>
