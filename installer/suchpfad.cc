@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "system/utf8.h"
+
 namespace zv {
 namespace {
 
@@ -40,24 +42,6 @@ char32_t Gross(char32_t z) {
   return z;
 }
 
-void Anhaengen(std::string& text, char32_t z) {
-  if (z < 0x80) {
-    text += static_cast<char>(z);
-  } else if (z < 0x800) {
-    text += static_cast<char>(0xC0 | (z >> 6));
-    text += static_cast<char>(0x80 | (z & 0x3F));
-  } else if (z < 0x10000) {
-    text += static_cast<char>(0xE0 | (z >> 12));
-    text += static_cast<char>(0x80 | ((z >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (z & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (z >> 18));
-    text += static_cast<char>(0x80 | ((z >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((z >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (z & 0x3F));
-  }
-}
-
 // `text` (UTF-8) as entries are compared: without blanks and quotes around
 // it or a "\" or "/" at its end, "/" as "\", every letter a capital.
 std::string Vergleichsform(std::string_view text) {
@@ -69,24 +53,8 @@ std::string Vergleichsform(std::string_view text) {
   }
   std::string form;
   for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    char32_t z = b;
-    std::size_t laenge = 1;
-    if (b >= 0xF0) {
-      laenge = 4;
-      z = b & 0x07;
-    } else if (b >= 0xE0) {
-      laenge = 3;
-      z = b & 0x0F;
-    } else if (b >= 0xC0) {
-      laenge = 2;
-      z = b & 0x1F;
-    }
-    for (std::size_t k = 1; k < laenge && i + k < text.size(); ++k) {
-      z = (z << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    i += laenge;
-    Anhaengen(form, z == '/' ? char32_t{'\\'} : Gross(z));
+    const char32_t z = Utf8_Zeichen_Lesen(text, i);
+    Utf8_Anhaengen(form, z == '/' ? char32_t{'\\'} : Gross(z));
   }
   return form;
 }

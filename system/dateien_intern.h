@@ -5,8 +5,10 @@
 #include <functional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "system/dateien.h"
+#include "system/dateisystem.h"
 
 namespace zv::intern {
 
@@ -34,6 +36,23 @@ std::filesystem::path Ersetzungsziel(std::string_view pfad);
 // same folder, unique within process `prozess`.
 std::filesystem::path Temporaerer_Pfad(const std::filesystem::path& ziel,
                                        unsigned long prozess);
+
+// What the file systems of both systems share: the look at a file, its
+// read, and the wait.
+class System_Dateisystem_Basis : public Dateisystem {
+ public:
+  Dateimerkmale Merkmale(std::string_view pfad) override {
+    return Dateimerkmale_Ermitteln(pfad);
+  }
+  void Lesen(
+      std::string_view pfad, std::size_t stueckgroesse,
+      const std::function<void(std::string_view, bool)>& verarbeite) override {
+    Datei_Stueckweise_Lesen(pfad, stueckgroesse, verarbeite);
+  }
+  void Warten(std::chrono::milliseconds dauer) override {
+    std::this_thread::sleep_for(dauer);
+  }
+};
 
 // This process's number, for names of its own.
 unsigned long Prozessnummer();

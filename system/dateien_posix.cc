@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <memory>
 #include <system_error>
-#include <thread>
 
 #include "system/dateien.h"
 #include "system/dateien_intern.h"
@@ -152,7 +151,7 @@ Einsetzversuch Versuch_Aus(bool gelungen) {
   return versuch;
 }
 
-class Posix_Dateisystem : public Dateisystem {
+class Posix_Dateisystem : public intern::System_Dateisystem_Basis {
  public:
   std::unique_ptr<Neue_Datei> Anlegen(const std::filesystem::path& pfad,
                                       const std::filesystem::path& vorbild,
@@ -232,20 +231,6 @@ class Posix_Dateisystem : public Dateisystem {
   bool Gehalten(const std::filesystem::path&) override {
     // No program holds a file against replacing it here.
     return false;
-  }
-
-  Dateimerkmale Merkmale(std::string_view pfad) override {
-    return Dateimerkmale_Ermitteln(pfad);
-  }
-
-  void Lesen(
-      std::string_view pfad, std::size_t stueckgroesse,
-      const std::function<void(std::string_view, bool)>& verarbeite) override {
-    Datei_Stueckweise_Lesen(pfad, stueckgroesse, verarbeite);
-  }
-
-  void Warten(std::chrono::milliseconds dauer) override {
-    std::this_thread::sleep_for(dauer);
   }
 };
 

@@ -262,7 +262,7 @@ Einsetzversuch Versuch_Aus(bool gelungen) {
   return versuch;
 }
 
-class Windows_Dateisystem : public Dateisystem {
+class Windows_Dateisystem : public intern::System_Dateisystem_Basis {
  public:
   std::unique_ptr<Neue_Datei> Anlegen(const std::filesystem::path& pfad,
                                       const std::filesystem::path&,
@@ -321,20 +321,6 @@ class Windows_Dateisystem : public Dateisystem {
 
   bool Gehalten(const std::filesystem::path& pfad) override {
     return zv::Gehalten(pfad);
-  }
-
-  Dateimerkmale Merkmale(std::string_view pfad) override {
-    return Dateimerkmale_Ermitteln(pfad);
-  }
-
-  void Lesen(
-      std::string_view pfad, std::size_t stueckgroesse,
-      const std::function<void(std::string_view, bool)>& verarbeite) override {
-    Datei_Stueckweise_Lesen(pfad, stueckgroesse, verarbeite);
-  }
-
-  void Warten(std::chrono::milliseconds dauer) override {
-    ::Sleep(static_cast<DWORD>(dauer.count()));
   }
 };
 

@@ -11,6 +11,7 @@
 
 #include "system/fehler.h"
 #include "system/konsole.h"
+#include "system/utf8.h"
 #include "voicing/dienste/flite_stimme.h"
 #include "voicing/dienste/stimmdaten.h"
 
@@ -45,28 +46,6 @@ std::string Daten_Rat() {
 #endif
 }
 
-// The code point at `text[i]` (UTF-8), and moves `i` past it.
-char32_t Zeichen_Lesen(std::string_view text, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(text[i]);
-  char32_t z = b;
-  std::size_t laenge = 1;
-  if (b >= 0xF0) {
-    laenge = 4;
-    z = b & 0x07;
-  } else if (b >= 0xE0) {
-    laenge = 3;
-    z = b & 0x0F;
-  } else if (b >= 0xC0) {
-    laenge = 2;
-    z = b & 0x1F;
-  }
-  for (std::size_t k = 1; k < laenge && i + k < text.size(); ++k) {
-    z = (z << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-  }
-  i += laenge;
-  return z;
-}
-
 // True for a letter or digit, which a working voice never leaves silent:
 // ASCII letters and digits, and the letters of the other scripts (not
 // punctuation, symbols or emoji).
@@ -82,7 +61,7 @@ bool Ist_Sprechbar(char32_t z) {
 // True when `text` has a letter or digit.
 bool Hat_Sprechbares(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    if (Ist_Sprechbar(Zeichen_Lesen(text, i))) return true;
+    if (Ist_Sprechbar(Utf8_Zeichen_Lesen(text, i))) return true;
   }
   return false;
 }
@@ -317,7 +296,7 @@ std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text) {
   std::vector<Abschnitt> abschnitte(1);
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t anfang = i;
-    const char32_t z = Zeichen_Lesen(text, i);
+    const char32_t z = Utf8_Zeichen_Lesen(text, i);
     const int ziffer = Ziffernwert(z);
     std::string zeichen = ziffer >= 0
                               ? std::string(1, static_cast<char>('0' + ziffer))

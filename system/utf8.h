@@ -1,0 +1,53 @@
+// Reading and writing UTF-8 one character at a time, for the few places
+// that look at single characters (a script, a letter's case).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// The code point that starts at `text[i]`, moving `i` past it. Text that
+// is no valid UTF-8 gives some code point, never a read past the end.
+inline char32_t Utf8_Zeichen_Lesen(std::string_view text, std::size_t& i) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  char32_t z = b;
+  std::size_t laenge = 1;
+  if (b >= 0xF0) {
+    laenge = 4;
+    z = b & 0x07;
+  } else if (b >= 0xE0) {
+    laenge = 3;
+    z = b & 0x0F;
+  } else if (b >= 0xC0) {
+    laenge = 2;
+    z = b & 0x1F;
+  }
+  for (std::size_t k = 1; k < laenge && i + k < text.size(); ++k) {
+    z = (z << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  }
+  i += laenge;
+  return z;
+}
+
+// Appends code point `z` to `text` in UTF-8.
+inline void Utf8_Anhaengen(std::string& text, char32_t z) {
+  if (z < 0x80) {
+    text += static_cast<char>(z);
+  } else if (z < 0x800) {
+    text += static_cast<char>(0xC0 | (z >> 6));
+    text += static_cast<char>(0x80 | (z & 0x3F));
+  } else if (z < 0x10000) {
+    text += static_cast<char>(0xE0 | (z >> 12));
+    text += static_cast<char>(0x80 | ((z >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (z & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (z >> 18));
+    text += static_cast<char>(0x80 | ((z >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((z >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (z & 0x3F));
+  }
+}
+
+}  // namespace zv
