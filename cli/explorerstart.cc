@@ -171,12 +171,10 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
     if (Ist_Zustimmung_Oder_Ablehnung(antwort)) {
       // "ja" is Japanese and "no" Norwegian by their codes, but a learner
       // who types them answers yes or no.
-      aus << "„" << antwort
-          << "“ ist hier keine Sprache. Bitte die Sprache nennen, als "
-             "Kürzel wie fr oder als Namen wie Französisch";
+      aus << "„" << antwort << "“ ist hier keine Sprache";
       const std::string name = Sprachname(antwort);
       if (Bekannte_Sprache(antwort) && name != antwort) {
-        aus << " (für " << name << ": " << name << ")";
+        aus << "; für " << name << " bitte „" << name << "“ eingeben";
       }
       aus << ".\n";
       continue;

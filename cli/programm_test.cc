@@ -245,9 +245,9 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
     std::filesystem::remove_all(ordner_.Pfad() / "Kurs A/T-mp3");
   }
   EXPECT_NE(alles.find("Sprache wird: en\n"), std::string::npos);
-  EXPECT_NE(alles.find("„ja“ ist hier keine Sprache. Bitte die Sprache "
-                       "nennen, als Kürzel wie fr oder als Namen wie "
-                       "Französisch (für Japanisch: Japanisch).\n"),
+  // One line that fits an 80-column window.
+  EXPECT_NE(alles.find("„ja“ ist hier keine Sprache; für Japanisch bitte "
+                       "„Japanisch“ eingeben.\n"),
             std::string::npos)
       << alles;
 }

@@ -3,7 +3,8 @@
 # the .exe: under Xvfb, wineconsole shows a real console window, and the
 # learner's answer to the language question is typed with umlauts. The
 # answer "Französisch" must arrive as typed (read as Unicode), so the file
-# is voiced in French: its recording equals that of "-l fr".
+# is voiced in French: its recording equals that of "-l fr". A second
+# window gets "ja" (asked again) and then Ctrl-Z, which ends the run.
 #   tests/konsolenfenster_test.sh PROGRAMM.exe PREFIX
 set -u
 programm=$1
@@ -50,10 +51,45 @@ xdotool key Return  # "Zum Beenden die Eingabetaste drücken."
 sleep 2
 kill "$konsole" 2>/dev/null
 
+bestanden=0
+gescheitert=0
 if cmp -s "$arbeit/gefragt/T-mp3/1.mp3" "$arbeit/vorgabe/T-mp3/1.mp3"; then
-    echo "Konsolenfenster: 1 passed, 0 failed"
-    exit 0
+    bestanden=$((bestanden + 1))
+else
+    gescheitert=$((gescheitert + 1))
+    echo "FEHLGESCHLAGEN: die Antwort „Französisch“ im Konsolenfenster ergab nicht Französisch"
 fi
-echo "FEHLGESCHLAGEN: die Antwort „Französisch“ im Konsolenfenster ergab nicht Französisch"
-echo "Konsolenfenster: 0 passed, 1 failed"
-exit 1
+
+# "ja" is no language: asked again. Ctrl-Z then ends the run, nothing
+# changed; the window waits for Enter, so that its message can be read.
+mkdir -p "$arbeit/abbruch"
+printf '%s' "$vokabeln" >"$arbeit/abbruch/T.vok2"
+datei="Z:$(printf '%s' "$arbeit/abbruch/T.vok2" | tr '/' '\\')"
+wineconsole "$programm" -s offline "$datei" </dev/null >/dev/null 2>&1 &
+konsole=$!
+sleep 8
+xdotool type --delay 60 'ja'
+xdotool key Return
+sleep 1
+xdotool key ctrl+z Return
+sleep 2
+import -window root "${KONSOLENBILD_ABBRUCH:-/dev/null}" 2>/dev/null || true
+xdotool key Return
+i=0
+while kill -0 "$konsole" 2>/dev/null && [ $i -lt 20 ]; do
+    sleep 1
+    i=$((i + 1))
+done
+if kill -0 "$konsole" 2>/dev/null; then
+    gescheitert=$((gescheitert + 1))
+    echo "FEHLGESCHLAGEN: Strg+Z bei der Frage nach der Sprache beendet das Programm nicht"
+    kill "$konsole" 2>/dev/null
+elif [ -e "$arbeit/abbruch/T-mp3" ] || [ "$(cat "$arbeit/abbruch/T.vok2")" != "$vokabeln" ]; then
+    gescheitert=$((gescheitert + 1))
+    echo "FEHLGESCHLAGEN: nach Strg+Z wurde etwas verändert"
+else
+    bestanden=$((bestanden + 1))
+fi
+
+echo "Konsolenfenster: $bestanden passed, $gescheitert failed"
+[ "$gescheitert" -eq 0 ]
