@@ -151,8 +151,8 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
       // Ctrl-Z, or a window closed: nobody answers any more.
       aus << '\n' << std::flush;
       throw Fehler(
-          "Keine Sprache gewählt: Die Eingabe wurde beendet. Es wurde "
-          "nichts verändert.");
+          "Keine Sprache gewählt (Eingabe beendet); es wurde nichts "
+          "verändert.");
     }
     const auto blank = [](char c) {
       return c == ' ' || c == '\t' || c == '\r';

@@ -258,9 +258,10 @@ TEST_F(Explorer, EndeDerEingabeBeiDerFrageBeendetDenLauf) {
   const std::string datei = ordner_ / "Kurs A/T.vok2";
   test::Schreiben(datei, kEinWort);
   EXPECT_EQ(Starten({datei}, "xx\n"), 1);
-  EXPECT_NE(fehler_.str().find("Fehler: Keine Sprache gewählt: Die Eingabe "
-                               "wurde beendet. Es wurde nichts verändert."),
-            std::string::npos)
+  EXPECT_NE(
+      fehler_.str().find("Fehler: Keine Sprache gewählt (Eingabe beendet); es "
+                         "wurde nichts verändert."),
+      std::string::npos)
       << fehler_.str();
   EXPECT_TRUE(aufrufe_->empty());
   EXPECT_EQ(test::Lesen(datei), kEinWort);
