@@ -13,7 +13,9 @@ if [ -d "$ziel/inhalt/$paket" ]; then
     exit 0
 fi
 mkdir -p "$ziel/lists/partial" "$ziel/archives/partial" "$ziel/deb" "$ziel/inhalt"
-echo "deb http://deb.debian.org/debian $suite main" > "$ziel/sources.list"
+# The machine's own mirror: the project names none.
+spiegel=$("$(dirname "$0")/debian-spiegel.sh")
+echo "deb $spiegel $suite main" > "$ziel/sources.list"
 set -- -o Dir::Etc::SourceList="$ziel/sources.list" -o Dir::Etc::SourceParts=/dev/null \
     -o Dir::State::Lists="$ziel/lists" -o Dir::Cache="$ziel" \
     -o Dir::Cache::archives="$ziel/archives" -o APT::Sandbox::User=root \

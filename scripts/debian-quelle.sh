@@ -19,7 +19,9 @@ command -v dpkg-source >/dev/null || {
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends dpkg-dev >&2
 }
 mkdir -p "$ziel/lists/partial" "$ziel/archives/partial" "$ziel/quelle"
-echo "deb-src http://deb.debian.org/debian $suite main" > "$ziel/sources.list"
+# The machine's own mirror: the project names none.
+spiegel=$("$(dirname "$0")/debian-spiegel.sh")
+echo "deb-src $spiegel $suite main" > "$ziel/sources.list"
 set -- -o Dir::Etc::SourceList="$ziel/sources.list" -o Dir::Etc::SourceParts=/dev/null \
     -o Dir::State::Lists="$ziel/lists" -o Dir::Cache="$ziel" \
     -o Dir::Cache::archives="$ziel/archives" -o APT::Sandbox::User=root
