@@ -281,11 +281,25 @@ class Windows_Dateisystem : public intern::System_Dateisystem_Basis {
 
   Einsetzversuch Ersetzen(const std::filesystem::path& ziel,
                           const std::filesystem::path& neu) override {
-    // Keeps the old file's attributes and security settings. Given
-    // absolute paths: relative ones are not reliably resolved.
-    return Versuch_Aus(
-        ::ReplaceFileW(Absolut(ziel).c_str(), Absolut(neu).c_str(), nullptr,
-                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0);
+    // Given absolute paths: relative ones are not reliably resolved.
+    const std::wstring alt = Absolut(ziel), ersatz = Absolut(neu);
+    if (alt.size() < MAX_PATH && ersatz.size() < MAX_PATH) {
+      // Keeps the old file's attributes and security settings.
+      return Versuch_Aus(::ReplaceFileW(alt.c_str(), ersatz.c_str(), nullptr,
+                                        REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                        nullptr, nullptr) != 0);
+    }
+    // Past MAX_PATH, Wine's ReplaceFileW writes the names beyond a buffer
+    // of its own (seen as a crash with a 339-character name): a move in
+    // one step instead, and the old file's attributes put on the new one.
+    const DWORD attribute = ::GetFileAttributesW(alt.c_str());
+    const Einsetzversuch versuch = Versuch_Aus(
+        ::MoveFileExW(ersatz.c_str(), alt.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0);
+    if (versuch.Gelungen() && attribute != INVALID_FILE_ATTRIBUTES) {
+      ::SetFileAttributesW(alt.c_str(), attribute);
+    }
+    return versuch;
   }
 
   Einsetzversuch Verschieben(const std::filesystem::path& neu,

@@ -1163,6 +1163,23 @@ TEST_F(Programm, PfadeUeber300Zeichen) {
             std::string::npos);
   const test::Lauf entfernt = Starten({"-r", datei});
   EXPECT_EQ(entfernt.status, 0) << entfernt.fehler;
+  // Every length of a deep name in a row (Wine's ReplaceFileW overran a
+  // buffer at one of them): the save in place works at each.
+  for (std::size_t mehr = 0; mehr <= 60; ++mehr) {
+    fs::path tiefer = ordner_.Pfad() / ("x" + std::string(mehr, 'a'));
+    while (tiefer.string().size() < 300) {
+      tiefer /= "Lektionen-fuer-das-ganze-Schuljahr-" +
+                std::to_string(tiefer.string().size());
+    }
+    fs::create_directories(tiefer);
+    Schreiben(tiefer / "T.vok2",
+              "<v><vokabelsatz><sprzwei>a</sprzwei>"
+              "<bemerkung>T-mp3/1.mp3</bemerkung></vokabelsatz></v>");
+    const test::Lauf lauf_r = Starten({"-r", Absolut(tiefer / "T.vok2")});
+    EXPECT_EQ(lauf_r.status, 0) << mehr << ": " << lauf_r.fehler;
+    EXPECT_EQ(Lesen(tiefer / "T.vok2").find("T-mp3"), std::string::npos)
+        << mehr;
+  }
 }
 
 TEST_F(Programm, PfadMitFragezeichenPraefix) {
