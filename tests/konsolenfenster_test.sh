@@ -27,6 +27,16 @@ sleep 2
 mkdir -p "$WINEPREFIX" "$arbeit/gefragt" "$arbeit/vorgabe"
 "$wine" wineboot -i </dev/null >/dev/null 2>&1
 vokabeln='<v><vokabelsatz><sprzwei>chat</sprzwei><bemerkung/></vokabelsatz></v>'
+# Gives the keyboard to the newest console window: without a window
+# manager, keys go to the window under the pointer, and a new window may
+# open elsewhere.
+fenster_fokussieren() {
+    fenster=$(xdotool search --sync --onlyvisible --class conhost.exe 2>/dev/null | tail -1)
+    if [ -n "$fenster" ]; then
+        xdotool mousemove --window "$fenster" 20 20 2>/dev/null || true
+        xdotool windowfocus --sync "$fenster" 2>/dev/null || true
+    fi
+}
 printf '%s' "$vokabeln" >"$arbeit/gefragt/T.vok2"
 printf '%s' "$vokabeln" >"$arbeit/vorgabe/T.vok2"
 
@@ -38,6 +48,7 @@ datei="Z:$(printf '%s' "$arbeit/gefragt/T.vok2" | tr '/' '\\')"
 wineconsole "$programm" -s offline "$datei" </dev/null >/dev/null 2>&1 &
 konsole=$!
 sleep 8
+fenster_fokussieren
 xdotool type --delay 60 'Französisch'
 xdotool key Return
 i=0
@@ -68,6 +79,7 @@ datei="Z:$(printf '%s' "$arbeit/abbruch/T.vok2" | tr '/' '\\')"
 wineconsole "$programm" -s offline "$datei" </dev/null >/dev/null 2>&1 &
 konsole=$!
 sleep 8
+fenster_fokussieren
 xdotool type --delay 60 'ja'
 xdotool key Return
 sleep 1
@@ -76,9 +88,11 @@ sleep 2
 import -window root "${KONSOLENBILD_ABBRUCH:-/dev/null}" 2>/dev/null || true
 xdotool key Return
 i=0
-while kill -0 "$konsole" 2>/dev/null && [ $i -lt 20 ]; do
+while kill -0 "$konsole" 2>/dev/null && [ $i -lt 30 ]; do
     sleep 1
     i=$((i + 1))
+    # A slow machine may show the last line late: Enter again now and then.
+    [ $((i % 5)) -eq 0 ] && xdotool key Return
 done
 if kill -0 "$konsole" 2>/dev/null; then
     gescheitert=$((gescheitert + 1))
