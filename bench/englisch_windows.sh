@@ -17,8 +17,8 @@ wine=/usr/lib/wine/wine64
 arbeit=$(mktemp -d)
 trap 'WINEPREFIX="$arbeit/prefix" wineserver -k 2>/dev/null; rm -rf "$arbeit"' EXIT
 export WINEPREFIX="$arbeit/prefix" WINEDEBUG=-all LANG=C.UTF-8
-"$wine" wineboot -i </dev/null >/dev/null 2>&1
-wineserver -p </dev/null >/dev/null 2>&1
+"$wine" wineboot -i </dev/null >/dev/null 2>&1 || true
+wineserver -p </dev/null >/dev/null 2>&1 || true
 export XDG_CACHE_HOME="$arbeit/cache"
 
 datei() {  # datei N ZIEL

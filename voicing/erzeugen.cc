@@ -54,9 +54,6 @@ std::set<unsigned long> Verlinkte_Nummern(Vokabeldokument& dokument,
 unsigned long Aufnahme_Ablegen(const Dateinamen& namen,
                                const std::set<unsigned long>& verlinkt,
                                unsigned long nummer, const std::string& mp3) {
-  // Made with the first recording: a run that fails before it leaves no
-  // empty folder.
-  if (!Ist_Ordner(namen.audioordner)) Ordner_Anlegen(namen.audioordner);
   for (;; ++nummer) {
     while (verlinkt.contains(nummer) || Ist_Datei(namen.Audiodatei(nummer))) {
       ++nummer;
@@ -221,6 +218,11 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
     } else {
       ++fortschritt.angefragt;
       fortschritt.anfragezeit += std::chrono::steady_clock::now() - beginn;
+    }
+    // The audio folder comes with the first recording: a run that fails
+    // before it leaves no empty folder.
+    if (vertont == 0 && !Ist_Ordner(namen.audioordner)) {
+      Ordner_Anlegen(namen.audioordner);
     }
     audiozaehler =
         Aufnahme_Ablegen(namen, verlinkt, audiozaehler, aufnahme.mp3);
