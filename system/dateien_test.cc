@@ -76,6 +76,18 @@ TEST_F(Dateien, AbbruchLoeschtDieEinzigeKopieNicht) {
   EXPECT_TRUE(fs::exists(sonst));
 }
 
+// An interruption while a new version is written removes its temporary
+// file, for a file that replaces another and for a new one alike.
+TEST_F(Dateien, AbbruchBeimSchreibenLaesstNichtsZurueck) {
+  test::Schreiben(ordner_.Pfad() / "alt.vok2", "alt");
+  for (const char* name : {"alt.vok2", "neu.vok2"}) {
+    Ersatzdatei datei(ordner_ / name);
+    datei.Schreiben("halb");
+    intern::Abbruch_Aufraeumen();
+    EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "alt.vok2") << name;
+  }
+}
+
 // The condition runs when the new content is complete, right before it
 // takes the place: throwing there keeps the old file and leaves nothing.
 TEST_F(Dateien, BedingungVorDemEinsetzenKannDasErsetzenVerhindern) {

@@ -15,10 +15,12 @@ Ersatzdatei::Ersatzdatei(std::string_view pfad, std::string_view vorbild,
       ziel_(intern::Ersetzungsziel(pfad)),
       temporaer_(intern::Temporaerer_Pfad(ziel_, intern::Prozessnummer())),
       // Registered before the file exists, so that no interruption falls
-      // between; the name is this process's own. Only while the target
-      // stands: once a replacement has removed it and failed, this file
-      // holds the only copy.
-      aufraeumen_(temporaer_, ziel_) {
+      // between; the name is this process's own. Where it replaces a file,
+      // only while that stands: once a replacement has removed it and
+      // failed, this file holds the only copy.
+      aufraeumen_(temporaer_, dateisystem.Vorhanden(ziel_)
+                                  ? ziel_
+                                  : std::filesystem::path()) {
   std::error_code fehler;
   datei_ = dateisystem_.Anlegen(
       temporaer_, vorbild.empty() ? ziel_ : Pfad(vorbild), fehler);
