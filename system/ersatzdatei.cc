@@ -56,6 +56,12 @@ bool Ersatzdatei::Platzieren(Sicherung sicherung, bool ueberschreiben,
   const std::error_code fehler = datei_->Abschliessen(sicherung);
   datei_.reset();
   if (fehler) Fehlschlag(fehler);
+  // A folder in the way is no passing failure (Windows calls it denied
+  // access, and Wine's ReplaceFileW even moves it aside). Asked here only
+  // for a replacement; a new file finds it when its place is taken.
+  if (ueberschreiben && dateisystem_.Ist_Ordner(ziel_)) {
+    Fehlschlag(std::make_error_code(std::errc::is_a_directory));
+  }
   for (int versuch = 0;; ++versuch) {
     const bool letzter = versuch + 1 >= kVersuche;
     // A target held by another program is waited for before anything is
@@ -69,12 +75,12 @@ bool Ersatzdatei::Platzieren(Sicherung sicherung, bool ueberschreiben,
     if (bedingung) bedingung();
     const Einsetzversuch ergebnis = Ein_Versuch(ueberschreiben);
     if (erledigt_) return true;
-    // A folder in the way is no passing failure (Windows calls it denied
-    // access); asked only now, as it is rare.
-    if (dateisystem_.Ist_Ordner(ziel_)) {
-      Fehlschlag(std::make_error_code(std::errc::is_a_directory));
+    if (ergebnis.besetzt) {
+      if (dateisystem_.Ist_Ordner(ziel_)) {
+        Fehlschlag(std::make_error_code(std::errc::is_a_directory));
+      }
+      return false;
     }
-    if (ergebnis.besetzt) return false;
     if (!ergebnis.voruebergehend || letzter) Fehlschlag(ergebnis.fehler);
     dateisystem_.Warten(kTakt);
   }
