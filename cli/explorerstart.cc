@@ -180,9 +180,9 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
       continue;
     }
     if (Bekannte_Sprache(antwort)) return antwort;
-    aus << "Die Sprache „" << antwort
-        << "“ ist unbekannt. Bitte einen Sprachcode wie en, fr oder de "
-           "eingeben, oder den Namen der Sprache.\n";
+    // One line that fits an 80-column window.
+    aus << "„" << antwort
+        << "“ ist unbekannt; bitte z. B. fr oder Französisch eingeben.\n";
   }
 }
 

@@ -245,6 +245,10 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
     std::filesystem::remove_all(ordner_.Pfad() / "Kurs A/T-mp3");
   }
   EXPECT_NE(alles.find("Sprache wird: en\n"), std::string::npos);
+  EXPECT_NE(alles.find("„klingonisch“ ist unbekannt; bitte z. B. fr oder "
+                       "Französisch eingeben.\n"),
+            std::string::npos)
+      << alles;
   // One line that fits an 80-column window.
   EXPECT_NE(alles.find("„ja“ ist hier keine Sprache; für Japanisch bitte "
                        "„Japanisch“ eingeben.\n"),
