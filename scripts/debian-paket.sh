@@ -1,13 +1,16 @@
 #!/bin/sh
-# Downloads Debian's binary package PAKET (amd64, from SUITE) and unpacks
-# it into ZIEL/inhalt/PAKET; prints that folder. apt works with directories
-# of its own under ZIEL, as in debian-quelle.sh. Nothing is installed.
-#   scripts/debian-paket.sh ZIEL PAKET SUITE
+# Downloads Debian's binary package PAKET (amd64, from SUITE and its
+# archive area BEREICH, main unless given) and unpacks it into
+# ZIEL/inhalt/PAKET; prints that folder. apt works with directories of its
+# own under ZIEL, as in debian-quelle.sh. Nothing is installed, and the
+# machine's apt sources stay as they are.
+#   scripts/debian-paket.sh ZIEL PAKET SUITE [BEREICH]
 set -eu
 mkdir -p "$1"
 ziel=$(cd "$1" && pwd)
 paket="$2"
 suite="$3"
+bereich="${4:-main}"
 if [ -d "$ziel/inhalt/$paket" ]; then
     echo "$ziel/inhalt/$paket"
     exit 0
@@ -15,7 +18,7 @@ fi
 mkdir -p "$ziel/lists/partial" "$ziel/archives/partial" "$ziel/deb" "$ziel/inhalt"
 # The machine's own mirror: the project names none.
 spiegel=$("$(dirname "$0")/debian-spiegel.sh")
-echo "deb $spiegel $suite main" > "$ziel/sources.list"
+echo "deb $spiegel $suite $bereich" > "$ziel/sources.list"
 set -- -o Dir::Etc::SourceList="$ziel/sources.list" -o Dir::Etc::SourceParts=/dev/null \
     -o Dir::State::Lists="$ziel/lists" -o Dir::Cache="$ziel" \
     -o Dir::Cache::archives="$ziel/archives" -o APT::Sandbox::User=root \

@@ -1340,15 +1340,16 @@ TEST_F(Programm, OhneLocalAppDataSprichtDieEingebauteStimme) {
 }
 
 // Damaged voice data never gives a silent or garbled recording that is
-// linked as the word: on Windows the program restores the data it carries
-// and speaks; elsewhere (the system's data, named by ESPEAK_DATA_PATH
-// here) the run fails with German advice and leaves the file as it was.
+// linked as the word. espeak-ng's data (Latin here): on Windows the program
+// restores the data it carries and speaks; elsewhere (the system's data, named
+// by ESPEAK_DATA_PATH here) the run fails with German advice and leaves the
+// file as it was.
 TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   test::Laufbedingungen bedingungen;
   if (test::Windows_Programm()) {
     bedingungen.zwischenspeicher = (ordner_.Pfad() / "lokal").string();
-    ASSERT_EQ(test::Ausfuehren({"-l", "de", "-s", "offline", "T.vok2"},
+    ASSERT_EQ(test::Ausfuehren({"-l", "la", "-s", "offline", "T.vok2"},
                                ordner_.Pfad().string(), bedingungen)
                   .status,
               0);
@@ -1361,9 +1362,9 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
       }
     }
     ASSERT_FALSE(daten.empty());
-    const std::string de_dict = Lesen(daten / "de_dict");
+    const std::string la_dict = Lesen(daten / "la_dict");
     const std::string phontab = Lesen(daten / "phontab");
-    Schreiben(daten / "de_dict", "");
+    Schreiben(daten / "la_dict", "");
     Schreiben(daten / "phontab", phontab.substr(0, phontab.size() / 2));
     fs::remove(daten / "phondata");
     // A half-unpacked folder of a run killed an hour ago.
@@ -1374,10 +1375,10 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
     Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
     fs::remove_all(Im_Ordner("T-mp3"));
     const test::Lauf lauf =
-        test::Ausfuehren({"-l", "de", "-s", "offline", "T.vok2"},
+        test::Ausfuehren({"-l", "la", "-s", "offline", "T.vok2"},
                          ordner_.Pfad().string(), bedingungen);
     ASSERT_EQ(lauf.status, 0) << lauf.fehler;
-    EXPECT_EQ(Lesen(daten / "de_dict"), de_dict);
+    EXPECT_EQ(Lesen(daten / "la_dict"), la_dict);
     EXPECT_EQ(Lesen(daten / "phontab"), phontab);
     EXPECT_FALSE(fs::exists(rest));
     const test::Dekodiert d = test::Dekodieren(Lesen(Im_Ordner("T-mp3/1.mp3")));
@@ -1399,7 +1400,7 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
   };
   const fs::path daten = ordner_.Pfad() / "daten/espeak-ng-data";
   for (const Fall& fall : {
-           Fall{"leeres Wörterbuch", [&] { Schreiben(daten / "de_dict", ""); },
+           Fall{"leeres Wörterbuch", [&] { Schreiben(daten / "la_dict", ""); },
                 "Fehler: „dog“ konnte nicht vertont werden. Die Offline-Stimme "
                 "hat für „dog“ nichts Hörbares erzeugt; ihre Daten sind "
                 "vermutlich beschädigt. Bitte das Paket espeak-ng-data neu "
@@ -1410,7 +1411,7 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
        }) {
     fall.schaden();
     const test::Lauf lauf =
-        test::Ausfuehren({"-l", "de", "-s", "offline", "T.vok2"},
+        test::Ausfuehren({"-l", "la", "-s", "offline", "T.vok2"},
                          ordner_.Pfad().string(), bedingungen);
     EXPECT_EQ(lauf.status, 1) << fall.name;
     EXPECT_NE(lauf.fehler.find(fall.meldungsteil), std::string::npos)
@@ -1431,17 +1432,20 @@ TEST_F(Programm, SprichtOfflineVierSprachenUndRegionalformen) {
   const std::string programm =
       Im_Ordner(fs::path(test::Programmpfad()).filename().string());
   fs::copy_file(test::Programmpfad(), programm);
-  // English, in every region form, from the built-in natural voice at
-  // 16 kHz; the other languages from espeak-ng at 22050 Hz.
+  // English, German, French, Spanish and Italian, in every region form,
+  // from the built-in natural voices at 16 kHz; the other languages
+  // (Latin, say) from espeak-ng at 22050 Hz.
   const struct {
     const char* sprache;
     const char* text;
     int rate;
   } faelle[] = {
-      {"en", "Good morning", 16000}, {"de", "Guten Morgen", 22050},
-      {"fr", "Bonjour", 22050},      {"es", "Buenos días", 22050},
+      {"en", "Good morning", 16000}, {"de", "Guten Morgen", 16000},
+      {"fr", "Bonjour", 16000},      {"es", "Buenos días", 16000},
+      {"it", "Buongiorno", 16000},   {"la", "Salve", 22050},
       {"en-GB", "colour", 16000},    {"en_US", "elephant", 16000},
-      {"EN-us", "river", 16000},     {"de_DE", "Käse", 22050},
+      {"EN-us", "river", 16000},     {"de_DE", "Käse", 16000},
+      {"fr-CA", "fromage", 16000},   {"es-419", "queso", 16000},
   };
   test::Laufbedingungen b;
   if (test::Windows_Programm()) b.programm = programm;
@@ -1463,6 +1467,43 @@ TEST_F(Programm, SprichtOfflineVierSprachenUndRegionalformen) {
     EXPECT_GT(test::Effektivwert(d.pcm), 300.0) << sprache;
     fs::remove_all(Im_Ordner("T-mp3"));
   }
+}
+
+// The language data of the voice for German, French, Spanish and Italian
+// travels inside the program. A copy of the program damaged there (a
+// broken download) says so in German with advice, voices nothing and
+// leaves the file as it was; another language, whose data lies elsewhere
+// in the program, is still spoken.
+TEST_F(Programm, BeschaedigteSprachdatenImProgrammGebenRat) {
+  std::string programm = Lesen(test::Programmpfad());
+  // A stretch from the middle of the compressed German text analysis.
+  const std::string gz = Lesen(fs::path(ZV_PICO_BAU) / "de-DE_ta.bin.gz");
+  ASSERT_GT(gz.size(), 1000u);
+  const std::size_t ort = programm.find(gz.substr(gz.size() / 2, 64));
+  ASSERT_NE(ort, std::string::npos);
+  programm[ort + 32] = static_cast<char>(programm[ort + 32] ^ 0x10);
+  const fs::path kopie =
+      Im_Ordner(fs::path(test::Programmpfad()).filename().string());
+  Schreiben(kopie, programm);
+  fs::permissions(kopie, fs::perms::owner_all);
+  test::Laufbedingungen b;
+  b.programm = kopie.string();
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  const test::Lauf lauf = test::Ausfuehren(
+      {"-l", "de", "-s", "offline", "T.vok2"}, ordner_.Pfad().string(), b);
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_NE(lauf.fehler.find("Die Sprachdaten der Offline-Stimme "
+                             "(de-DE_ta.bin) im Programm sind beschädigt. "
+                             "Bitte das Programm neu "),
+            std::string::npos)
+      << lauf.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "(fehlt)");
+  // French lies elsewhere in the program: it is spoken.
+  const test::Lauf franzoesisch = test::Ausfuehren(
+      {"-l", "fr", "-s", "offline", "T.vok2"}, ordner_.Pfad().string(), b);
+  EXPECT_EQ(franzoesisch.status, 0) << franzoesisch.fehler;
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
 }
 
 TEST_F(Programm, NichtsZuSprechenGibtOfflineEineStilleAufnahme) {

@@ -44,27 +44,6 @@ cst_wave* Welle_Erzeugen(const char* text, cst_voice* stimme) {
   return welle;
 }
 
-// Cuts the silence the engine puts at either end down to a short pause:
-// what lies below 1 % of the peak, keeping a margin for soft onsets and
-// fading ends.
-void Stille_Kuerzen(Sprachklang& klang) {
-  std::vector<std::int16_t>& pcm = klang.pcm;
-  int spitze = 0;
-  for (std::int16_t s : pcm) spitze = std::max(spitze, std::abs(int{s}));
-  const int schwelle = std::max(64, spitze / 100);
-  const auto laut = [schwelle](std::int16_t s) {
-    return std::abs(int{s}) > schwelle;
-  };
-  const auto erster = std::find_if(pcm.begin(), pcm.end(), laut);
-  if (erster == pcm.end()) return;
-  const auto letzter = std::find_if(pcm.rbegin(), pcm.rend(), laut).base();
-  const std::ptrdiff_t vorlauf = klang.abtastrate / 20;   // 50 ms
-  const std::ptrdiff_t nachlauf = klang.abtastrate / 10;  // 100 ms
-  const auto anfang = erster - std::min(vorlauf, erster - pcm.begin());
-  const auto ende = letzter + std::min(nachlauf, pcm.end() - letzter);
-  pcm = std::vector<std::int16_t>(anfang, ende);
-}
-
 }  // namespace
 
 bool Englische_Stimme_Spricht(std::string_view sprache) {

@@ -13,6 +13,8 @@
 #include "system/konsole.h"
 #include "system/utf8.h"
 #include "voicing/dienste/flite_stimme.h"
+#include "voicing/dienste/pico_daten.h"
+#include "voicing/dienste/pico_stimme.h"
 #include "voicing/dienste/stimmdaten.h"
 
 namespace zv {
@@ -282,7 +284,7 @@ std::string_view Ohne_Akzent(char32_t z) {
 }
 
 // A stretch of a text in one script, and the language that reads it
-// (empty: the English voice).
+// (empty: the text's own voice).
 struct Abschnitt {
   std::string text;
   std::string sprache;
@@ -290,9 +292,11 @@ struct Abschnitt {
 
 // `text` cut where its script changes; blanks, punctuation and digits go
 // with the stretch they stand in. Digits of other scripts become ASCII
-// digits, which the English voice reads as numbers, and Latin letters
-// with accents their plain letters.
-std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text) {
+// digits, which the voices read as numbers; with `ohne_akzente` (the
+// English voice, which knows only the plain letters), Latin letters with
+// accents become their plain letters.
+std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text,
+                                           bool ohne_akzente) {
   std::vector<Abschnitt> abschnitte(1);
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t anfang = i;
@@ -301,7 +305,7 @@ std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text) {
     std::string zeichen = ziffer >= 0
                               ? std::string(1, static_cast<char>('0' + ziffer))
                               : std::string(text.substr(anfang, i - anfang));
-    if (!Ohne_Akzent(z).empty()) zeichen = Ohne_Akzent(z);
+    if (ohne_akzente && !Ohne_Akzent(z).empty()) zeichen = Ohne_Akzent(z);
     const bool buchstabe =
         ziffer < 0 && !(z >= '0' && z <= '9') && Ist_Sprechbar(z);
     const bool neutral = !buchstabe;
@@ -318,16 +322,30 @@ std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text) {
   return abschnitte;
 }
 
-// An English text, spoken by the English voice; stretches of other
-// scripts, which it passes over in silence, by espeak-ng in the
-// script's language (resampled to the English voice's rate), all in one
-// recording.
-Sprachklang Englisch_Gemischt_Sprechen(std::string_view text) {
-  Sprachklang klang{{}, kAbtastrateEnglisch};
-  for (const Abschnitt& a : Nach_Schrift_Teilen(text)) {
+// A voice for the Latin script: the English one or the one for German,
+// French, Spanish and Italian.
+struct Lateinische_Stimme {
+  std::string_view name;  // as a message names it
+  std::string_view sprache;
+  bool ohne_akzente;  // it knows only the plain letters
+  int abtastrate;
+  Sprachklang (*sprechen)(std::string_view text, std::string_view sprache);
+};
+
+Sprachklang Englisch(std::string_view text, std::string_view) {
+  return Englisch_Sprechen(text);
+}
+
+// A text spoken by `stimme`; stretches of other scripts, which it passes
+// over in silence, by espeak-ng in the script's language (resampled to
+// the voice's rate), all in one recording.
+Sprachklang Gemischt_Sprechen(std::string_view text,
+                              const Lateinische_Stimme& stimme) {
+  Sprachklang klang{{}, stimme.abtastrate};
+  for (const Abschnitt& a : Nach_Schrift_Teilen(text, stimme.ohne_akzente)) {
     Sprachklang teil;
     if (a.sprache.empty()) {
-      teil = Englisch_Sprechen(a.text);
+      teil = stimme.sprechen(a.text, stimme.sprache);
     } else {
       std::vector<std::int16_t> pcm;
       try {
@@ -340,26 +358,45 @@ Sprachklang Englisch_Gemischt_Sprechen(std::string_view text) {
         throw Fehler("Die Offline-Stimme kann die Zeichen „" + a.text +
                      "“ nicht sprechen: Sie kennt diese Schrift nicht.");
       }
-      teil = Umgetastet({std::move(pcm), kAbtastrate}, kAbtastrateEnglisch);
+      teil = Umgetastet({std::move(pcm), kAbtastrate}, stimme.abtastrate);
     }
     klang.pcm.insert(klang.pcm.end(), teil.pcm.begin(), teil.pcm.end());
   }
   return klang;
 }
 
+// `text` spoken by `stimme`, other scripts as Gemischt_Sprechen says.
+Sprachklang Latein_Sprechen(std::string_view text,
+                            const Lateinische_Stimme& stimme,
+                            std::string_view rat) {
+  const std::vector<Abschnitt> abschnitte =
+      Nach_Schrift_Teilen(text, stimme.ohne_akzente);
+  Sprachklang klang = abschnitte.size() == 1 && abschnitte[0].sprache.empty()
+                          ? stimme.sprechen(abschnitte[0].text, stimme.sprache)
+                          : Gemischt_Sprechen(text, stimme);
+  if (Hoerbar(klang.pcm)) return klang;
+  if (!Hat_Sprechbares(text)) return Kurze_Stille(stimme.abtastrate);
+  throw Fehler(std::string(stimme.name) + " hat für „" + std::string(text) +
+               "“ nichts Hörbares erzeugt. " + std::string(rat));
+}
+
 }  // namespace
 
 Sprachklang Offline_Sprechen(std::string_view text, std::string_view sprache) {
-  if (!Englische_Stimme_Spricht(sprache)) return Espeak_Sprechen(text, sprache);
-  const std::vector<Abschnitt> abschnitte = Nach_Schrift_Teilen(text);
-  Sprachklang klang = abschnitte.size() == 1 && abschnitte[0].sprache.empty()
-                          ? Englisch_Sprechen(abschnitte[0].text)
-                          : Englisch_Gemischt_Sprechen(text);
-  if (Hoerbar(klang.pcm)) return klang;
-  if (!Hat_Sprechbares(text)) return Kurze_Stille(kAbtastrateEnglisch);
-  throw Fehler("Die englische Offline-Stimme hat für „" + std::string(text) +
-               "“ nichts Hörbares erzeugt. Bitte das Programm neu "
-               "installieren.");
+  if (Englische_Stimme_Spricht(sprache)) {
+    return Latein_Sprechen(text,
+                           {"Die englische Offline-Stimme", sprache, true,
+                            kAbtastrateEnglisch, &Englisch},
+                           "Bitte das Programm neu installieren.");
+  }
+  if (Pico_Stimme_Spricht(sprache)) {
+    static_assert(kAbtastratePico == Pico_Motor::kAbtastrate);
+    return Latein_Sprechen(
+        text,
+        {"Die Offline-Stimme", sprache, false, kAbtastratePico, &Pico_Sprechen},
+        Programmdaten_Rat());
+  }
+  return Espeak_Sprechen(text, sprache);
 }
 
 std::string Mp3_Kodieren(const Sprachklang& klang) {

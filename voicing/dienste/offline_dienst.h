@@ -1,6 +1,7 @@
-// The built-in offline voice: speaks English with a natural voice
-// compiled into the program (flite_stimme.h) and the other languages with
-// the espeak-ng engine, in this process, and encodes the speech to MP3 with
+// The built-in offline voice: speaks English, German, French, Spanish and
+// Italian with natural voices built into the program (flite_stimme.h,
+// pico_stimme.h) and the other languages with the espeak-ng engine, in
+// this process, and encodes the speech to MP3 with
 // LAME. Needs neither the Internet nor an audio device.
 //
 // Threading: the engines are process-wide state; every use of them takes
@@ -30,15 +31,17 @@ class Offline_Sprachdienst : public Sprachdienst {
                                 std::string_view sprache) override;
 };
 
-// The sample rates of the two voices' speech.
+// The sample rates of the voices' speech.
 inline constexpr int kAbtastrate = 22050;          // espeak-ng
 inline constexpr int kAbtastrateEnglisch = 16000;  // the English voice
+inline constexpr int kAbtastratePico = 16000;      // de, fr, es, it
 
 // The speech for `text` in language `sprache` (a quarter second of silence
 // when there is nothing to speak); throws a Fehler as Sprachdatei_Erzeugen
 // does. The engines start on first use (once per process; never shut
-// down, since they can't be started again): an English run never touches
-// espeak-ng's data.
+// down, since they can't be started again): an English, German, French,
+// Spanish or Italian run never touches espeak-ng's data unless the text
+// has letters of another script.
 Sprachklang Offline_Sprechen(std::string_view text, std::string_view sprache);
 
 // `klang` as a mono MP3 file at its own sample rate and 64 kbit/s CBR

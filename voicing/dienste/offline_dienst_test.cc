@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <utility>
 
 #include "system/fehler.h"
 #include "tests/mp3_dekodieren.h"
@@ -17,9 +18,10 @@ using test::Dekodieren;
 using test::Dekodiert;
 using test::Effektivwert;
 
-// English comes from the natural voice at its own 16 kHz, every region
-// form of it too; the other languages from espeak-ng at 22050 Hz.
-TEST(Offline_Stimme, SprichtDieVierSprachenDerHilfeAlsGueltigesMp3) {
+// English, German, French, Spanish and Italian come from the natural
+// voices at their own 16 kHz, every region form too; the other languages
+// (Latin among them) from espeak-ng at 22050 Hz.
+TEST(Offline_Stimme, SprichtDieSprachenDerHilfeAlsGueltigesMp3) {
   Offline_Sprachdienst dienst;
   const struct {
     const char* sprache;
@@ -29,9 +31,13 @@ TEST(Offline_Stimme, SprichtDieVierSprachenDerHilfeAlsGueltigesMp3) {
       {"en", "Good morning", kAbtastrateEnglisch},
       {"en-GB", "colour", kAbtastrateEnglisch},
       {"EN_us", "Good morning", kAbtastrateEnglisch},
-      {"de", "Guten Morgen", kAbtastrate},
-      {"fr", "Bonjour", kAbtastrate},
-      {"es", "Buenos días", kAbtastrate},
+      {"de", "Guten Morgen", kAbtastratePico},
+      {"fr", "Bonjour", kAbtastratePico},
+      {"es", "Buenos días", kAbtastratePico},
+      {"it", "Buongiorno", kAbtastratePico},
+      {"de-AT", "Grüß Gott", kAbtastratePico},
+      {"FR_ca", "Bonjour", kAbtastratePico},
+      {"la", "Salve, amice", kAbtastrate},
   };
   for (const auto& [sprache, text, rate] : faelle) {
     const std::string mp3 = dienst.Sprachdatei_Erzeugen(text, sprache).mp3;
@@ -50,17 +56,21 @@ TEST(Offline_Stimme, SprichtDieVierSprachenDerHilfeAlsGueltigesMp3) {
 TEST(Offline_Stimme, InfoRahmenGibtDieGenaueLaenge) {
   // Gapless decoding removes the encoder delay and padding that the info
   // frame states: exactly the encoded samples come back.
-  for (const char* sprache : {"en", "de"}) {
+  for (const char* sprache : {"en", "de", "la"}) {
     const Sprachklang klang = Offline_Sprechen("Good morning", sprache);
     EXPECT_EQ(Dekodieren(Mp3_Kodieren(klang)).pcm.size(), klang.pcm.size());
   }
 }
 
-// The English voice's own pauses at either end are cut to a short one,
+// The natural voices' own pauses at either end are cut to a short one,
 // on both sides of the first and last sound above the noise.
-TEST(Offline_Stimme, EnglischOhneLangeStilleAnDenEnden) {
-  for (const char* text : {"dog", "fish", "Good morning"}) {
-    const Sprachklang klang = Offline_Sprechen(text, "en");
+TEST(Offline_Stimme, OhneLangeStilleAnDenEnden) {
+  for (const auto& [text, sprache] : {std::pair{"dog", "en"},
+                                      {"fish", "en"},
+                                      {"Good morning", "en"},
+                                      {"Haus", "de"},
+                                      {"le chat", "fr"}}) {
+    const Sprachklang klang = Offline_Sprechen(text, sprache);
     const auto laut = [](std::int16_t s) { return s > 500 || s < -500; };
     const auto anfang = std::find_if(klang.pcm.begin(), klang.pcm.end(), laut) -
                         klang.pcm.begin();
@@ -68,6 +78,24 @@ TEST(Offline_Stimme, EnglischOhneLangeStilleAnDenEnden) {
                       klang.pcm.rbegin();
     EXPECT_LE(anfang, klang.abtastrate / 10) << text;
     EXPECT_LE(ende, klang.abtastrate / 5) << text;
+  }
+}
+
+// The voice for German, French, Spanish and Italian reads its languages'
+// own letters (no plain letters in their place: "Käse" is not "Kase"),
+// and a stretch of another script through espeak-ng, as English does.
+TEST(Offline_Stimme, PicoLiestAkzenteUndFremdeSchriften) {
+  const auto laenge = [](const char* text, const char* sprache) {
+    return static_cast<double>(Offline_Sprechen(text, sprache).pcm.size());
+  };
+  const Sprachklang fremd = Offline_Sprechen("Москва", "de");
+  EXPECT_EQ(fremd.abtastrate, kAbtastratePico);
+  EXPECT_GT(Effektivwert(Dekodieren(Mp3_Kodieren(fremd)).pcm), 300.0);
+  EXPECT_GT(laenge("das Wort Москва heißt Moskau", "de"),
+            laenge("das Wort heißt Moskau", "de") + kAbtastratePico / 4);
+  // Switching languages in one run loads the other language's data.
+  for (const char* sprache : {"de", "fr", "de", "it", "es"}) {
+    EXPECT_GT(laenge("uno due tre", sprache), kAbtastratePico / 2) << sprache;
   }
 }
 
@@ -101,7 +129,8 @@ TEST(Offline_Stimme, EnglischMitFremdenSchriftzeichenIstHoerbar) {
 }
 
 TEST(Offline_Stimme, NimmtRegionalformenAn) {
-  for (const char* code : {"de-DE", "en-GB", "en_US", "en-us", "es-419"}) {
+  for (const char* code :
+       {"de-DE", "en-GB", "en_US", "en-us", "es-419", "pt-BR"}) {
     EXPECT_FALSE(Offline_Sprechen("eins", code).pcm.empty()) << code;
   }
 }
@@ -123,7 +152,7 @@ TEST(Offline_Stimme, UnbekannteSpracheScheitertStattStillZuWechseln) {
 
 TEST(Offline_Stimme, NichtsZuSprechenGibtEineKurzeStille) {
   Offline_Sprachdienst dienst;
-  for (const char* sprache : {"en", "de"}) {
+  for (const char* sprache : {"en", "de", "la"}) {
     for (const char* text : {"...", " ", "", "?!"}) {
       const std::string mp3 = dienst.Sprachdatei_Erzeugen(text, sprache).mp3;
       EXPECT_TRUE(Mp3_Untersuchen(mp3).gueltig) << sprache << text;
@@ -140,6 +169,12 @@ TEST(Offline_Stimme, TextIstKeinMarkup) {
   const auto klar = Offline_Sprechen("b i", "en");
   const auto zeichen = Offline_Sprechen("<b> & <i>", "en");
   EXPECT_GT(zeichen.pcm.size(), klar.pcm.size() * 3 / 2);
+  // The German voice's engine has markup of its own: as markup, the words
+  // would be said five times faster; as text, the tags are spoken too.
+  const auto worte = Offline_Sprechen("ja nein ja nein", "de");
+  const auto schnell =
+      Offline_Sprechen("<speed level=\"500\">ja nein ja nein</speed>", "de");
+  EXPECT_GT(schnell.pcm.size(), worte.pcm.size());
 }
 
 TEST(Offline_Stimme, LaesstDasLocaleDesProzessesUnveraendert) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace zv {
@@ -52,6 +53,24 @@ Sprachklang Umgetastet(const Sprachklang& klang, int abtastrate) {
         std::clamp(std::lround(wert), -32768L, 32767L));
   }
   return aus;
+}
+
+void Stille_Kuerzen(Sprachklang& klang) {
+  std::vector<std::int16_t>& pcm = klang.pcm;
+  int spitze = 0;
+  for (std::int16_t s : pcm) spitze = std::max(spitze, std::abs(int{s}));
+  const int schwelle = std::max(64, spitze / 100);
+  const auto laut = [schwelle](std::int16_t s) {
+    return std::abs(int{s}) > schwelle;
+  };
+  const auto erster = std::find_if(pcm.begin(), pcm.end(), laut);
+  if (erster == pcm.end()) return;
+  const auto letzter = std::find_if(pcm.rbegin(), pcm.rend(), laut).base();
+  const std::ptrdiff_t vorlauf = klang.abtastrate / 20;   // 50 ms
+  const std::ptrdiff_t nachlauf = klang.abtastrate / 10;  // 100 ms
+  const auto anfang = erster - std::min(vorlauf, erster - pcm.begin());
+  const auto ende = letzter + std::min(nachlauf, pcm.end() - letzter);
+  pcm = std::vector<std::int16_t>(anfang, ende);
 }
 
 }  // namespace zv

@@ -17,4 +17,10 @@ struct Sprachklang {
 // then interpolated.
 Sprachklang Umgetastet(const Sprachklang& klang, int abtastrate);
 
+// Cuts the silence a voice puts at either end of `klang` down to a short
+// pause (50 ms before, 100 ms after): what lies below 1 % of the peak,
+// keeping a margin for soft onsets and fading ends. Leaves silence as it
+// is.
+void Stille_Kuerzen(Sprachklang& klang);
+
 }  // namespace zv
