@@ -7,6 +7,7 @@
 #   ZIEL/lang/*.bin       its language data (Debian's libttspico-data, from
 #                         the archive area non-free of the machine's mirror)
 #   ZIEL/LICENSE-motor, ZIEL/copyright-daten   their licences
+#   ZIEL/version          the engine package's version
 # Idempotent: what is there is kept.
 #   scripts/pico-holen.sh ZIEL
 set -eu
@@ -32,6 +33,7 @@ if [ ! -f "$ziel/svoxpico.wasm" ]; then
     mv "$ziel/npm/package/svoxpico.wasm" "$ziel/svoxpico.wasm.tmp"
     mv "$ziel/svoxpico.wasm.tmp" "$ziel/svoxpico.wasm"
 fi
+echo "$version" > "$ziel/version"
 
 if [ ! -d "$ziel/lang" ]; then
     daten=$("$skripte/debian-paket.sh" "$ziel/apt" libttspico-data bookworm non-free)

@@ -129,6 +129,9 @@ lame_quelle=$(scripts/debian-quelle.sh "$win/apt" lame)
 espeak_quelle=$(scripts/debian-quelle.sh "$win/apt-trixie" espeak-ng trixie)
 flite_quelle=$(scripts/debian-quelle.sh "$win/apt" flite)
 cld2_quelle=$(scripts/debian-quelle.sh "$win/apt" cld2)
+# The voice for German, French, Spanish and Italian: engine and language
+# data as the build fetched them (voicing/dienste/pico.cmake).
+pico="$wurzel/build-pico"
 # With a byte-order mark: every Notepad, also those before Windows 10
 # 1903, then reads it as UTF-8.
 { printf '\357\273\277'; crlf cli/LIESMICH.txt; } | sed -e "s/@VERSION@/$version/g" \
@@ -136,6 +139,7 @@ cld2_quelle=$(scripts/debian-quelle.sh "$win/apt" cld2)
     -e "s/@LAME@/$(basename "$lame_quelle" | sed 's/lame-//')/" \
     -e "s/@ESPEAK@/$(basename "$espeak_quelle" | sed 's/espeak-ng-//')/" \
     -e "s/@FLITE@/$(basename "$flite_quelle" | sed 's/flite-//')/" \
+    -e "s/@PICO@/$(cat "$pico/version")/" \
     > "$inhalt/LIESMICH.txt"
 crlf LICENSE > "$inhalt/LIZENZ.txt"
 crlf "$expat_quelle/COPYING" > "$inhalt/lizenzen/expat.txt"
@@ -143,10 +147,19 @@ crlf "$espeak_quelle/COPYING" > "$inhalt/lizenzen/espeak-ng.txt"
 crlf "$lame_quelle/COPYING" > "$inhalt/lizenzen/lame.txt"
 crlf "$flite_quelle/COPYING" > "$inhalt/lizenzen/flite.txt"
 crlf "$cld2_quelle/LICENSE" > "$inhalt/lizenzen/cld2.txt"
+crlf "$pico/LICENSE-motor" > "$inhalt/lizenzen/svox-pico.txt"
+crlf "$pico/copyright-daten" > "$inhalt/lizenzen/svox-pico-sprachdaten.txt"
 crlf /usr/share/doc/libz-mingw-w64-dev/copyright > "$inhalt/lizenzen/zlib.txt"
 crlf /usr/share/doc/mingw-w64-common/copyright > "$inhalt/lizenzen/mingw-w64-laufzeit.txt"
 crlf /usr/share/doc/gcc-mingw-w64-base/copyright > "$inhalt/lizenzen/gcc-laufzeit.txt"
+# The source with the licences of what the build fetches into the program.
+rm -rf "$win/quelltext-lizenzen"
+mkdir -p "$win/quelltext-lizenzen"
+cp "$pico/LICENSE-motor" "$win/quelltext-lizenzen/LIZENZ-svox-pico.txt"
+cp "$pico/copyright-daten" "$win/quelltext-lizenzen/LIZENZ-svox-pico-sprachdaten.txt"
 git archive --format=tar.gz --prefix="Zelvarin-Vertonung-$version/" \
+    --add-file="$win/quelltext-lizenzen/LIZENZ-svox-pico.txt" \
+    --add-file="$win/quelltext-lizenzen/LIZENZ-svox-pico-sprachdaten.txt" \
     -o "$inhalt/Zelvarin-Vertonung-$version-quelltext.tar.gz" HEAD
 rm -f "dist/$paketname.zip"
 (cd "$win/dist" && zip -qr -X "$wurzel/dist/$paketname.zip" "$paketname")

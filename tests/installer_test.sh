@@ -180,7 +180,8 @@ done
 pruefe "das Quelltextpaket der älteren Version ist fort" \
     test ! -e "$programm_ordner/Zelvarin-Vertonung-1.2-quelltext.tar.gz"
 for datei in Zelvarin-Vertonung.exe LIESMICH.txt LIZENZ.txt Deinstallieren.exe \
-    lizenzen/espeak-ng.txt Zelvarin-Vertonung-1.3-quelltext.tar.gz; do
+    lizenzen/espeak-ng.txt lizenzen/svox-pico.txt lizenzen/svox-pico-sprachdaten.txt \
+    Zelvarin-Vertonung-1.3-quelltext.tar.gz; do
     pruefe "$datei installiert" test -f "$programm_ordner/$datei"
 done
 for angabe in OriginalFilename FileDescription ProductVersion LegalCopyright \

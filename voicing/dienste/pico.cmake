@@ -9,6 +9,7 @@ enable_language(C)
 set(ZV_PICO_QUELLEN "${PROJECT_SOURCE_DIR}/build-pico" CACHE PATH
   "The folder of scripts/pico-holen.sh")
 if(NOT EXISTS "${ZV_PICO_QUELLEN}/svoxpico.wasm" OR
+   NOT EXISTS "${ZV_PICO_QUELLEN}/version" OR
    NOT EXISTS "${ZV_PICO_QUELLEN}/lang")
   execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/pico-holen.sh"
                           "${ZV_PICO_QUELLEN}" RESULT_VARIABLE pico_status)
@@ -39,7 +40,7 @@ target_include_directories(pico_motor SYSTEM PUBLIC "${pico_bau}"
 target_compile_definitions(pico_motor PUBLIC WASM_RT_MEMCHECK_SIGNAL_HANDLER=0)
 # Generated code: optimised in every build, without the sanitizers (its
 # memory is one block the checks above guard) and without warnings.
-target_compile_options(pico_motor PRIVATE -O2 -w -fno-sanitize=all)
+target_compile_options(pico_motor PRIVATE -O2 -g0 -w -fno-sanitize=all)
 set_target_properties(pico_motor PROPERTIES C_STANDARD 11)
 
 # The language files, each gzip-compressed by itself.
@@ -72,9 +73,12 @@ foreach(datei ${pico_dateien})
     "      {\"${name}\", Stueck(zv_pico_${nummer}, zv_pico_${nummer}_ende)},\n")
   math(EXPR nummer "${nummer} + 1")
 endforeach()
-set(ZV_PICO_EINGEBETTET "${pico_bau}/pico_daten_eingebettet.cc")
+set(ZV_PICO_EINGEBETTET "${pico_bau}/pico_daten_eingebettet.cc"
+  "${pico_bau}/pico_daten_bytes.c")
 configure_file("${CMAKE_CURRENT_SOURCE_DIR}/pico_daten_eingebettet.cc.in"
-  "${ZV_PICO_EINGEBETTET}" @ONLY)
+  "${pico_bau}/pico_daten_eingebettet.cc" @ONLY)
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/pico_daten_bytes.c.in"
+  "${pico_bau}/pico_daten_bytes.c" @ONLY)
 add_custom_target(pico_daten DEPENDS ${pico_gz})
-set_source_files_properties("${ZV_PICO_EINGEBETTET}" PROPERTIES
+set_source_files_properties("${pico_bau}/pico_daten_bytes.c" PROPERTIES
   OBJECT_DEPENDS "${pico_gz}")
