@@ -3,9 +3,13 @@
 # speech recogniser standing in for the listener: voices a list of common
 # English words through the built program (-s offline), decodes the MP3s
 # and lets pocketsphinx pick each recording's word out of a closed set (the
-# recogniser's 5,000 most frequent words and the list). Prints how many
-# were recognised, beside the figure for espeak-ng's English (the engine's
-# own command, encoded to MP3 as the program did before the English voice).
+# recogniser's 5,000 most frequent words and the list) and, harder, out of
+# its whole vocabulary (open: its language model, 130,000 words). Prints
+# how many were recognised, beside the figures for espeak-ng's English
+# (the engine's own command, encoded to MP3 as the program did before the
+# English voice) and for the engine of the program's German, French,
+# Spanish and Italian voice speaking English (its en-US data, through
+# zv_pico_sprechen; Linux only), as a figure for that engine.
 #   bench/verstaendlichkeit.sh [linux|windows] [wortliste]
 set -eu
 cd "$(dirname "$0")/.."
@@ -39,7 +43,8 @@ awk 'NR == FNR { w[$1] = 1; next } { n = $1; sub(/\(.*/, "", n); if (n in w) pri
     echo ";"
 } > "$arbeit/wort.gram"
 
-# Recognises $1/<word>.mp3 for each word of the list; prints "right/all".
+# Recognises $1/<word>.mp3 for each word of the list; prints "right/all"
+# for the closed set, then for the open vocabulary.
 erkennen() {
     mkdir -p "$1/wav"
     : > "$1/ctl"
@@ -50,9 +55,17 @@ erkennen() {
     pocketsphinx_batch -hmm "$modell/en-us" -dict "$arbeit/menge.dict" \
         -jsgf "$arbeit/wort.gram" -ctl "$1/ctl" -cepdir "$1/wav" -cepext .wav \
         -adcin yes -adchdr 44 -hyp "$1/hyp" >/dev/null 2>&1
-    # A line of the result: "word (utterance score)".
+    pocketsphinx_batch -hmm "$modell/en-us" -dict "$modell/cmudict-en-us.dict" \
+        -lm "$modell/en-us.lm.bin" -ctl "$1/ctl" -cepdir "$1/wav" -cepext .wav \
+        -adcin yes -adchdr 44 -hyp "$1/hyp-offen" >/dev/null 2>&1
+    # A line of the result: "word (utterance score)"; the open vocabulary
+    # counts only the word alone, whatever case.
     awk '{ n = split($0, t, "("); split(t[n], u, " "); if ($1 == u[1]) r++ }
          END { printf "%d/%d", r, NR }' "$1/hyp"
+    printf ' | '
+    awk '{ n = split($0, t, "("); split(t[n], u, " ");
+           if (NF == 2 && tolower($1) == tolower(u[1])) r++ }
+         END { printf "%d/%d", r, NR }' "$1/hyp-offen"
 }
 
 # espeak-ng's English as the program made it before: 22050 Hz, 64 kbit/s.
@@ -80,9 +93,16 @@ if [ "$art" = windows ]; then
     programm="Windows-Programm unter Wine"
 else
     cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build build-bench --target Zelvarin-Vertonung >/dev/null
+    cmake --build build-bench --target Zelvarin-Vertonung zv_pico_sprechen >/dev/null
     (cd "$arbeit/lauf" && "$wurzel/build-bench/cli/Zelvarin-Vertonung" -s offline W.vok2 >/dev/null)
     programm="Linux-Programm"
+    mkdir -p "$arbeit/pico-nummern" "$arbeit/pico"
+    build-bench/bench/zv_pico_sprechen en-US build-pico/lang "$liste" "$arbeit/pico-nummern"
+    i=1
+    while read -r wort; do
+        cp "$arbeit/pico-nummern/$i.mp3" "$arbeit/pico/$wort.mp3"
+        i=$((i + 1))
+    done < "$liste"
 fi
 i=1
 while read -r wort; do
@@ -90,7 +110,10 @@ while read -r wort; do
     i=$((i + 1))
 done < "$liste"
 
-echo "| voice | recognised |"
-echo "|---|---:|"
+echo "| voice | recognised, closed set | recognised, open vocabulary |"
+echo "|---|---:|---:|"
 echo "| espeak-ng English (before) | $(erkennen "$arbeit/espeak") |"
 echo "| offline voice, $programm | $(erkennen "$arbeit/programm") |"
+if [ -d "$arbeit/pico" ]; then
+    echo "| the de/fr/es/it voice's engine with its en-US data | $(erkennen "$arbeit/pico") |"
+fi

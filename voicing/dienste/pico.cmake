@@ -35,6 +35,10 @@ add_library(pico_motor STATIC "${pico_bau}/svoxpico.c"
   "${WASM2C_LAUFZEIT}/wasm-rt-impl.c")
 target_include_directories(pico_motor SYSTEM PUBLIC "${pico_bau}"
   "${WASM2C_LAUFZEIT}")
+if(WIN32)
+  target_include_directories(pico_motor SYSTEM PRIVATE
+    "${PROJECT_SOURCE_DIR}/cmake/mingw-alloca")
+endif()
 # Every memory access is checked in the code rather than by a signal
 # handler: the tool installs none, and the same code runs on Windows.
 target_compile_definitions(pico_motor PUBLIC WASM_RT_MEMCHECK_SIGNAL_HANDLER=0)

@@ -1,5 +1,3 @@
-#include "voicing/dienste/pico_stimme.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
