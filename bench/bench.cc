@@ -298,7 +298,7 @@ void Offline_Teil() {
   std::cout << "\n### Offline voice (synthesis + MP3 encoding)\n\n"
                "| language | words | median ms/word | p90 ms/word |\n"
                "|---|---:|---:|---:|\n";
-  for (const char* sprache : {"en", "de", "fr", "es"}) {
+  for (const char* sprache : {"en", "de", "fr", "es", "it", "la"}) {
     std::vector<double> ms;
     Offline_Sprechen("warm up", sprache);
     for (const std::string& wort : Woerter(sprache, 300)) {

@@ -7,9 +7,10 @@ Each HYP is pocketsphinx_batch's output for the list's recordings 1, 2, …
 decoded as free phone sequences with the US English acoustic model. The
 reference for each word is espeak-ng's phoneme transcription in SPRACHE
 (IPA), mapped to the nearest US English phones. Prints one Markdown row
-per NAME: the phone error rate (edits / reference phones) and the broad
+per NAME: the phone error rate (edits / reference phones), the broad
 class error rate (vowel, stop, affricate, fricative, nasal, liquid,
-glide), lower is closer to the word.
+glide), lower is closer to the word, and, against the last NAME, on how
+many words its class sequence came closer and on how many farther.
 """
 import subprocess
 import sys
@@ -23,7 +24,8 @@ IPA = {
     "ø": ["ER"], "œ": ["ER"], "œ̃": ["ER"], "ɚ": ["ER"],
     "o": ["OW"], "oʊ": ["OW"], "əʊ": ["OW"], "ɔ": ["AO"], "ɔ̃": ["AO"],
     "ɒ": ["AO"], "u": ["UW"], "ʊ": ["UH"],
-    "aʊ": ["AW"], "aɪ": ["AY"], "ɔʏ": ["OY"], "ɔɪ": ["OY"],
+    "aʊ": ["AW"], "aɪ": ["AY"], "ɔʏ": ["OY"], "ɔɪ": ["OY"], "ɔø": ["OY"],
+    "aɪə": ["AY", "ER"], "eə": ["EH", "R"], "əl": ["AH", "L"],
     "p": ["P"], "b": ["B"], "t": ["T"], "d": ["D"], "k": ["K"],
     "ɡ": ["G"], "g": ["G"], "β": ["B"], "ɣ": ["G"],
     "f": ["F"], "v": ["V"], "s": ["S"], "z": ["Z"], "ʃ": ["SH"],
@@ -88,16 +90,25 @@ def main():
         woerter = [w.strip() for w in datei if w.strip()]
     refs = [referenz(sprache, w) for w in woerter]
     laenge = sum(len(r) for r in refs)
+    stimmen = []
     for angabe in sys.argv[3:]:
         name, pfad = angabe.split("=", 1)
         hyp = hypothesen(pfad)
-        laut = klasse = 0
+        laut, klasse = [], []
         for i, ref in enumerate(refs, 1):
             h = hyp.get(i, [])
-            laut += abstand(ref, h)
-            klasse += abstand([KLASSE[x] for x in ref], [KLASSE[x] for x in h])
+            laut.append(abstand(ref, h))
+            klasse.append(abstand([KLASSE[x] for x in ref],
+                                  [KLASSE[x] for x in h]))
+        stimmen.append((name, laut, klasse))
+    bezug = stimmen[-1][2]
+    for name, laut, klasse in stimmen:
+        naeher = sum(a < b for a, b in zip(klasse, bezug))
+        ferner = sum(a > b for a, b in zip(klasse, bezug))
+        vergleich = "" if klasse is bezug else f"{naeher} / {ferner}"
         print(f"| {sprache} | {name} | {len(woerter)} | "
-              f"{100 * laut / laenge:.1f} % | {100 * klasse / laenge:.1f} % |")
+              f"{100 * sum(laut) / laenge:.1f} % | "
+              f"{100 * sum(klasse) / laenge:.1f} % | {vergleich} |")
 
 
 main()

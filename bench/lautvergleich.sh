@@ -41,8 +41,8 @@ dekodieren() {
         -cepext .wav -adcin yes -adchdr 44 -hyp "$1/hyp" >/dev/null 2>&1
 }
 
-echo "| language | voice | words | phone error rate | class error rate |"
-echo "|---|---|---:|---:|---:|"
+echo "| language | voice | words | phone error rate | class error rate | words closer / farther than espeak-ng |"
+echo "|---|---|---:|---:|---:|---:|"
 for sprache in "$@"; do
     liste="$wurzel/bench/daten/woerter-$sprache.txt"
     a="$arbeit/$sprache"

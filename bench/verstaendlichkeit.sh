@@ -8,8 +8,9 @@
 # how many were recognised, beside the figures for espeak-ng's English
 # (the engine's own command, encoded to MP3 as the program did before the
 # English voice) and for the engine of the program's German, French,
-# Spanish and Italian voice speaking English (its en-US data, through
-# zv_pico_sprechen; Linux only), as a figure for that engine.
+# Spanish and Italian voice speaking English (its en-US and en-GB data,
+# through zv_pico_sprechen; Linux only), as a figure for that engine and
+# to see whether its British voice would serve British forms better.
 #   bench/verstaendlichkeit.sh [linux|windows] [wortliste]
 set -eu
 cd "$(dirname "$0")/.."
@@ -96,13 +97,15 @@ else
     cmake --build build-bench --target Zelvarin-Vertonung zv_pico_sprechen >/dev/null
     (cd "$arbeit/lauf" && "$wurzel/build-bench/cli/Zelvarin-Vertonung" -s offline W.vok2 >/dev/null)
     programm="Linux-Programm"
-    mkdir -p "$arbeit/pico-nummern" "$arbeit/pico"
-    build-bench/bench/zv_pico_sprechen en-US build-pico/lang "$liste" "$arbeit/pico-nummern"
-    i=1
-    while read -r wort; do
-        cp "$arbeit/pico-nummern/$i.mp3" "$arbeit/pico/$wort.mp3"
-        i=$((i + 1))
-    done < "$liste"
+    for pico in en-US en-GB; do
+        mkdir -p "$arbeit/$pico-nummern" "$arbeit/$pico"
+        build-bench/bench/zv_pico_sprechen "$pico" build-pico/lang "$liste" "$arbeit/$pico-nummern"
+        i=1
+        while read -r wort; do
+            cp "$arbeit/$pico-nummern/$i.mp3" "$arbeit/$pico/$wort.mp3"
+            i=$((i + 1))
+        done < "$liste"
+    done
 fi
 i=1
 while read -r wort; do
@@ -114,6 +117,8 @@ echo "| voice | recognised, closed set | recognised, open vocabulary |"
 echo "|---|---:|---:|"
 echo "| espeak-ng English (before) | $(erkennen "$arbeit/espeak") |"
 echo "| offline voice, $programm | $(erkennen "$arbeit/programm") |"
-if [ -d "$arbeit/pico" ]; then
-    echo "| the de/fr/es/it voice's engine with its en-US data | $(erkennen "$arbeit/pico") |"
-fi
+for pico in en-US en-GB; do
+    if [ -d "$arbeit/$pico" ]; then
+        echo "| the de/fr/es/it voice's engine with its $pico data | $(erkennen "$arbeit/$pico") |"
+    fi
+done

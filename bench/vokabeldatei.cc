@@ -74,6 +74,14 @@ std::vector<std::string> Woerter(const std::string& sprache,
        {"perro", "gato", "queso", "calle", "hermoso", "desayuno", "puente",
         "saludar", "alegre", "¿Dónde está la estación?", "gracias", "ventana",
         "biblioteca", "paraguas", "ayer"}},
+      {"it",
+       {"cane", "gatto", "formaggio", "strada", "bello", "colazione", "ponte",
+        "salutare", "allegro", "Dov'è la stazione?", "grazie", "finestra",
+        "biblioteca", "ombrello", "ieri"}},
+      {"la",
+       {"canis", "feles", "caseus", "via", "pulcher", "ientaculum", "pons",
+        "salutare", "laetus", "Ubi est statio?", "gratias", "fenestra",
+        "bibliotheca", "umbraculum", "heri"}},
   };
   const auto& liste = kWoerter.at(sprache);
   std::vector<std::string> woerter;

@@ -14,7 +14,7 @@ namespace zv::bench {
 std::string Vokabeldatei(std::size_t eintraege, bool verlinkt = false);
 
 // `anzahl` typical words or short phrases of language `sprache` ("en",
-// "de", "fr" or "es").
+// "de", "fr", "es", "it" or "la").
 std::vector<std::string> Woerter(const std::string& sprache,
                                  std::size_t anzahl);
 

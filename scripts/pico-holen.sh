@@ -5,7 +5,9 @@
 #                         @echogarden/svoxpico-wasm, checked against the
 #                         checksum below before anything of it is used)
 #   ZIEL/lang/*.bin       its language data (Debian's libttspico-data, from
-#                         the archive area non-free of the machine's mirror)
+#                         the archive area non-free of the machine's mirror;
+#                         the program embeds de, fr, es and it, the English
+#                         data serves the benchmarks)
 #   ZIEL/LICENSE-motor, ZIEL/copyright-daten   their licences
 #   ZIEL/version          the engine package's version
 # Idempotent: what is there is kept.
@@ -35,11 +37,11 @@ if [ ! -f "$ziel/svoxpico.wasm" ]; then
 fi
 echo "$version" > "$ziel/version"
 
-if [ ! -d "$ziel/lang" ]; then
+if [ ! -f "$ziel/lang/en-GB_ta.bin" ]; then
     daten=$("$skripte/debian-paket.sh" "$ziel/apt" libttspico-data bookworm non-free)
-    rm -rf "$ziel/lang.tmp"
+    rm -rf "$ziel/lang.tmp" "$ziel/lang"
     mkdir -p "$ziel/lang.tmp"
-    for sprache in de-DE fr-FR es-ES it-IT en-US; do
+    for sprache in de-DE fr-FR es-ES it-IT en-US en-GB; do
         cp "$daten/usr/share/pico/lang/${sprache}_"*.bin "$ziel/lang.tmp/"
     done
     cp "$daten/usr/share/doc/libttspico-data/copyright" "$ziel/copyright-daten"

@@ -252,7 +252,9 @@ done
 wie_explorer "$arbeit/anderswo" "$entfernen" "$datei"
 pruefe "Vertonungslinks entfernen: Bemerkung wie vorher" \
     grep -qF '<bemerkung>Tier</bemerkung>' "$datei"
-pruefe "die eingebaute Stimme wurde ausgepackt" test -d "$lokal/Zelvarin-Vertonung"
+# French speaks from the data inside the program: nothing is unpacked.
+pruefe "Französisch ohne Internet packt nichts aus" \
+    sh -c "! ls -d '$lokal/Zelvarin-Vertonung/'*/espeak-ng-data >/dev/null 2>&1"
 
 # --- A school server's share and a folder past 260 characters -----------------
 # Wine maps \\SERVER\SHARE to dosdevices/unc/SERVER/SHARE. Explorer hands

@@ -10,7 +10,7 @@ set(ZV_PICO_QUELLEN "${PROJECT_SOURCE_DIR}/build-pico" CACHE PATH
   "The folder of scripts/pico-holen.sh")
 if(NOT EXISTS "${ZV_PICO_QUELLEN}/svoxpico.wasm" OR
    NOT EXISTS "${ZV_PICO_QUELLEN}/version" OR
-   NOT EXISTS "${ZV_PICO_QUELLEN}/lang")
+   NOT EXISTS "${ZV_PICO_QUELLEN}/lang/en-GB_ta.bin")
   execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/pico-holen.sh"
                           "${ZV_PICO_QUELLEN}" RESULT_VARIABLE pico_status)
   if(NOT pico_status EQUAL 0)

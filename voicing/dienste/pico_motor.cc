@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -34,8 +35,11 @@ constexpr std::uint32_t kArbeitsspeicher = 3 * 1024 * 1024;
 // The sandbox never grows past this: a damaged file can't make the engine
 // take the computer's memory.
 constexpr std::uint64_t kHoechstspeicher = 256ull * 1024 * 1024;
-// What one text may give at most: ten minutes of speech.
+// What one text may give at most: ten minutes of speech, and calls to the
+// engine (a text of a page takes some thousands): an engine that loops
+// can't hang the run.
 constexpr std::size_t kHoechstSamples = 10u * 60u * Pico_Motor::kAbtastrate;
+constexpr std::size_t kHoechstSchritte = 1000000;
 
 // Error numbers as the engine's C library knows them.
 constexpr std::uint32_t kEacces = 2;
@@ -251,7 +255,12 @@ Sprachklang Pico_Motor::Sprechen(std::string_view text) {
   constexpr std::size_t kStueck = 1024;  // text per call, below the buffer
   const wasm_rt_trap_t falle = Im_Motor([&] {
     std::size_t gegeben = 0;
+    std::size_t schritte = 0;
     while (gegeben < eingabe.size()) {
+      if (++schritte > kHoechstSchritte) {
+        fehler = "der Sprachmotor kommt zu keinem Ende";
+        return;
+      }
       const std::size_t stueck = std::min(kStueck, eingabe.size() - gegeben);
       z.Schreiben(z.puffer, eingabe.data() + gegeben, stueck);
       const std::int32_t status = Vorzeichen(Z_svoxpicoZ_pico_putTextUtf8(
@@ -277,6 +286,10 @@ Sprachklang Pico_Motor::Sprechen(std::string_view text) {
         }
         if (klang.pcm.size() > kHoechstSamples) {
           fehler = "die Aufnahme wird zu lang";
+          return;
+        }
+        if (++schritte > kHoechstSchritte) {
+          fehler = "der Sprachmotor kommt zu keinem Ende";
           return;
         }
       }
@@ -398,7 +411,7 @@ u32 Z_wasi_snapshot_preview1Z_fd_read(Z_wasi_snapshot_preview1_instance_t* w,
     const std::uint64_t rest = ort < inhalt.size() ? inhalt.size() - ort : 0;
     const auto n =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(laenge, rest));
-    std::memcpy(z.Zeiger(ziel), inhalt.data() + ort, n);
+    if (n > 0) std::memcpy(z.Zeiger(ziel), inhalt.data() + ort, n);
     datei->second.ort += n;
     summe += n;
     if (n < laenge) break;
@@ -420,7 +433,10 @@ u32 Z_wasi_snapshot_preview1Z_fd_seek(Z_wasi_snapshot_preview1_instance_t* w,
   if (woher == 2) {
     basis = static_cast<std::int64_t>(datei->second.inhalt->size());
   }
-  if (woher > 2 || versatz < -basis) return zv::kEinval;
+  if (woher > 2 || versatz < -basis ||
+      versatz > std::numeric_limits<std::int64_t>::max() - basis) {
+    return zv::kEinval;
+  }
   if (!z.Innen(neuer_ort, 8)) return zv::kEfault;
   const auto ort = static_cast<std::uint64_t>(basis + versatz);
   datei->second.ort = ort;
