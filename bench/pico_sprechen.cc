@@ -2,8 +2,9 @@
 // Spanish and Italian, as the program does (silence cut, MP3 at 16 kHz),
 // but with the language data of any language from a folder: so that a
 // measure can set the engine's English beside the other voices' English.
-//   zv_pico_sprechen SPRACHE DATENORDNER WORTLISTE ZIELORDNER
-// writes ZIELORDNER/1.mp3, 2.mp3, … in the list's order.
+//   zv_pico_sprechen SPRACHE DATENORDNER WORTLISTE ZIELORDNER [KBITS]
+// writes ZIELORDNER/1.mp3, 2.mp3, … in the list's order, at the program's
+// bit rate or at KBITS kbit/s.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,11 +30,12 @@ std::string Lesen(const fs::path& pfad) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
+  if (argc != 5 && argc != 6) {
     std::cerr << "Aufruf: zv_pico_sprechen SPRACHE DATENORDNER WORTLISTE "
-                 "ZIELORDNER\n";
+                 "ZIELORDNER [KBITS]\n";
     return 2;
   }
+  const int kbits = argc == 6 ? std::stoi(argv[5]) : zv::kMp3Kbits;
   const std::string sprache = argv[1];
   const fs::path daten = argv[2];
   try {
@@ -55,7 +57,7 @@ int main(int argc, char** argv) {
       zv::Stille_Kuerzen(klang);
       std::ofstream(fs::path(argv[4]) / (std::to_string(++nummer) + ".mp3"),
                     std::ios::binary)
-          << zv::Mp3_Kodieren(klang);
+          << zv::Mp3_Kodieren(klang, kbits);
     }
   } catch (const zv::Fehler& f) {
     std::cerr << f.what() << "\n";

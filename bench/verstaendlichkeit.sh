@@ -64,8 +64,8 @@ erkennen() {
     awk '{ n = split($0, t, "("); split(t[n], u, " "); if ($1 == u[1]) r++ }
          END { printf "%d/%d", r, NR }' "$1/hyp"
     printf ' | '
-    awk '{ n = split($0, t, "("); split(t[n], u, " ");
-           if (NF == 2 && tolower($1) == tolower(u[1])) r++ }
+    awk '{ n = split($0, t, "("); split(t[n], u, " "); k = split(t[1], h, " ");
+           if (k == 1 && tolower(h[1]) == tolower(u[1])) r++ }
          END { printf "%d/%d", r, NR }' "$1/hyp-offen"
 }
 
@@ -97,9 +97,14 @@ else
     cmake --build build-bench --target Zelvarin-Vertonung zv_pico_sprechen >/dev/null
     (cd "$arbeit/lauf" && "$wurzel/build-bench/cli/Zelvarin-Vertonung" -s offline W.vok2 >/dev/null)
     programm="Linux-Programm"
-    for pico in en-US en-GB; do
+    # Its data at the program's bit rate, and the American at lower rates.
+    for pico in en-US en-GB en-US-48 en-US-32; do
+        kbits=""
+        case $pico in en-US-*) kbits=${pico#en-US-} ;; esac
         mkdir -p "$arbeit/$pico-nummern" "$arbeit/$pico"
-        build-bench/bench/zv_pico_sprechen "$pico" build-pico/lang "$liste" "$arbeit/$pico-nummern"
+        # shellcheck disable=SC2086
+        build-bench/bench/zv_pico_sprechen "${pico%-[0-9]*}" build-pico/lang "$liste" \
+            "$arbeit/$pico-nummern" $kbits
         i=1
         while read -r wort; do
             cp "$arbeit/$pico-nummern/$i.mp3" "$arbeit/$pico/$wort.mp3"
@@ -117,8 +122,12 @@ echo "| voice | recognised, closed set | recognised, open vocabulary |"
 echo "|---|---:|---:|"
 echo "| espeak-ng English (before) | $(erkennen "$arbeit/espeak") |"
 echo "| offline voice, $programm | $(erkennen "$arbeit/programm") |"
-for pico in en-US en-GB; do
+for pico in en-US en-GB en-US-48 en-US-32; do
     if [ -d "$arbeit/$pico" ]; then
-        echo "| the de/fr/es/it voice's engine with its $pico data | $(erkennen "$arbeit/$pico") |"
+        case $pico in
+            en-US-*) was="en-US data at ${pico#en-US-} kbit/s" ;;
+            *) was="$pico data" ;;
+        esac
+        echo "| the de/fr/es/it voice's engine with its $was | $(erkennen "$arbeit/$pico") |"
     fi
 done

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The offline voice of the Windows program under Wine: voices a file of N
-# entries (default 300) with -s offline in English (the built-in natural
-# voice) and then twice in German (espeak-ng, the first time with its data
-# still to unpack), and prints the time per entry.
+# entries (default 300) with -s offline in English and German (the
+# built-in natural voices) and then twice in Latin (espeak-ng, the first
+# time with its data still to unpack), and prints the time per entry.
 #   bench/windows-offline.sh [N]
 set -eu
 cd "$(dirname "$0")/.."
@@ -43,8 +43,10 @@ nochmal() {
 }
 messen "English" en
 nochmal
-messen "German, first run (unpacks espeak-ng's data)" de
+messen "German (its natural voice, data inside the program)" de
 nochmal
-messen "German, second run" de
+messen "Latin, first run (unpacks espeak-ng's data)" la
+nochmal
+messen "Latin, second run" la
 "$wine64" reg add 'HKCU\Volatile Environment' /v LOCALAPPDATA \
     /d 'C:\users\'"$(whoami)"'\AppData\Local' /f >/dev/null 2>&1

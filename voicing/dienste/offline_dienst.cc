@@ -399,9 +399,8 @@ Sprachklang Offline_Sprechen(std::string_view text, std::string_view sprache) {
   return Espeak_Sprechen(text, sprache);
 }
 
-std::string Mp3_Kodieren(const Sprachklang& klang) {
+std::string Mp3_Kodieren(const Sprachklang& klang, int kbits) {
   const std::vector<std::int16_t>& pcm = klang.pcm;
-  constexpr int kbits = 64;
   std::unique_ptr<lame_global_flags, Lame_Loeschen> lame(lame_init());
   if (!lame) throw Fehler("Der MP3-Kodierer kann nicht gestartet werden.");
   lame_global_flags* g = lame.get();

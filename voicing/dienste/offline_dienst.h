@@ -44,9 +44,11 @@ inline constexpr int kAbtastratePico = 16000;      // de, fr, es, it
 // has letters of another script.
 Sprachklang Offline_Sprechen(std::string_view text, std::string_view sprache);
 
-// `klang` as a mono MP3 file at its own sample rate and 64 kbit/s CBR
-// (lower rates cost the English voice recognised words: bench/), beginning
-// with an info frame that gives players the exact length.
-std::string Mp3_Kodieren(const Sprachklang& klang);
+// `klang` as a mono MP3 file at its own sample rate and `kbits` kbit/s
+// CBR (lower rates than 64 cost the natural voices recognised words:
+// bench/), beginning with an info frame that gives players the exact
+// length.
+inline constexpr int kMp3Kbits = 64;
+std::string Mp3_Kodieren(const Sprachklang& klang, int kbits = kMp3Kbits);
 
 }  // namespace zv
