@@ -48,10 +48,19 @@ std::string Daten_Rat() {
 #endif
 }
 
+// True for a combining mark (an accent typed after its letter, as some
+// keyboards and systems store "ñ"): it belongs to the letter before it.
+bool Ist_Kombinierend(char32_t z) {
+  return (z >= 0x300 && z <= 0x36F) || (z >= 0x1AB0 && z <= 0x1AFF) ||
+         (z >= 0x1DC0 && z <= 0x1DFF) || (z >= 0x20D0 && z <= 0x20FF) ||
+         (z >= 0xFE20 && z <= 0xFE2F);
+}
+
 // True for a letter or digit, which a working voice never leaves silent:
 // ASCII letters and digits, and the letters of the other scripts (not
-// punctuation, symbols or emoji).
+// punctuation, symbols, emoji or combining marks).
 bool Ist_Sprechbar(char32_t z) {
+  if (Ist_Kombinierend(z)) return false;
   return (z >= '0' && z <= '9') || (z >= 'A' && z <= 'Z') ||
          (z >= 'a' && z <= 'z') ||
          (z >= 0xC0 && z <= 0x1FFF && z != 0xD7 && z != 0xF7) ||

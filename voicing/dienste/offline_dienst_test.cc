@@ -93,6 +93,14 @@ TEST(Offline_Stimme, PicoLiestAkzenteUndFremdeSchriften) {
   EXPECT_GT(Effektivwert(Dekodieren(Mp3_Kodieren(fremd)).pcm), 300.0);
   EXPECT_GT(laenge("das Wort Москва heißt Moskau", "de"),
             laenge("das Wort heißt Moskau", "de") + kAbtastratePico / 4);
+  // An accent typed after its letter (a combining mark, as some systems
+  // store "ñ") belongs to that letter: never a stretch of its own that no
+  // voice can say.
+  for (const char* sprache : {"es", "en"}) {
+    for (const char* text : {"Nin\u0303o", "x\u0327\u030c"}) {
+      EXPECT_GT(laenge(text, sprache), kAbtastratePico / 4) << sprache;
+    }
+  }
   // Switching languages in one run loads the other language's data.
   for (const char* sprache : {"de", "fr", "de", "it", "es"}) {
     EXPECT_GT(laenge("uno due tre", sprache), kAbtastratePico / 2) << sprache;

@@ -36,10 +36,10 @@ constexpr std::uint32_t kArbeitsspeicher = 3 * 1024 * 1024;
 // take the computer's memory.
 constexpr std::uint64_t kHoechstspeicher = 256ull * 1024 * 1024;
 // What one text may give at most: ten minutes of speech, and calls to the
-// engine (a text of a page takes some thousands): an engine that loops
-// can't hang the run.
+// engine in a row that neither take text nor give audio (a few hundred
+// is usual): an engine that loops can't hang the run.
 constexpr std::size_t kHoechstSamples = 10u * 60u * Pico_Motor::kAbtastrate;
-constexpr std::size_t kHoechstSchritte = 1000000;
+constexpr std::size_t kHoechstLeerlauf = 100000;
 
 // Error numbers as the engine's C library knows them.
 constexpr std::uint32_t kEacces = 2;
@@ -255,12 +255,14 @@ Sprachklang Pico_Motor::Sprechen(std::string_view text) {
   constexpr std::size_t kStueck = 1024;  // text per call, below the buffer
   const wasm_rt_trap_t falle = Im_Motor([&] {
     std::size_t gegeben = 0;
-    std::size_t schritte = 0;
+    std::size_t leerlauf = 0;
+    const auto leer = [&](bool ertrag) {
+      leerlauf = ertrag ? 0 : leerlauf + 1;
+      if (leerlauf <= kHoechstLeerlauf) return false;
+      fehler = "der Sprachmotor kommt zu keinem Ende";
+      return true;
+    };
     while (gegeben < eingabe.size()) {
-      if (++schritte > kHoechstSchritte) {
-        fehler = "der Sprachmotor kommt zu keinem Ende";
-        return;
-      }
       const std::size_t stueck = std::min(kStueck, eingabe.size() - gegeben);
       z.Schreiben(z.puffer, eingabe.data() + gegeben, stueck);
       const std::int32_t status = Vorzeichen(Z_svoxpicoZ_pico_putTextUtf8(
@@ -272,6 +274,7 @@ Sprachklang Pico_Motor::Sprechen(std::string_view text) {
         return;
       }
       gegeben += static_cast<std::size_t>(genommen);
+      if (leer(genommen > 0)) return;
       // What the text so far gives, until the engine wants more text.
       std::int32_t schritt = kSchrittWeiter;
       while (schritt == kSchrittWeiter) {
@@ -288,10 +291,7 @@ Sprachklang Pico_Motor::Sprechen(std::string_view text) {
           fehler = "die Aufnahme wird zu lang";
           return;
         }
-        if (++schritte > kHoechstSchritte) {
-          fehler = "der Sprachmotor kommt zu keinem Ende";
-          return;
-        }
+        if (leer(bytes > 0)) return;
       }
       if (schritt != kSchrittFertig) {
         fehler = z.Meldung(schritt);
