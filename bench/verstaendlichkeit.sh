@@ -98,7 +98,7 @@ else
     (cd "$arbeit/lauf" && "$wurzel/build-bench/cli/Zelvarin-Vertonung" -s offline W.vok2 >/dev/null)
     programm="Linux-Programm"
     # Its data at the program's bit rate, and the American at lower rates.
-    for pico in en-US en-GB en-US-48 en-US-32; do
+    for pico in en-US en-GB en-US-48 en-US-96; do
         kbits=""
         case $pico in en-US-*) kbits=${pico#en-US-} ;; esac
         mkdir -p "$arbeit/$pico-nummern" "$arbeit/$pico"
@@ -122,7 +122,7 @@ echo "| voice | recognised, closed set | recognised, open vocabulary |"
 echo "|---|---:|---:|"
 echo "| espeak-ng English (before) | $(erkennen "$arbeit/espeak") |"
 echo "| offline voice, $programm | $(erkennen "$arbeit/programm") |"
-for pico in en-US en-GB en-US-48 en-US-32; do
+for pico in en-US en-GB en-US-48 en-US-96; do
     if [ -d "$arbeit/$pico" ]; then
         case $pico in
             en-US-*) was="en-US data at ${pico#en-US-} kbit/s" ;;
