@@ -12,6 +12,7 @@
 #include "system/fehler.h"
 #include "system/konsole.h"
 #include "system/utf8.h"
+#include "voicing/dienste/akzente.h"
 #include "voicing/dienste/flite_stimme.h"
 #include "voicing/dienste/pico_daten.h"
 #include "voicing/dienste/pico_stimme.h"
@@ -391,7 +392,9 @@ Sprachklang Latein_Sprechen(std::string_view text,
 
 }  // namespace
 
-Sprachklang Offline_Sprechen(std::string_view text, std::string_view sprache) {
+Sprachklang Offline_Sprechen(std::string_view roh, std::string_view sprache) {
+  // "n" and a combining tilde as the "ñ" that the voices read.
+  const std::string text = Akzente_Zusammensetzen(roh);
   if (Englische_Stimme_Spricht(sprache)) {
     return Latein_Sprechen(text,
                            {"Die englische Offline-Stimme", sprache, true,

@@ -9,6 +9,7 @@
 
 #include "system/fehler.h"
 #include "tests/mp3_dekodieren.h"
+#include "voicing/dienste/akzente.h"
 #include "voicing/mp3.h"
 
 namespace zv {
@@ -100,6 +101,21 @@ TEST(Offline_Stimme, PicoLiestAkzenteUndFremdeSchriften) {
     for (const char* text : {"Nin\u0303o", "x\u0327\u030c"}) {
       EXPECT_GT(laenge(text, sprache), kAbtastratePico / 4) << sprache;
     }
+  }
+  // Letter and accent are put together where they make one letter, so
+  // the voice says "Niño", not "Nino".
+  const std::pair<const char*, const char*> faelle[] = {
+      {"e\u0301te\u0301", "été"},
+      {"Z\u030C", "Ž"},
+      {"x\u0301", "x\u0301"},
+      {"\u0301a", "\u0301a"},
+      {"n\u0303\u0303", "ñ\u0303"},
+      {"ñ", "ñ"},
+      {"a", "a"},
+      {"", ""},
+  };
+  for (const auto& [eingabe, erwartet] : faelle) {
+    EXPECT_EQ(Akzente_Zusammensetzen(eingabe), erwartet) << eingabe;
   }
   // Switching languages in one run loads the other language's data.
   for (const char* sprache : {"de", "fr", "de", "it", "es"}) {
