@@ -29,8 +29,15 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory "${pico_bau}"
   COMMAND ${WASM2C} "${ZV_PICO_QUELLEN}/svoxpico.wasm" -n svoxpico
           -o "${pico_bau}/svoxpico.c"
+  # Every memory access of the engine goes through a small checked load or
+  # store; GCC leaves them as calls in its big functions, which cost up to
+  # a quarter of the speaking time. They are made to be inlined (and the
+  # build stops if the translation no longer has them).
+  COMMAND sed -i -e "s/^  static inline \\(t3\\|void\\) name(/  static inline __attribute__((always_inline)) \\1 name(/"
+          "${pico_bau}/svoxpico.c"
+  COMMAND grep -q "always_inline)) t3 name(" "${pico_bau}/svoxpico.c"
   DEPENDS "${ZV_PICO_QUELLEN}/svoxpico.wasm"
-  COMMENT "Translating the speech engine from WebAssembly to C")
+  COMMENT "Translating the speech engine from WebAssembly to C" VERBATIM)
 add_library(pico_motor STATIC "${pico_bau}/svoxpico.c"
   "${WASM2C_LAUFZEIT}/wasm-rt-impl.c")
 target_include_directories(pico_motor SYSTEM PUBLIC "${pico_bau}"
