@@ -36,6 +36,7 @@ add_custom_command(
   COMMAND sed -i -e "s/^  static inline \\(t3\\|void\\) name(/  static inline __attribute__((always_inline)) \\1 name(/"
           "${pico_bau}/svoxpico.c"
   COMMAND grep -q "always_inline)) t3 name(" "${pico_bau}/svoxpico.c"
+  COMMAND grep -q "always_inline)) void name(" "${pico_bau}/svoxpico.c"
   DEPENDS "${ZV_PICO_QUELLEN}/svoxpico.wasm"
   COMMENT "Translating the speech engine from WebAssembly to C" VERBATIM)
 add_library(pico_motor STATIC "${pico_bau}/svoxpico.c"
