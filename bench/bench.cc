@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/vokabeldatei.h"
+#include "commit/vokabelsicherung.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
 #include "tests/ersatzdienst.h"

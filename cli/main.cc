@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   zv::Konsole_Einrichten();
   zv::Abbruch_Abfangen();
   zv::Startumgebung start;
+  start.dateisystem = &zv::System_Dateisystem();
   start.ein = &std::cin;
   start.fehler_ist_terminal = zv::Fehlerausgabe_Ist_Terminal();
   start.breite = &zv::Fehlerausgabe_Breite;

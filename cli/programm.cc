@@ -113,7 +113,8 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
         if (explorer) {
           aus << "Vertonungslinks werden entfernt aus: " << ziel.name << '\n';
         }
-        Vokabellauf lauf(ziel.name, Vokabellauf::Art::kLinksEntfernen);
+        Vokabellauf lauf(ziel.name, Vokabellauf::Art::kLinksEntfernen,
+                         *start.dateisystem);
         Vertonungen_Entfernen(lauf, protokoll);
       } else {
         if (!dienst) {
@@ -122,7 +123,8 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
           });
         }
         protokoll.Ausgabefile(ziel.name);
-        Vokabellauf lauf(ziel.name, Vokabellauf::Art::kVertonen);
+        Vokabellauf lauf(ziel.name, Vokabellauf::Art::kVertonen,
+                         *start.dateisystem);
         Vertonungen_Erzeugen(lauf, sprachwahl, *dienst, protokoll);
       }
       aus << std::flush;

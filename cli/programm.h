@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/dateisystem.h"
 #include "system/konsole.h"
 #include "voicing/sprachdienst.h"
 #include "voicing/statuszeile.h"
@@ -28,6 +29,8 @@ struct Startumgebung {
   bool fehler_ist_terminal = false;
   Breitenabfrage breite;
   Konsolenlage lage;  // started from Explorer, or from a command prompt
+  // The file system every run works on.
+  Dateisystem* dateisystem = &System_Dateisystem();
 };
 
 // Runs the tool on `argumente` (the program's path first): prints the

@@ -63,6 +63,8 @@ namespace intern {
 // What an interruption does to the registered files, without ending the
 // process (for tests).
 void Abbruch_Aufraeumen();
+// True on the thread that holds an Abbruch_Aufschieben now (for tests).
+bool Abbruch_Aufgeschoben();
 }  // namespace intern
 
 }  // namespace zv

@@ -44,6 +44,8 @@ extern "C" void Abbruch_Behandeln(int) {
 }  // namespace
 
 namespace intern {
+bool Abbruch_Aufgeschoben() { return aufschub_tiefe > 0; }
+
 void Abbruch_Aufraeumen() {
   for (int i = 0; i < kPlaetze; ++i) {
     if (!belegt[i]) continue;

@@ -29,6 +29,8 @@ struct Aufschub {
   CRITICAL_SECTION abschnitt;
 };
 Aufschub aufschub;
+// How deep the thread that holds the section is in it.
+int aufschub_tiefe = 0;
 
 void Meldung_Ausgeben() {
   const HANDLE fehler = fehlerausgabe;
@@ -68,6 +70,14 @@ BOOL WINAPI Abbruch_Behandeln(DWORD ereignis) {
 }  // namespace
 
 namespace intern {
+bool Abbruch_Aufgeschoben() {
+  // Entered again by the thread that holds it; at once by no other.
+  if (!::TryEnterCriticalSection(&aufschub.abschnitt)) return false;
+  const bool gehalten = aufschub_tiefe > 0;
+  ::LeaveCriticalSection(&aufschub.abschnitt);
+  return gehalten;
+}
+
 void Abbruch_Aufraeumen() {
   // A file still open for writing is removed once its handle closes,
   // which ending the process does.
@@ -94,9 +104,11 @@ void Abbruch_Abfangen() {
 
 Abbruch_Aufschieben::Abbruch_Aufschieben() {
   ::EnterCriticalSection(&aufschub.abschnitt);
+  ++aufschub_tiefe;
 }
 
 Abbruch_Aufschieben::~Abbruch_Aufschieben() {
+  --aufschub_tiefe;
   ::LeaveCriticalSection(&aufschub.abschnitt);
 }
 

@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "system/dateien_intern.h"
-#include "system/ersatzdatei.h"
 #include "system/fehler.h"
 
 namespace zv {
@@ -111,31 +110,6 @@ void Ordner_Anlegen(std::string_view pfad) {
   if (ec) {
     intern::Ordnerfehler(pfad, ec);
   }
-}
-
-void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
-                    Sicherung sicherung, std::string_view vorbild,
-                    const Einsetzbedingung& bedingung) {
-  Datei_Ersetzen_Stueckweise(
-      pfad, [inhalt](const Schreibfunktion& schreibe) { schreibe(inhalt); },
-      sicherung, vorbild, bedingung);
-}
-
-void Datei_Ersetzen_Stueckweise(
-    std::string_view pfad,
-    const std::function<void(const Schreibfunktion&)>& erzeuge,
-    Sicherung sicherung, std::string_view vorbild,
-    const Einsetzbedingung& bedingung) {
-  Ersatzdatei datei(pfad, vorbild);
-  erzeuge([&datei](std::string_view stueck) { datei.Schreiben(stueck); });
-  datei.Einsetzen(sicherung, bedingung);
-}
-
-bool Datei_Neu_Anlegen(std::string_view pfad, std::string_view inhalt,
-                       Sicherung sicherung) {
-  Ersatzdatei datei(pfad);
-  datei.Schreiben(inhalt);
-  return datei.Neu_Einsetzen(sicherung);
 }
 
 void Name_Pruefen(std::string_view pfad) {

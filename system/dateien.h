@@ -77,45 +77,12 @@ enum class Sicherung { kSofort, kSpaeter };
 
 // Runs when a new file's content is complete and on disk, right before it
 // takes the place of the old one; by throwing it keeps the old file (the
-// pass checks there that nobody else changed it meanwhile).
+// save checks there that nobody else changed it meanwhile). See
+// commit/einsetzen.h.
 using Einsetzbedingung = std::function<void()>;
-
-// Creates or replaces the file at `pfad` with `inhalt`, atomically: the
-// content is written to a temporary file in the same folder, flushed to
-// disk (with Sicherung::kSofort) and renamed over `pfad`; a link at `pfad`
-// is followed. The new file takes the permission bits and, where the
-// process may set them, the owner and group of `vorbild` (empty: of the
-// file it replaces, if any; on Windows the replaced file's attributes and
-// security settings). On failure, and when the run is interrupted, the
-// temporary file is removed and `pfad` is untouched; the one exception is
-// a replacement that the system gave up halfway after the old file had
-// gone (Windows): the new content then stays in the temporary file, which
-// the message names. `bedingung`, if given, runs right before the
-// temporary file takes its place. The temporary file's name stays within
-// the system's limit for names however long the target's name is.
-void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
-                    Sicherung sicherung = Sicherung::kSofort,
-                    std::string_view vorbild = {},
-                    const Einsetzbedingung& bedingung = {});
-
-// Like Datei_Ersetzen, but only where nothing is at `pfad` yet: returns
-// false, and leaves everything as it was, when a file already stands
-// there (also one that another program put there a moment ago). Throws a
-// Fehler when a folder stands there or writing fails.
-bool Datei_Neu_Anlegen(std::string_view pfad, std::string_view inhalt,
-                       Sicherung sicherung = Sicherung::kSofort);
 
 // Receives a file's content piece by piece.
 using Schreibfunktion = std::function<void(std::string_view stueck)>;
-
-// Like Datei_Ersetzen, with the content produced by `erzeuge`, which hands
-// it to the function it is given in pieces. When `erzeuge` throws, the
-// target is untouched and the exception passes on.
-void Datei_Ersetzen_Stueckweise(
-    std::string_view pfad,
-    const std::function<void(const Schreibfunktion&)>& erzeuge,
-    Sicherung sicherung = Sicherung::kSofort, std::string_view vorbild = {},
-    const Einsetzbedingung& bedingung = {});
 
 // Returns when everything written so far to the file system that holds
 // `pfad` is on disk.

@@ -52,6 +52,25 @@ class System_Dateisystem_Basis : public Dateisystem {
   void Warten(std::chrono::milliseconds dauer) override {
     std::this_thread::sleep_for(dauer);
   }
+  bool Ist_Ordner(const std::filesystem::path& pfad) override {
+    return zv::Ist_Ordner(Pfadtext(pfad));
+  }
+  bool Ist_Datei(const std::filesystem::path& pfad) override {
+    return zv::Ist_Datei(Pfadtext(pfad));
+  }
+  std::error_code Ordner_Anlegen(const std::filesystem::path& pfad) override {
+    std::error_code ec;
+    if (!Ordner_Erzeugen(Pfadtext(pfad), ec) && !ec) {
+      ec = std::make_error_code(std::errc::file_exists);
+    }
+    return ec;
+  }
+  bool Schreibgeschuetzt(const std::filesystem::path& pfad) override {
+    return Ist_Schreibgeschuetzt(Pfadtext(pfad));
+  }
+  void Auf_Platte_Bringen(const std::filesystem::path& pfad) override {
+    zv::Auf_Platte_Bringen(Pfadtext(pfad));
+  }
 };
 
 // This process's number, for names of its own.

@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "commit/einsetzen.h"
 #include "system/abbruch.h"
+#include "system/atomare_datei.h"
 #include "system/dateien_intern.h"
 #include "system/dateisystem.h"
-#include "system/ersatzdatei.h"
 #include "system/fehler.h"
 #include "system/umgebung.h"
 #include "tests/testhilfen.h"
@@ -84,7 +85,7 @@ TEST_F(Dateien, AbbruchLoeschtDieEinzigeKopieNicht) {
 TEST_F(Dateien, AbbruchBeimSchreibenLaesstNichtsZurueck) {
   test::Schreiben(ordner_.Pfad() / "alt.vok2", "alt");
   for (const char* name : {"alt.vok2", "neu.vok2"}) {
-    Ersatzdatei datei(ordner_ / name);
+    Atomare_Datei datei(System_Dateisystem(), ordner_ / name);
     datei.Schreiben("halb");
     intern::Abbruch_Aufraeumen();
     EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "alt.vok2") << name;
@@ -227,6 +228,16 @@ class Halb_Ersetzend : public Dateisystem {
   void Loeschen(const fs::path& p) override { echt.Loeschen(p); }
   bool Vorhanden(const fs::path& p) override { return echt.Vorhanden(p); }
   bool Ist_Ordner(const fs::path& p) override { return echt.Ist_Ordner(p); }
+  bool Ist_Datei(const fs::path& p) override { return echt.Ist_Datei(p); }
+  std::error_code Ordner_Anlegen(const fs::path& p) override {
+    return echt.Ordner_Anlegen(p);
+  }
+  bool Schreibgeschuetzt(const fs::path& p) override {
+    return echt.Schreibgeschuetzt(p);
+  }
+  void Auf_Platte_Bringen(const fs::path& p) override {
+    echt.Auf_Platte_Bringen(p);
+  }
   bool Gehalten(const fs::path& p) override { return echt.Gehalten(p); }
   Dateimerkmale Merkmale(std::string_view p) override {
     return echt.Merkmale(p);
@@ -248,9 +259,9 @@ TEST_F(Dateien, AbgebrochenesErsetzenVerliertNichts) {
   Halb_Ersetzend system;
   test::Schreiben(ziel, "alt");
   {
-    Ersatzdatei datei(ziel, {}, system);
+    Atomare_Datei datei(system, ziel);
     datei.Schreiben("neu");
-    datei.Einsetzen(Sicherung::kSofort);
+    Einsetzen(datei, system, Sicherung::kSofort);
   }
   EXPECT_EQ(test::Lesen(ziel), "neu");
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
@@ -259,9 +270,9 @@ TEST_F(Dateien, AbgebrochenesErsetzenVerliertNichts) {
   system.festhalten = true;
   std::string meldung;
   try {
-    Ersatzdatei datei(ziel, {}, system);
+    Atomare_Datei datei(system, ziel);
     datei.Schreiben("neuer");
-    datei.Einsetzen(Sicherung::kSofort);
+    Einsetzen(datei, system, Sicherung::kSofort);
   } catch (const Fehler& f) {
     meldung = f.what();
   }

@@ -1,11 +1,12 @@
-// The file system as the steps that keep a learner's file safe use it:
-// writing a new file, putting it in the place of another, and looking at
-// the file a run read. One interface, the system's implementation for
-// POSIX and for Windows beside it (dateien_posix.cc, dateien_windows.cc)
-// and a scripted one for tests (skript_dateisystem.h), so that the
-// decisions built on it (when to wait, when to try again, when a file
-// counts as changed) are tested on every system with every failure the
-// real one can show.
+// The file system as a run uses it: writing a new file, putting it in the
+// place of another, looking at the file a run read, the audio folder and
+// its recordings. The run is handed one (the program's start builds it),
+// and every decision that keeps a learner's file is made on it. One interface,
+// the system's implementation for POSIX and for Windows beside it
+// (dateien_posix.cc, dateien_windows.cc) and a scripted one for tests
+// (skript_dateisystem.h), so that the decisions built on it (when to wait, when
+// to try again, when a file counts as changed) are tested on every system with
+// every failure the real one can show.
 //
 // Threading: the system's implementation holds no state and may be used
 // from any thread; an object of another implementation from one thread at
@@ -77,8 +78,23 @@ class Dateisystem {
   // True when anything stands at `pfad`.
   virtual bool Vorhanden(const std::filesystem::path& pfad) = 0;
 
-  // True when a folder stands at `pfad`.
+  // True when a folder stands at `pfad` (links followed).
   virtual bool Ist_Ordner(const std::filesystem::path& pfad) = 0;
+
+  // True when a regular file stands at `pfad` (links followed).
+  virtual bool Ist_Datei(const std::filesystem::path& pfad) = 0;
+
+  // Creates the one folder `pfad`, whose parent must exist; unset when it
+  // was made, `file_exists` when anything stands there already.
+  virtual std::error_code Ordner_Anlegen(const std::filesystem::path& pfad) = 0;
+
+  // True when the file at `pfad` is write-protected (POSIX: no write bit
+  // at all; Windows: the read-only attribute).
+  virtual bool Schreibgeschuetzt(const std::filesystem::path& pfad) = 0;
+
+  // Returns when everything written so far to the file system that holds
+  // `pfad` is on disk.
+  virtual void Auf_Platte_Bringen(const std::filesystem::path& pfad) = 0;
 
   // True when another program holds `pfad` open so that replacing or
   // removing it fails now (Windows; never on POSIX).

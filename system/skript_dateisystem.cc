@@ -58,6 +58,19 @@ Skript_Dateisystem::Ersetzung Skript_Dateisystem::Halb_Gescheitert() {
       };
 }
 
+Skript_Dateisystem::Ersetzung Skript_Dateisystem::Beiseite_Gescheitert() {
+  return
+      [](Skript_Dateisystem& s, const std::string& ziel, const std::string&) {
+        s.dateien[ziel + "~alt"] = std::move(s.dateien[ziel]);
+        s.dateien.erase(ziel);
+        s.protokoll.push_back("beiseite " + ziel);
+        Einsetzversuch v;
+        v.fehler = std::error_code(1177, std::system_category());
+        v.voruebergehend = true;
+        return v;
+      };
+}
+
 Skript_Dateisystem::Ersetzung Skript_Dateisystem::Kurz_Gescheitert() {
   return
       [](Skript_Dateisystem& s, const std::string& ziel, const std::string&) {
@@ -72,7 +85,8 @@ Skript_Dateisystem::Ersetzung Skript_Dateisystem::Kurz_Gescheitert() {
 std::unique_ptr<Neue_Datei> Skript_Dateisystem::Anlegen(
     const std::filesystem::path& pfad, const std::filesystem::path&,
     std::error_code& fehler) {
-  if (dateien.contains(Text(pfad))) {
+  if (beim_anlegen) beim_anlegen(*this, Text(pfad));
+  if (dateien.contains(Text(pfad)) || ordner.contains(Text(pfad))) {
     fehler = std::make_error_code(std::errc::file_exists);
     return nullptr;
   }
@@ -122,7 +136,8 @@ Einsetzversuch Skript_Dateisystem::Verschieben(
     protokoll.push_back("gehalten " + Text(ziel));
     return Belegt();
   }
-  if (!ueberschreiben && dateien.contains(Text(ziel))) {
+  if (!ueberschreiben &&
+      (dateien.contains(Text(ziel)) || ordner.contains(Text(ziel)))) {
     Einsetzversuch v;
     v.besetzt = true;
     return v;
@@ -139,11 +154,35 @@ void Skript_Dateisystem::Loeschen(const std::filesystem::path& pfad) {
 }
 
 bool Skript_Dateisystem::Vorhanden(const std::filesystem::path& pfad) {
+  return dateien.contains(Text(pfad)) || ordner.contains(Text(pfad));
+}
+
+bool Skript_Dateisystem::Ist_Ordner(const std::filesystem::path& pfad) {
+  return ordner.contains(Text(pfad)) || Text(pfad) == ".";
+}
+
+bool Skript_Dateisystem::Ist_Datei(const std::filesystem::path& pfad) {
   return dateien.contains(Text(pfad));
 }
 
-bool Skript_Dateisystem::Ist_Ordner(const std::filesystem::path&) {
-  return false;
+std::error_code Skript_Dateisystem::Ordner_Anlegen(
+    const std::filesystem::path& pfad) {
+  if (Vorhanden(pfad)) return std::make_error_code(std::errc::file_exists);
+  const std::filesystem::path eltern = pfad.parent_path();
+  if (!eltern.empty() && !Ist_Ordner(eltern)) {
+    return std::make_error_code(std::errc::no_such_file_or_directory);
+  }
+  ordner.insert(Text(pfad));
+  protokoll.push_back("Ordner " + Text(pfad));
+  return {};
+}
+
+bool Skript_Dateisystem::Schreibgeschuetzt(const std::filesystem::path& pfad) {
+  return schreibgeschuetzt.contains(Text(pfad));
+}
+
+void Skript_Dateisystem::Auf_Platte_Bringen(const std::filesystem::path&) {
+  protokoll.push_back("auf Platte");
 }
 
 bool Skript_Dateisystem::Gehalten(const std::filesystem::path& pfad) {

@@ -34,6 +34,10 @@ class Skript_Dateisystem : public Dateisystem {
   std::set<std::string> gehalten;
   // Paths that can't be read now (held without sharing).
   std::set<std::string> unlesbar;
+  // The folders (the folder "." always stands).
+  std::set<std::string> ordner;
+  // Files with the write protection set.
+  std::set<std::string> schreibgeschuetzt;
   // Paths whose next read finds them gone, though they stand.
   std::set<std::string> verschwindet_beim_lesen;
   // The write (counted from 1 over the whole run) from which on every
@@ -45,9 +49,13 @@ class Skript_Dateisystem : public Dateisystem {
   // Runs right before every attempt to replace or move (after the code
   // under test has asked its condition).
   Tat vor_dem_einsetzen;
+  // Runs when the new file `pfad` is to be created, before it is.
+  std::function<void(Skript_Dateisystem&, const std::string& pfad)>
+      beim_anlegen;
 
   // What has happened, in order, for the test to read: "ersetzt X",
-  // "verschoben X -> Y", "gelöscht X", "gewartet".
+  // "verschoben X -> Y", "gelöscht X", "gewartet", "Ordner X",
+  // "auf Platte".
   std::vector<std::string> protokoll;
 
   // Time waited so far.
@@ -60,8 +68,12 @@ class Skript_Dateisystem : public Dateisystem {
   std::vector<std::string> Temporaere() const;
 
   // A replacement that gives up after the old file has gone, as
-  // ReplaceFileW may (ERROR_UNABLE_TO_MOVE_REPLACEMENT).
+  // ReplaceFileW may (ERROR_UNABLE_TO_MOVE_REPLACEMENT, 1176).
   static Ersetzung Halb_Gescheitert();
+  // A replacement that gives up after moving the old file to a name of
+  // the system's (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, 1177): it stays
+  // there, as "X~alt".
+  static Ersetzung Beiseite_Gescheitert();
   // A replacement that fails for a moment with the old file in place
   // (ERROR_UNABLE_TO_REMOVE_REPLACED, a virus scanner).
   static Ersetzung Kurz_Gescheitert();
@@ -77,6 +89,10 @@ class Skript_Dateisystem : public Dateisystem {
   void Loeschen(const std::filesystem::path& pfad) override;
   bool Vorhanden(const std::filesystem::path& pfad) override;
   bool Ist_Ordner(const std::filesystem::path& pfad) override;
+  bool Ist_Datei(const std::filesystem::path& pfad) override;
+  std::error_code Ordner_Anlegen(const std::filesystem::path& pfad) override;
+  bool Schreibgeschuetzt(const std::filesystem::path& pfad) override;
+  void Auf_Platte_Bringen(const std::filesystem::path& pfad) override;
   bool Gehalten(const std::filesystem::path& pfad) override;
   Dateimerkmale Merkmale(std::string_view pfad) override;
   void Lesen(

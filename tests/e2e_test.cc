@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -537,6 +538,69 @@ TEST_F(Programm, TrainerSpeichertDieselbenBytesOhneFehlalarm) {
   }
 }
 
+// Another program leaves the file empty or cut and it stays so (a trainer
+// that crashed while saving, a full disk): that is no newer version of
+// the learner's work. The file is left as it stands, every entry with its
+// learning results is kept beside it, and the message says where.
+TEST_F(Programm, LeerOderAbgeschnittenBleibtAllesDaneben) {
+  if (test::Windows_Programm())
+    GTEST_SKIP() << "LD_PRELOAD gibt es unter Linux";
+  const std::string halb =
+      std::string(kVierSaetze).substr(0, std::strlen(kVierSaetze) / 2);
+  struct Fall {
+    int beim;  // 0: between the words; else the n-th file flushed
+    std::string inhalt;
+  };
+  const auto saetze = [](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t i = text.find("<vokabelsatz>"); i != std::string::npos;
+         i = text.find("<vokabelsatz>", i + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  for (const Fall& fall : {Fall{0, ""}, Fall{1, ""}, Fall{2, ""}, Fall{3, ""},
+                           Fall{1, halb}, Fall{3, halb}}) {
+    SCOPED_TRACE(std::to_string(fall.beim) +
+                 (fall.inhalt.empty() ? " leer" : " halb"));
+    for (const char* alt : {"T mit Audio.vok2", "T ohne Audio.vok2"}) {
+      fs::remove(Im_Ordner(alt));
+    }
+    fs::remove_all(Im_Ordner("T-mp3"));
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    test::Laufbedingungen bedingungen;
+    bool geleert = false;
+    if (fall.beim == 0) {
+      ersatz_.Waehrenddessen_Setzen([&] {
+        if (geleert) return;
+        geleert = true;
+        Schreiben(Im_Ordner("T.vok2"), fall.inhalt);
+      });
+    } else {
+      bedingungen.umgebung = test::Trainer_Speichert_Beim(
+          fall.beim, Im_Ordner("T.vok2").string(), fall.inhalt);
+    }
+    const test::Lauf lauf = test::Ausfuehren(
+        {"-s", ersatz_.Url(), "T.vok2"}, ordner_.Pfad().string(), bedingungen);
+    ersatz_.Waehrenddessen_Setzen(nullptr);
+    EXPECT_EQ(lauf.status, 1);
+    EXPECT_NE(lauf.fehler.find("„T.vok2“ ist während des Laufs leer oder "
+                               "unvollständig geworden"),
+              std::string::npos)
+        << lauf.fehler;
+    EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), fall.inhalt);
+    const std::string mit = Lesen(Im_Ordner("T mit Audio.vok2"));
+    const std::string ohne = Lesen(Im_Ordner("T ohne Audio.vok2"));
+    EXPECT_EQ(saetze(mit), 4u);
+    EXPECT_EQ(saetze(ohne), 4u);
+    EXPECT_NE(mit.find("T-mp3/1.mp3"), std::string::npos);
+    EXPECT_EQ(ohne.find("T-mp3/1.mp3"), std::string::npos);
+    for (const std::string* datei : {&mit, &ohne}) {
+      EXPECT_NE(datei->find("<stand fach=\"2\""), std::string::npos);
+    }
+  }
+}
+
 // A write that reports success with nothing written (a faulty network
 // drive) ends the run with a German message instead of trying for ever;
 // the file stays as it was.
@@ -883,7 +947,7 @@ TEST_F(Programm, NurEchteMp3AufnahmenWerdenGespeichert) {
         << f.name << ": " << lauf.fehler;
     EXPECT_NE(lauf.fehler.find(f.meldungsteil), std::string::npos)
         << f.name << ": " << lauf.fehler;
-    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "(fehlt)") << f.name;
+    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "") << f.name;
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze) << f.name;
   }
 }
@@ -1417,7 +1481,7 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
     EXPECT_NE(lauf.fehler.find(fall.meldungsteil), std::string::npos)
         << lauf.fehler;
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
-    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "(fehlt)");
+    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "");
   }
   // English needs none of that data: its voice is built in.
   const test::Lauf lauf = test::Ausfuehren(
@@ -1498,7 +1562,7 @@ TEST_F(Programm, BeschaedigteSprachdatenImProgrammGebenRat) {
             std::string::npos)
       << lauf.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
-  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "(fehlt)");
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "");
   // French lies elsewhere in the program: it is spoken.
   const test::Lauf franzoesisch = test::Ausfuehren(
       {"-l", "fr", "-s", "offline", "T.vok2"}, ordner_.Pfad().string(), b);
@@ -1532,7 +1596,7 @@ TEST_F(Programm, UnbekannteSpracheOfflineScheitertBeimErstenSatz) {
             std::string::npos)
       << lauf.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
-  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "(fehlt)");
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "");
 }
 
 // Interrupted while the built-in voice speaks (the engines have the

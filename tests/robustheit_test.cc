@@ -86,8 +86,9 @@ TEST_P(Feindliche_Datei, WirdInBeidenDurchgaengenAbgewiesen) {
     EXPECT_TRUE(Lesen(ordner_ / "T.vok2") == inhalt) << argumente[0];
   }
   EXPECT_TRUE(ersatz_.Anfragen().empty());
-  // No empty audio folder is left.
-  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
+  // The audio folder is made before the file is read, and stays empty.
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 T.vok2");
+  EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad() / "T-mp3"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -267,12 +267,17 @@ class Leser {
 
 Vokabeldokument Vokabeldokument_Lesen(std::string_view pfad,
                                       Dateistand* stand) {
+  return Vokabeldokument_Lesen(System_Dateisystem(), pfad, stand);
+}
+
+Vokabeldokument Vokabeldokument_Lesen(Dateisystem& dateisystem,
+                                      std::string_view pfad,
+                                      Dateistand* stand) {
   Leser leser(pfad);
-  Datei_Stueckweise_Lesen(pfad, 1 << 20,
-                          [&](std::string_view stueck, bool letztes) {
-                            if (stand != nullptr) stand->Hinzufuegen(stueck);
-                            leser.Stueck(stueck, letztes);
-                          });
+  dateisystem.Lesen(pfad, 1 << 20, [&](std::string_view stueck, bool letztes) {
+    if (stand != nullptr) stand->Hinzufuegen(stueck);
+    leser.Stueck(stueck, letztes);
+  });
   return leser.Ergebnis();
 }
 

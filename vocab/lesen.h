@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "system/dateien.h"
+#include "system/dateisystem.h"
 #include "vocab/vokabeldokument.h"
 
 namespace zv {
@@ -20,6 +21,11 @@ namespace zv {
 // With `stand`, also records what the file held, to find out later
 // whether another program has changed it since.
 Vokabeldokument Vokabeldokument_Lesen(std::string_view pfad,
+                                      Dateistand* stand = nullptr);
+
+// The same through `dateisystem`.
+Vokabeldokument Vokabeldokument_Lesen(Dateisystem& dateisystem,
+                                      std::string_view pfad,
                                       Dateistand* stand = nullptr);
 
 // Reads a document from `inhalt` as if it were the content of a file named

@@ -227,23 +227,16 @@ std::string Vokabeldokument_Serialisieren(const Vokabeldokument& dokument,
   return std::move(s.Puffer());
 }
 
-void Vokabeldokument_Speichern(const Vokabeldokument& dokument,
-                               std::string_view pfad, std::string_view vorbild,
-                               const Einsetzbedingung& bedingung) {
-  Datei_Ersetzen_Stueckweise(
-      pfad,
-      [&](const Schreibfunktion& senke) {
-        Schreiber s(kZeilenumbruch, &senke, pfad);
-        Serialisieren(dokument, kZeilenumbruch, s);
-      },
-      Sicherung::kSofort, vorbild, bedingung);
+void Vokabeldokument_Schreiben(const Vokabeldokument& dokument,
+                               std::string_view pfad,
+                               const Schreibfunktion& senke) {
+  Schreiber s(kZeilenumbruch, &senke, pfad);
+  Serialisieren(dokument, kZeilenumbruch, s);
 }
 
 void Speicherbarkeit_Pruefen(const Vokabeldokument& dokument,
                              std::string_view pfad) {
-  const Schreibfunktion verwerfen = [](std::string_view) {};
-  Schreiber s(kZeilenumbruch, &verwerfen, pfad);
-  Serialisieren(dokument, kZeilenumbruch, s);
+  Vokabeldokument_Schreiben(dokument, pfad, [](std::string_view) {});
 }
 
 std::string Textfehler(std::string_view text) {

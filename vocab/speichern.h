@@ -28,14 +28,12 @@ std::string Vokabeldokument_Serialisieren(
     const Vokabeldokument& dokument,
     std::string_view zeilenumbruch = kZeilenumbruch);
 
-// Creates or replaces the file at `pfad` with the saved form, atomically
-// (see Datei_Ersetzen): on failure the file at `pfad` is as it was. The
-// file takes the permissions and owner of `vorbild`, and `bedingung` runs
-// right before the new file takes its place (see there).
-void Vokabeldokument_Speichern(const Vokabeldokument& dokument,
+// Hands the saved form of `dokument` to `senke` in pieces of about a
+// megabyte, in order. Throws the Fehler of Vokabeldokument_Serialisieren,
+// naming the file `pfad` that is being written.
+void Vokabeldokument_Schreiben(const Vokabeldokument& dokument,
                                std::string_view pfad,
-                               std::string_view vorbild = {},
-                               const Einsetzbedingung& bedingung = {});
+                               const Schreibfunktion& senke);
 
 // Throws the Fehler that saving `dokument` to `pfad` would throw for its
 // content, without writing anything: a dry run of the save.

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 
+#include "commit/vokabelsicherung.h"
 #include "system/fehler.h"
 #include "tests/testhilfen.h"
 #include "vocab/speichern.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "commit/vokabelsicherung.h"
 #include "system/fehler.h"
 #include "tests/testhilfen.h"
 #include "vocab/lesen.h"

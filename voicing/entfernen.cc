@@ -7,8 +7,9 @@
 
 namespace zv {
 
-void Vertonungen_Entfernen(std::string_view filename, Protokoll& protokoll) {
-  Vokabellauf lauf(filename, Vokabellauf::Art::kLinksEntfernen);
+void Vertonungen_Entfernen(std::string_view filename, Protokoll& protokoll,
+                           Dateisystem& dateisystem) {
+  Vokabellauf lauf(filename, Vokabellauf::Art::kLinksEntfernen, dateisystem);
   Vertonungen_Entfernen(lauf, protokoll);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commit/einsetzen.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
 #include "vocab/lesen.h"
@@ -51,14 +52,17 @@ std::set<unsigned long> Verlinkte_Nummern(Vokabeldokument& dokument,
 // that number. Free is a number that no remark links to and no file
 // holds; a number that another program takes in the meantime is never
 // overwritten: the search goes on past it.
-unsigned long Aufnahme_Ablegen(const Dateinamen& namen,
+unsigned long Aufnahme_Ablegen(Dateisystem& dateisystem,
+                               const Dateinamen& namen,
                                const std::set<unsigned long>& verlinkt,
                                unsigned long nummer, const std::string& mp3) {
   for (;; ++nummer) {
-    while (verlinkt.contains(nummer) || Ist_Datei(namen.Audiodatei(nummer))) {
+    while (verlinkt.contains(nummer) ||
+           dateisystem.Ist_Datei(Pfad(namen.Audiodatei(nummer)))) {
       ++nummer;
     }
-    if (Datei_Neu_Anlegen(namen.Audiodatei(nummer), mp3, Sicherung::kSpaeter)) {
+    if (Datei_Neu_Anlegen(namen.Audiodatei(nummer), mp3, Sicherung::kSpaeter,
+                          dateisystem)) {
       return nummer;
     }
   }
@@ -96,19 +100,22 @@ Fortschritt Fortschritt_Beginnen(Vokabeldokument& dokument) {
 // file's: links written before the file was renamed), or a link into the
 // file's own audio folder among the learner's words whose recording is
 // there.
-bool Verweist_Auf_Aufnahme(std::string_view bemerkung,
+bool Verweist_Auf_Aufnahme(Dateisystem& dateisystem, std::string_view bemerkung,
                            const Dateinamen& namen) {
+  const auto ist_datei = [&](std::string_view pfad) {
+    return dateisystem.Ist_Datei(Pfad(pfad));
+  };
   const std::string ordner = Aufteilen(namen.filename).ordner;
   for (std::string_view teil : Bemerkungsteile(bemerkung, namen)) {
     if (Ist_Vertonungslink(teil, namen.eigener_name)) return true;
     if (teil.ends_with(".mp3") &&
-        (Ist_Datei(teil) ||
-         (!ordner.empty() && Ist_Datei(ordner + "/" + std::string(teil))))) {
+        (ist_datei(teil) ||
+         (!ordner.empty() && ist_datei(ordner + "/" + std::string(teil))))) {
       return true;
     }
   }
   for (unsigned long nummer : Eigene_Linknummern(bemerkung, namen)) {
-    if (Ist_Datei(namen.Audiodatei(nummer))) return true;
+    if (ist_datei(namen.Audiodatei(nummer))) return true;
   }
   return false;
 }
@@ -142,9 +149,10 @@ std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
 }  // namespace
 
 void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
-                          Sprachdienst& dienst, Protokoll& protokoll) {
+                          Sprachdienst& dienst, Protokoll& protokoll,
+                          Dateisystem& dateisystem) {
   protokoll.Ausgabefile(filename);
-  Vokabellauf lauf(filename, Vokabellauf::Art::kVertonen);
+  Vokabellauf lauf(filename, Vokabellauf::Art::kVertonen, dateisystem);
   Sprachwahl wahl{std::string(sprache)};
   Vertonungen_Erzeugen(lauf, wahl, dienst, protokoll);
 }
@@ -192,7 +200,8 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
     const std::optional<std::string_view> alt = bemerkung.Text();
     if (alt && Hat_Vertonung(*alt)) {
       ++fortschritt.ausgelassen;
-      if (!Verweist_Auf_Aufnahme(*alt, namen) && ohne_aufnahme++ == 0) {
+      if (!Verweist_Auf_Aufnahme(lauf.System(), *alt, namen) &&
+          ohne_aufnahme++ == 0) {
         erster_ohne_aufnahme = *text;
       }
       protokoll.Ausgelassen(*text, alt);
@@ -201,7 +210,7 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
 
     // A trainer that saves new results meanwhile ends the run here: the
     // recordings so far stay (and the cache has them).
-    lauf.Aenderung_Pruefen();
+    lauf.Aenderung_Pruefen(vertont > 0);
     protokoll.Wird_Vertont(*text, alt);
     Aufnahme aufnahme;
     const auto beginn = std::chrono::steady_clock::now();
@@ -219,19 +228,14 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
       ++fortschritt.angefragt;
       fortschritt.anfragezeit += std::chrono::steady_clock::now() - beginn;
     }
-    // The audio folder comes with the first recording: a run that fails
-    // before it leaves no empty folder.
-    if (vertont == 0 && !Ist_Ordner(namen.audioordner)) {
-      Ordner_Anlegen(namen.audioordner);
-    }
-    audiozaehler =
-        Aufnahme_Ablegen(namen, verlinkt, audiozaehler, aufnahme.mp3);
+    audiozaehler = Aufnahme_Ablegen(lauf.System(), namen, verlinkt,
+                                    audiozaehler, aufnahme.mp3);
     const std::string neu = Mit_Vertonungslink(
         alt.value_or(""), namen.Vertonungslink(audiozaehler));
     ++audiozaehler;
     ++vertont;
     protokoll.Vertont(alt, neu);
-    dokument.Text_Setzen(bemerkung, neu);
+    lauf.Bemerkung_Setzen(bemerkung, neu);
   }
   protokoll.Fortschritt_Beenden();
   protokoll.Zeigen();

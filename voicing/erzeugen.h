@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "system/dateisystem.h"
 #include "voicing/protokoll.h"
 #include "voicing/sprachdienst.h"
 #include "voicing/sprachwahl.h"
@@ -14,8 +15,9 @@
 namespace zv {
 
 // Voices the vocabulary file `filename` in language `sprache` through
-// `dienst`, writing its lines, notes and progress to `protokoll`. Creates
-// the audio folder if needed, stores the recordings under the next free
+// `dienst` on `dateisystem`, writing its lines, notes and progress to
+// `protokoll`. Creates the audio folder if needed (before the read),
+// stores the recordings under the next free
 // numbers (past every number that a remark already links to), saves the
 // result as the with-audio file, keeps the previous content as the
 // without-audio file and finally replaces `filename` with the with-audio
@@ -29,7 +31,8 @@ namespace zv {
 // the texts to be voiced, all together; where the guess is sure and
 // differs from `sprache`, the Protokoll says so or asks (see Sprachwahl).
 void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
-                          Sprachdienst& dienst, Protokoll& protokoll);
+                          Sprachdienst& dienst, Protokoll& protokoll,
+                          Dateisystem& dateisystem = System_Dateisystem());
 
 // The same on a file already opened for voicing ("Ausgabefile: " shown,
 // read and locked by `lauf`, of Art::kVertonen), in the language that

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "system/fehler.h"
+#include "system/skript_dateisystem.h"
 #include "tests/test_protokoll.h"
 #include "tests/test_sprachdienst.h"
 #include "tests/testhilfen.h"
@@ -345,7 +346,7 @@ TEST_F(Vertonen, KeineAudiodatenWerdenWederGespeichertNochVerlinkt) {
             "„a“ konnte nicht vertont werden. Der Sprachdienst liefert "
             "keine gültige MP3-Aufnahme, sondern ein abgeschnittenes "
             "ID3-Tag.");
-  EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "(fehlt)");
+  EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "");
   EXPECT_EQ(test::Lesen("T.vok2"), kZweiSaetze());
 }
 
@@ -369,6 +370,59 @@ TEST(Vertonen_Zeilen, SatzOhneBemerkungZeigtSeinenTextVorDemFehler) {
   EXPECT_THROW(Vertonungen_Erzeugen(datei, "en", dienst, p.protokoll), Fehler);
   EXPECT_EQ(p.aus.str(), "Ausgabefile: " + datei + "\na\nNone\nNone\n" +
                              ordner / "T" + "-mp3/1.mp3\n\nb\n");
+}
+
+// The whole pass on the scripted file system: the audio folder is made
+// before the file is read (that one level only), so a file that can't be
+// read leaves it made; a file in its place ends the run there; the
+// recordings and the saves go through the file system the run is given.
+TEST(Vertonen_Auf_Skript, AudioordnerVorDemLesen) {
+  struct Fall {
+    const char* wie;
+    std::string inhalt;
+    bool datei_im_weg;
+    const char* fehler;  // "" where the run succeeds
+    bool ordner_danach;
+  };
+  const Fall faelle[] = {
+      {"gelingt", kZweiSaetze(), false, "", true},
+      {"unlesbar", "<v><vokabelsatz></v>", false,
+       "„Kurs/T.vok2“ kann nicht gelesen werden: Zeile 1", true},
+      {"Datei im Weg", kZweiSaetze(), true,
+       "Der Ordner „Kurs/T-mp3“ kann nicht angelegt werden: es gibt schon "
+       "eine Datei dieses Namens.",
+       false},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.wie);
+    test::Skript_Dateisystem s;
+    s.ordner.insert("Kurs");
+    s.Speichern("Kurs/T.vok2", fall.inhalt);
+    if (fall.datei_im_weg) s.Speichern("Kurs/T-mp3", "");
+    test::Test_Sprachdienst dienst;
+    test::Test_Protokoll p;
+    std::string fehler;
+    try {
+      Vertonungen_Erzeugen("Kurs/T.vok2", "en", dienst, p.protokoll, s);
+    } catch (const Fehler& f) {
+      fehler = f.what();
+    }
+    EXPECT_NE(fehler.find(fall.fehler), std::string::npos) << fehler;
+    EXPECT_EQ(s.ordner.contains("Kurs/T-mp3"), fall.ordner_danach);
+    if (*fall.fehler != '\0') {
+      EXPECT_EQ(s.dateien["Kurs/T.vok2"], fall.inhalt);
+      EXPECT_TRUE(dienst.aufrufe.empty());
+      continue;
+    }
+    EXPECT_EQ(fehler, "");
+    EXPECT_TRUE(s.dateien.contains("Kurs/T-mp3/1.mp3"));
+    EXPECT_TRUE(s.dateien.contains("Kurs/T-mp3/2.mp3"));
+    EXPECT_EQ(s.dateien["Kurs/T ohne Audio.vok2"], kZweiSaetze());
+    EXPECT_NE(s.dateien["Kurs/T.vok2"].find("Kurs/T-mp3/2.mp3"),
+              std::string::npos);
+    EXPECT_EQ(s.dateien["Kurs/T.vok2"], s.dateien["Kurs/T mit Audio.vok2"]);
+    EXPECT_TRUE(s.Temporaere().empty());
+  }
 }
 
 }  // namespace

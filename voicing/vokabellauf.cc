@@ -1,10 +1,6 @@
 #include "voicing/vokabellauf.h"
 
-#include "system/dateisystem.h"
-#include "system/dateivergleich.h"
 #include "system/fehler.h"
-#include "vocab/lesen.h"
-#include "vocab/speichern.h"
 
 namespace zv {
 
@@ -19,137 +15,97 @@ Element& Pflichtkind(Element& satz, std::string_view name,
   return *kind;
 }
 
-void Veraenderbar_Pruefen(std::string_view filename) {
-  if (Ist_Schreibgeschuetzt(filename)) {
+void Veraenderbar_Pruefen(Dateisystem& dateisystem, std::string_view filename) {
+  if (dateisystem.Schreibgeschuetzt(Pfad(filename))) {
     throw Fehler("Die Datei „" + std::string(filename) +
                  "“ ist schreibgeschützt und wird deshalb nicht verändert. "
                  "Bitte den Schreibschutz aufheben und noch einmal "
                  "versuchen.");
   }
-  Schreibbar_Pruefen(filename);
+  // A trainer that holds the file open so that the final replacement
+  // would fail makes this fail now, before any request.
+  if (dateisystem.Gehalten(Pfad(filename))) {
+    throw Fehler("Die Datei „" + std::string(filename) +
+                 "“ kann nicht geschrieben werden: " +
+                 Fehlerbeschreibung(
+                     std::make_error_code(std::errc::device_or_resource_busy)) +
+                 ".");
+  }
 }
 
 namespace {
 
 // The names for `filename`, once every file that the run of `art` will
 // replace has been found writable and every name it will write possible.
-Dateinamen Pruefen_Und_Benennen(std::string_view filename,
+Dateinamen Pruefen_Und_Benennen(Dateisystem& dateisystem,
+                                std::string_view filename,
                                 Vokabellauf::Art art) {
   Dateinamen namen = Dateinamen_Bilden(filename);
-  Veraenderbar_Pruefen(filename);
+  Veraenderbar_Pruefen(dateisystem, filename);
   if (art == Vokabellauf::Art::kVertonen) {
     // The copies beside it are replaced at the end: a protected one, one
     // that the trainer holds open, or a name too long for the file
     // system is found now, before any request.
     for (const std::string* kopie : {&namen.mit_audio, &namen.ohne_audio}) {
       Name_Pruefen(*kopie);
-      if (Ist_Datei(*kopie)) Veraenderbar_Pruefen(*kopie);
-    }
-    // The audio folder is made with the first recording; a file in its
-    // place is found now.
-    if (Ist_Datei(namen.audioordner)) {
-      throw Fehler("Der Ordner „" + namen.audioordner +
-                   "“ kann nicht angelegt werden: es gibt schon eine Datei "
-                   "dieses Namens.");
+      if (dateisystem.Ist_Datei(Pfad(*kopie))) {
+        Veraenderbar_Pruefen(dateisystem, *kopie);
+      }
     }
   }
   return namen;
 }
 
+Sicherungsnamen Namen_Der_Sicherung(const Dateinamen& namen,
+                                    Vokabellauf::Art art) {
+  return {namen.filename, namen.mit_audio, namen.ohne_audio, namen.audioordner,
+          art == Vokabellauf::Art::kVertonen};
+}
+
+// The audio folder, made before the file is read where it is missing:
+// that one level only.
+void Audioordner_Anlegen(Dateisystem& dateisystem, const std::string& ordner) {
+  const std::filesystem::path pfad = Pfad(ordner);
+  if (dateisystem.Ist_Ordner(pfad)) return;
+  std::error_code fehler = dateisystem.Ordner_Anlegen(pfad);
+  // Another run or program made it a moment ago: it is there.
+  if (fehler == std::errc::file_exists && dateisystem.Ist_Ordner(pfad)) return;
+  if (fehler) {
+    throw Fehler("Der Ordner „" + ordner + "“ kann nicht angelegt werden: " +
+                 Fehlerbeschreibung(fehler) + ".");
+  }
+}
+
 }  // namespace
 
-Vokabellauf::Vokabellauf(std::string_view filename, Art art)
-    : art_(art),
-      namen_(Pruefen_Und_Benennen(filename, art)),
+Vokabellauf::Vokabellauf(std::string_view filename, Art art,
+                         Dateisystem& dateisystem)
+    : dateisystem_(dateisystem),
+      namen_(Pruefen_Und_Benennen(dateisystem, filename, art)),
       sperre_(filename),
-      merkmale_(Dateimerkmale_Ermitteln(filename)),
-      dokument_(Vokabeldokument_Lesen(filename, &gelesen_)) {}
-
-void Vokabellauf::Geaendert(bool mit_audio_gespeichert, bool gehalten) const {
-  const std::string& datei = namen_.filename;
-  std::string meldung = "Die Datei „" + datei + "“ ";
-  const bool weg = !gehalten && !Ist_Datei(datei);
-  meldung += gehalten ? "wird von einem anderen Programm benutzt und kann "
-                        "nicht verglichen werden. "
-             : weg    ? "wurde während des Laufs gelöscht oder umbenannt. "
-                      : "wurde während des Laufs von einem anderen Programm "
-                        "geändert. ";
-  if (mit_audio_gespeichert) {
-    meldung +=
-        "Damit nichts davon verloren geht, wurde sie nicht "
-        "überschrieben; „" +
-        namen_.mit_audio + "“ enthält die Vertonung ohne diese Änderung";
-  } else {
-    meldung += weg ? "Es wurde nichts gespeichert"
-                   : "Damit nichts davon verloren geht, wurde nichts "
-                     "gespeichert";
-  }
-  if (art_ == Art::kVertonen) {
-    meldung += "; die Aufnahmen bleiben im Ordner „" + namen_.audioordner + "“";
-  }
-  meldung += weg ? ". Bitte die Datei wieder unter ihrem Namen ablegen"
-                 : ". Bitte das andere Programm (etwa den Vokabeltrainer) "
-                   "schließen";
-  meldung += art_ == Art::kVertonen
-                 ? " und die Datei dann noch einmal vertonen."
-                 : " und „-r“ dann noch einmal ausführen.";
-  throw Fehler(meldung);
-}
-
-void Vokabellauf::Unveraendert_Pruefen(bool mit_audio_gespeichert) const {
-  // A trainer in the middle of its own save (the file empty or half
-  // written for a moment) is waited for; a complete other version counts.
-  const Dateivergleich vergleich = Mit_Gelesenem_Vergleichen(
-      System_Dateisystem(), namen_.filename, gelesen_,
-      [this](std::string_view inhalt) {
-        try {
-          Vokabeldokument_Aus_Text(inhalt, namen_.filename);
-          return true;
-        } catch (const Fehler&) {
-          return false;
+      sicherung_(dateisystem, Namen_Der_Sicherung(namen_, art)),
+      dokument_([&] {
+        if (art == Art::kVertonen) {
+          Audioordner_Anlegen(dateisystem, namen_.audioordner);
         }
-      });
-  if (vergleich == Dateivergleich::kWieGelesen) return;
-  Geaendert(mit_audio_gespeichert, vergleich == Dateivergleich::kGehalten);
+        return sicherung_.Lesen();
+      }()) {}
+
+void Vokabellauf::Bemerkung_Setzen(Element& bemerkung, std::string_view text) {
+  const std::optional<std::string_view> alt = bemerkung.Text();
+  alt_.emplace_back(&bemerkung,
+                    alt ? std::optional<std::string>(*alt) : std::nullopt);
+  dokument_.Text_Setzen(bemerkung, text);
 }
 
-void Vokabellauf::Aenderung_Pruefen() {
-  const Dateimerkmale jetzt = Dateimerkmale_Ermitteln(namen_.filename);
-  if (jetzt == merkmale_) return;
-  // Touched, or saved: only the content tells.
-  Unveraendert_Pruefen();
-  merkmale_ = Dateimerkmale_Ermitteln(namen_.filename);
+void Vokabellauf::Aenderung_Pruefen(bool aufnahmen) {
+  sicherung_.Aenderung_Pruefen(dokument_, alt_, aufnahmen);
 }
 
 void Vokabellauf::Vertont_Speichern(bool aufnahmen) {
-  // The recordings reach the disk before any file links to them.
-  if (aufnahmen) Auf_Platte_Bringen(namen_.audioordner);
-  Vokabeldokument_Speichern(dokument_, namen_.mit_audio, namen_.filename,
-                            [this] { Unveraendert_Pruefen(); });
-  // The copy of the old content is taken from the file itself, and kept
-  // only where the bytes copied are those that were read.
-  Unveraendert_Pruefen(true);
-  Dateistand kopiert;
-  Datei_Ersetzen_Stueckweise(
-      namen_.ohne_audio,
-      [&](const Schreibfunktion& schreibe) {
-        Datei_Stueckweise_Lesen(namen_.filename, 1 << 20,
-                                [&](std::string_view stueck, bool) {
-                                  kopiert.Hinzufuegen(stueck);
-                                  schreibe(stueck);
-                                });
-      },
-      Sicherung::kSofort, namen_.filename,
-      [&] {
-        if (!(kopiert == gelesen_)) Geaendert(true, false);
-      });
-  Vokabeldokument_Speichern(dokument_, namen_.filename, {},
-                            [this] { Unveraendert_Pruefen(true); });
+  sicherung_.Vertont_Speichern(dokument_, alt_, aufnahmen);
 }
 
-void Vokabellauf::Am_Ort_Speichern() {
-  Vokabeldokument_Speichern(dokument_, namen_.filename, {},
-                            [this] { Unveraendert_Pruefen(); });
-}
+void Vokabellauf::Am_Ort_Speichern() { sicherung_.Am_Ort_Speichern(dokument_); }
 
 }  // namespace zv

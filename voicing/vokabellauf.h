@@ -2,16 +2,18 @@
 // the save that replaces it. Both passes do their own work between; this
 // type owns everything that keeps the learner's file safe meanwhile: the
 // names derived from it, the checks that the files to be replaced can be
-// written, the lock against a second run, the read with its fingerprint,
-// the watch for another program's save, and the saves, each replacement
-// of the file right after comparing it with what was read.
+// written, the lock against a second run, the audio folder, the read with
+// its fingerprint, the remarks the run changed, and the save
+// (commit/vokabelsicherung.h), all on the Dateisystem it is given.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "commit/vokabelsicherung.h"
 #include "system/dateien.h"
+#include "system/dateisystem.h"
 #include "system/sperre.h"
 #include "vocab/vokabeldokument.h"
 #include "voicing/namen.h"
@@ -26,7 +28,7 @@ Element& Pflichtkind(Element& satz, std::string_view name,
 // Throws a Fehler when the file `filename` is write-protected (the
 // learner has protected it, so the tool doesn't replace it), or held open
 // by another program so that it could not be replaced at the end.
-void Veraenderbar_Pruefen(std::string_view filename);
+void Veraenderbar_Pruefen(Dateisystem& dateisystem, std::string_view filename);
 
 class Vokabellauf {
  public:
@@ -35,21 +37,27 @@ class Vokabellauf {
     kLinksEntfernen,  // the file itself, in place
   };
 
-  // Starts the work on `filename`: derives the names (a Fehler for a name
-  // that is no .vok2), checks every file the run will replace and every
-  // name it will write, takes the lock (a Fehler when another run holds
-  // it), and reads the file. Throws
-  // a Fehler for each of these, before anything is asked of a service.
-  Vokabellauf(std::string_view filename, Art art);
+  // Starts the work on `filename` on `dateisystem`: derives the names (a
+  // Fehler for a name that is no .vok2), checks every file the run will
+  // replace and every name it will write, takes the lock (a Fehler when
+  // another run holds it), creates the audio folder where it is missing
+  // (voicing; that one level only), and reads the file. Throws a Fehler
+  // for each of these, before anything is asked of a service.
+  Vokabellauf(std::string_view filename, Art art, Dateisystem& dateisystem);
 
   const Dateinamen& Namen() const { return namen_; }
   Vokabeldokument& Dokument() { return dokument_; }
+  Dateisystem& System() { return dateisystem_; }
+
+  // Sets the remark `bemerkung` of the document to `text`, noting the
+  // remark as read for the save.
+  void Bemerkung_Setzen(Element& bemerkung, std::string_view text);
 
   // Throws a Fehler when another program has saved, deleted or renamed
-  // the file since it was read. Cheap while the file system reports the
-  // same size and time as at the read; a file merely touched, or saved
-  // again with the same bytes, passes.
-  void Aenderung_Pruefen();
+  // the file since it was read (see Vokabelsicherung::Aenderung_Pruefen:
+  // a file left empty or cut gets the entries so far saved beside it).
+  // `aufnahmen`: recordings were made so far.
+  void Aenderung_Pruefen(bool aufnahmen = false);
 
   // The end of voicing: saves the document as the with-audio file, the
   // content as read as the without-audio file (copied from the file piece
@@ -66,22 +74,12 @@ class Vokabellauf {
   void Am_Ort_Speichern();
 
  private:
-  // Returns when the file holds what was read (by length and checksum);
-  // else throws the Fehler for a file changed, deleted or renamed since.
-  // A file that differs, is missing or can't be read is looked at again
-  // until it settles (a trainer in the middle of a save, a virus scanner
-  // holding it), for a few seconds at most. `mit_audio_gespeichert`: the
-  // with-audio file has been written already, and the message says so.
-  void Unveraendert_Pruefen(bool mit_audio_gespeichert = false) const;
-  // `gehalten`: another program holds the file so that it can't be read.
-  [[noreturn]] void Geaendert(bool mit_audio_gespeichert, bool gehalten) const;
-
-  Art art_;
+  Dateisystem& dateisystem_;
   Dateinamen namen_;
   Dateisperre sperre_;
-  Dateimerkmale merkmale_;  // size and time as the read saw them
-  Dateistand gelesen_;      // what the read found
+  Vokabelsicherung sicherung_;
   Vokabeldokument dokument_;
+  Alte_Bemerkungen alt_;
 };
 
 }  // namespace zv

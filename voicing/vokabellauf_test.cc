@@ -11,6 +11,7 @@
 #endif
 
 #include "system/dateien.h"
+#include "system/dateisystem.h"
 #include "system/fehler.h"
 #include "tests/testhilfen.h"
 
@@ -37,13 +38,14 @@ TEST(Vokabellauf, WacheMeldetNurEinenAnderenInhalt) {
   };
   test::Schreiben(pfad, kInhalt);
   {
-    Vokabellauf lauf(datei, Vokabellauf::Art::kLinksEntfernen);
+    Vokabellauf lauf(datei, Vokabellauf::Art::kLinksEntfernen,
+                     System_Dateisystem());
     lauf.Aenderung_Pruefen();
     spaeter(2);  // touched
     lauf.Aenderung_Pruefen();
 
     std::string anders = kInhalt;
-    anders[1] = 'w';  // same size
+    anders[anders.find(">a<") + 1] = 'b';  // same size
     test::Schreiben(pfad, anders);
     spaeter(4);
     EXPECT_EQ(Fehlermeldung([&] { lauf.Aenderung_Pruefen(); }),
@@ -55,7 +57,7 @@ TEST(Vokabellauf, WacheMeldetNurEinenAnderenInhalt) {
                   "ausführen.");
   }
   test::Schreiben(pfad, kInhalt);
-  Vokabellauf lauf(datei, Vokabellauf::Art::kVertonen);
+  Vokabellauf lauf(datei, Vokabellauf::Art::kVertonen, System_Dateisystem());
   fs::rename(pfad, ordner.Pfad() / "U.vok2");
   EXPECT_EQ(Fehlermeldung([&] { lauf.Aenderung_Pruefen(); }),
             "Die Datei „" + datei +
@@ -74,13 +76,14 @@ TEST(Vokabellauf, ZuLangerNameScheitertVorDemLesen) {
   test::Schreiben(ordner.Pfad() / (name + ".vok2"), kInhalt);
   EXPECT_NE(Fehlermeldung([&] {
               Vokabellauf lauf(ordner / (name + ".vok2"),
-                               Vokabellauf::Art::kVertonen);
+                               Vokabellauf::Art::kVertonen,
+                               System_Dateisystem());
             }).find("der Name ist zu lang"),
             std::string::npos);
   EXPECT_EQ(test::Ordnerinhalt(ordner.Pfad()), name + ".vok2");
   // "-r" writes no other name.
-  Vokabellauf lauf(ordner / (name + ".vok2"),
-                   Vokabellauf::Art::kLinksEntfernen);
+  Vokabellauf lauf(ordner / (name + ".vok2"), Vokabellauf::Art::kLinksEntfernen,
+                   System_Dateisystem());
   lauf.Am_Ort_Speichern();
 }
 
@@ -91,7 +94,8 @@ TEST(Vokabellauf, KurzGehalteneDateiWirdVerglichenUndGespeichert) {
   test::Arbeitsordner ordner;
   const fs::path pfad = ordner.Pfad() / "T.vok2";
   test::Schreiben(pfad, kInhalt);
-  Vokabellauf lauf(ordner / "T.vok2", Vokabellauf::Art::kLinksEntfernen);
+  Vokabellauf lauf(ordner / "T.vok2", Vokabellauf::Art::kLinksEntfernen,
+                   System_Dateisystem());
   const HANDLE h = ::CreateFileW(pfad.c_str(), GENERIC_READ, 0, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
@@ -113,10 +117,12 @@ TEST(Vokabellauf, EinLaufJeDateiAuchUeberSymbolischeLinks) {
   test::Schreiben(ordner.Pfad() / "T.vok2", kInhalt);
   fs::create_directory(ordner.Pfad() / "kurs");
   fs::create_symlink("../T.vok2", ordner.Pfad() / "kurs" / "L.vok2");
-  const Vokabellauf erster(ordner / "T.vok2", Vokabellauf::Art::kVertonen);
+  const Vokabellauf erster(ordner / "T.vok2", Vokabellauf::Art::kVertonen,
+                           System_Dateisystem());
   EXPECT_NE(Fehlermeldung([&] {
               Vokabellauf zweiter(ordner / "kurs/L.vok2",
-                                  Vokabellauf::Art::kVertonen);
+                                  Vokabellauf::Art::kVertonen,
+                                  System_Dateisystem());
             }).find("wird gerade von einem anderen Lauf"),
             std::string::npos);
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "commit/einsetzen.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
 #include "system/umgebung.h"

@@ -3,6 +3,7 @@
 //   zv_stimmdaten_packen ORDNER PAKET
 #include <iostream>
 
+#include "commit/einsetzen.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
 #include "voicing/dienste/stimmdaten.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commit/einsetzen.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
 #include "voicing/mp3.h"

@@ -1,4 +1,4 @@
-#include "system/dateivergleich.h"
+#include "commit/dateivergleich.h"
 
 #include <optional>
 #include <string>
@@ -58,7 +58,7 @@ Dateivergleich Mit_Gelesenem_Vergleichen(
     ruhig = fertig && zuvor && *zuvor == jetzt ? ruhig + 1 : 0;
     zuvor = jetzt;
     if (ruhig >= G::kRuhigeTakte || takt >= G::kHoechsteTakte) {
-      return befund.art;
+      return befund.unfertig ? Dateivergleich::kUnvollstaendig : befund.art;
     }
     dateisystem.Warten(G::kTakt);
   }

@@ -2,13 +2,14 @@
 // guards it, with the failures of every system scripted: what a trainer
 // saving meanwhile, a held file, a half-failed replacement or a full disk
 // do to the commit, the same on Linux as on Windows.
-#include "system/ersatzdatei.h"
+#include "commit/einsetzen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "system/dateivergleich.h"
+#include "commit/dateivergleich.h"
+#include "system/abbruch.h"
 #include "system/fehler.h"
 #include "system/skript_dateisystem.h"
 
@@ -29,7 +30,7 @@ Dateistand Stand(std::string_view inhalt) {
 // A document counts as whole where it ends with its closing tag.
 bool Ganz(std::string_view inhalt) { return inhalt.ends_with("</v>"); }
 
-class Einsetzen : public testing::Test {
+class Platzieren : public testing::Test {
  protected:
   void SetUp() override { system_.Speichern(kDatei, kAlt); }
 
@@ -37,10 +38,10 @@ class Einsetzen : public testing::Test {
   // what was read; the Fehler's message, or "" where it went through.
   std::string Ersetzen() {
     try {
-      Ersatzdatei datei(kDatei, {}, system_);
+      Atomare_Datei datei(system_, kDatei);
       datei.Schreiben("<v>ne");
       datei.Schreiben("u</v>");
-      datei.Einsetzen(Sicherung::kSofort, [this] {
+      Einsetzen(datei, system_, Sicherung::kSofort, [this] {
         ++bedingungen_;
         const Dateivergleich v =
             Mit_Gelesenem_Vergleichen(system_, kDatei, Stand(kAlt), Ganz);
@@ -63,7 +64,7 @@ class Einsetzen : public testing::Test {
 // A trainer that holds the file while the run makes its save and then
 // saves its own version keeps it, however long it held the file within
 // the run's patience; one that lets go without saving gets the run's.
-TEST_F(Einsetzen, GehalteneDateiWirdNachDemWartenNeuVerglichen) {
+TEST_F(Platzieren, GehalteneDateiWirdNachDemWartenNeuVerglichen) {
   struct Fall {
     Skript_Dateisystem::Zeit gehalten;
     bool speichert;
@@ -88,7 +89,7 @@ TEST_F(Einsetzen, GehalteneDateiWirdNachDemWartenNeuVerglichen) {
 
 // Held past the run's patience: nothing replaced, the reason is the held
 // file, not a change.
-TEST_F(Einsetzen, UeberDieGeduldGehalteneDateiBleibt) {
+TEST_F(Platzieren, UeberDieGeduldGehalteneDateiBleibt) {
   system_.gehalten.insert(kDatei);
   const std::string fehler = Ersetzen();
   EXPECT_NE(fehler.find("von einem anderen Programm benutzt"),
@@ -101,7 +102,7 @@ TEST_F(Einsetzen, UeberDieGeduldGehalteneDateiBleibt) {
 
 // The trainer starts its save right after the run's check: the attempt
 // fails on the held file, and the check after the wait sees the save.
-TEST_F(Einsetzen, AenderungZwischenPruefungUndErsetzen) {
+TEST_F(Platzieren, AenderungZwischenPruefungUndErsetzen) {
   system_.vor_dem_einsetzen = [](Skript_Dateisystem& s) {
     if (s.gehalten.empty() && s.dateien[kDatei] == kAlt) {
       s.Speichern(kDatei, "<v>vom Tr");
@@ -118,40 +119,124 @@ TEST_F(Einsetzen, AenderungZwischenPruefungUndErsetzen) {
   EXPECT_TRUE(system_.Temporaere().empty());
 }
 
-// Replacements that fail: for a moment with the old file in place (tried
-// again, the condition asked again), halfway after the old file went (the
-// new content takes the name), and halfway with the move failing too (the
-// new content stays, named in the message).
-TEST_F(Einsetzen, ErsetzenScheitertHalb) {
-  system_.ersetzungen.push_back(Skript_Dateisystem::Kurz_Gescheitert());
+// Replacements that fail: for a moment with the old file in place (1175:
+// tried again, the condition asked again), halfway after the old file went
+// (1176) or was moved aside by the system (1177): the new content takes
+// the freed name, but only while it is free: a trainer's save made into it
+// meanwhile stays. Where the move fails too, the new content stays in its
+// temporary file, named in the message.
+TEST_F(Platzieren, ErsetzenScheitertHalb) {
+  using E = Skript_Dateisystem::Ersetzung;
+  // A trainer that saves into the name while the run waits to try again.
+  const auto dann_trainer = [](E scheitern) -> E {
+    return [scheitern](Skript_Dateisystem& s, const std::string& ziel,
+                       const std::string& neu) {
+      const Einsetzversuch v = scheitern(s, ziel, neu);
+      s.Um(s.Uhr() + 50ms, [ziel](Skript_Dateisystem& t) {
+        t.Speichern(ziel, "<v>vom Trainer</v>");
+      });
+      return v;
+    };
+  };
+  const auto neue_datei_gehalten = [](E scheitern) -> E {
+    return [scheitern](Skript_Dateisystem& s, const std::string& ziel,
+                       const std::string& neu) {
+      s.gehalten.insert(neu);  // a virus scanner on the new file
+      return scheitern(s, ziel, neu);
+    };
+  };
+  struct Fall {
+    const char* wie;
+    E ersetzung;
+    // A trainer that saves right before the move into the freed name.
+    bool trainer_vor_dem_verschieben;
+    const char* fehler;  // a part of the message; "" for none
+    const char* datei;   // what the file holds afterwards; nullptr: none
+    std::size_t reste;   // temporary files left
+  };
+  const Fall faelle[] = {
+      {"1175", Skript_Dateisystem::Kurz_Gescheitert(), false, "", "<v>neu</v>",
+       0},
+      {"1176", Skript_Dateisystem::Halb_Gescheitert(), false, "", "<v>neu</v>",
+       0},
+      {"1177", Skript_Dateisystem::Beiseite_Gescheitert(), false, "",
+       "<v>neu</v>", 0},
+      {"1176, der Trainer speichert beim Warten",
+       dann_trainer(Skript_Dateisystem::Halb_Gescheitert()), false, "geändert",
+       "<v>vom Trainer</v>", 0},
+      {"1177, der Trainer speichert beim Warten",
+       dann_trainer(Skript_Dateisystem::Beiseite_Gescheitert()), false,
+       "geändert", "<v>vom Trainer</v>", 0},
+      {"1176, der Trainer speichert vor dem Verschieben",
+       Skript_Dateisystem::Halb_Gescheitert(), true, "geändert",
+       "<v>vom Trainer</v>", 0},
+      {"1176, die neue Datei bleibt gehalten",
+       neue_datei_gehalten(Skript_Dateisystem::Halb_Gescheitert()), false,
+       "Der neue Inhalt ist vollständig erhalten in", nullptr, 1},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.wie);
+    system_ = Skript_Dateisystem();
+    system_.Speichern(kDatei, kAlt);
+    system_.ersetzungen.push_back(fall.ersetzung);
+    if (fall.trainer_vor_dem_verschieben) {
+      system_.vor_dem_einsetzen = [](Skript_Dateisystem& s) {
+        if (!s.dateien.contains(kDatei)) {
+          s.Speichern(kDatei, "<v>vom Trainer</v>");
+        }
+      };
+    }
+    bedingungen_ = 0;
+    const std::string fehler = Ersetzen();
+    if (*fall.fehler == '\0') {
+      EXPECT_EQ(fehler, "");
+    } else {
+      EXPECT_NE(fehler.find(fall.fehler), std::string::npos) << fehler;
+    }
+    if (fall.datei == nullptr) {
+      EXPECT_FALSE(system_.dateien.contains(kDatei));
+    } else {
+      EXPECT_EQ(system_.dateien[kDatei], fall.datei);
+    }
+    ASSERT_EQ(system_.Temporaere().size(), fall.reste);
+    if (fall.reste == 1) {
+      EXPECT_EQ(system_.dateien[system_.Temporaere()[0]], "<v>neu</v>");
+    }
+  }
+}
+
+// A temporary name that a killed run left behind (its process number came
+// round again) is no obstacle: another name is taken, and the leftover,
+// not the run's, stays as it was.
+TEST_F(Platzieren, AlterRestUnterDemTemporaerenNamen) {
+  std::string rest;
+  system_.beim_anlegen = [&rest](Skript_Dateisystem& s,
+                                 const std::string& pfad) {
+    if (!rest.empty()) return;
+    rest = pfad;
+    s.Speichern(pfad, "Rest eines abgebrochenen Laufs");
+  };
   EXPECT_EQ(Ersetzen(), "");
   EXPECT_EQ(system_.dateien[kDatei], "<v>neu</v>");
-  EXPECT_EQ(bedingungen_, 2);
+  EXPECT_EQ(system_.Temporaere(), std::vector<std::string>{rest});
+}
 
-  system_.Speichern(kDatei, kAlt);
-  system_.ersetzungen.push_back(Skript_Dateisystem::Halb_Gescheitert());
+// The temporary file is registered for an interruption's cleanup and
+// created in one shielded step: the cleanup (on Windows on a thread of
+// its own) never passes between, so no file is created after it.
+TEST_F(Platzieren, AnlegenIstVorDemAbbruchGeschuetzt) {
+  bool geschuetzt = false;
+  system_.beim_anlegen = [&geschuetzt](Skript_Dateisystem&,
+                                       const std::string&) {
+    geschuetzt = intern::Abbruch_Aufgeschoben();
+  };
   EXPECT_EQ(Ersetzen(), "");
-  EXPECT_EQ(system_.dateien[kDatei], "<v>neu</v>");
-  EXPECT_TRUE(system_.Temporaere().empty());
-
-  system_.Speichern(kDatei, kAlt);
-  system_.ersetzungen.push_back([](Skript_Dateisystem& s,
-                                   const std::string& ziel,
-                                   const std::string& neu) {
-    s.gehalten.insert(neu);  // a virus scanner on the new file
-    return Skript_Dateisystem::Halb_Gescheitert()(s, ziel, neu);
-  });
-  const std::string fehler = Ersetzen();
-  EXPECT_NE(fehler.find("Der neue Inhalt ist vollständig erhalten in"),
-            std::string::npos)
-      << fehler;
-  EXPECT_FALSE(system_.dateien.contains(kDatei));
-  ASSERT_EQ(system_.Temporaere().size(), 1u);
-  EXPECT_EQ(system_.dateien[system_.Temporaere()[0]], "<v>neu</v>");
+  EXPECT_TRUE(geschuetzt);
+  EXPECT_FALSE(intern::Abbruch_Aufgeschoben());
 }
 
 // A full disk at any write: the old file stays, nothing is left.
-TEST_F(Einsetzen, VollerDatentraeger) {
+TEST_F(Platzieren, VollerDatentraeger) {
   for (int ab : {1, 2}) {
     system_ = Skript_Dateisystem();
     system_.Speichern(kDatei, kAlt);
@@ -167,16 +252,16 @@ TEST_F(Einsetzen, VollerDatentraeger) {
 
 // A new file only where nothing stands: another program's file there
 // stays, and so does nothing of the run's.
-TEST_F(Einsetzen, NeuNurWoNochNichtsSteht) {
+TEST_F(Platzieren, NeuNurWoNochNichtsSteht) {
   {
-    Ersatzdatei datei("Kurs/T-mp3/1.mp3", {}, system_);
+    Atomare_Datei datei(system_, "Kurs/T-mp3/1.mp3");
     datei.Schreiben("eins");
-    EXPECT_TRUE(datei.Neu_Einsetzen(Sicherung::kSpaeter));
+    EXPECT_TRUE(Neu_Einsetzen(datei, system_, Sicherung::kSpaeter));
   }
   {
-    Ersatzdatei datei("Kurs/T-mp3/1.mp3", {}, system_);
+    Atomare_Datei datei(system_, "Kurs/T-mp3/1.mp3");
     datei.Schreiben("zwei");
-    EXPECT_FALSE(datei.Neu_Einsetzen(Sicherung::kSpaeter));
+    EXPECT_FALSE(Neu_Einsetzen(datei, system_, Sicherung::kSpaeter));
   }
   EXPECT_EQ(system_.dateien["Kurs/T-mp3/1.mp3"], "eins");
   EXPECT_TRUE(system_.Temporaere().empty());
@@ -210,7 +295,10 @@ TEST(Vergleich, WartetAufEineSpeicherungImGange) {
        nullptr, Dateivergleich::kGeaendert, 600ms},
       {"drei Sekunden leer",
        [](Skript_Dateisystem& s) { s.Speichern(kDatei, ""); }, 0ms, nullptr,
-       Dateivergleich::kGeaendert, 3000ms},
+       Dateivergleich::kUnvollstaendig, 3000ms},
+      {"drei Sekunden halb geschrieben",
+       [](Skript_Dateisystem& s) { s.Speichern(kDatei, "<v>a"); }, 0ms, nullptr,
+       Dateivergleich::kUnvollstaendig, 3000ms},
       {"zwischen Blick und Lesen verschwunden, gleich wieder da",
        [](Skript_Dateisystem& s) { s.verschwindet_beim_lesen.insert(kDatei); },
        0ms, nullptr, Dateivergleich::kWieGelesen, 100ms},

@@ -15,10 +15,13 @@
 namespace zv {
 
 enum class Dateivergleich {
-  kWieGelesen,  // the same bytes as the read found
-  kGeaendert,   // other bytes, settled: another program saved the file
-  kFehlt,       // nothing stands under the name any more
-  kGehalten,    // another program holds it so that it can't be read
+  kWieGelesen,      // the same bytes as the read found
+  kGeaendert,       // a complete other version, settled: another program
+                    // saved the file
+  kUnvollstaendig,  // still empty, cut or no document after the wait: no
+                    // newer version of the learner's work
+  kFehlt,           // nothing stands under the name any more
+  kGehalten,        // another program holds it so that it can't be read
 };
 
 // How long the answer may be waited for, in steps of kTakt: content that
@@ -35,7 +38,8 @@ struct Vergleichsgeduld {
 // Content that differs is handed whole to `ist_ganz`, which tells whether
 // it is a complete document; an empty or incomplete one is a save in
 // progress and waited for, like a missing or held file. Returns what it
-// found last, within the bounds of Vergleichsgeduld.
+// found last, within the bounds of Vergleichsgeduld: kUnvollstaendig for
+// content that is still empty or incomplete then.
 Dateivergleich Mit_Gelesenem_Vergleichen(
     Dateisystem& dateisystem, std::string_view pfad, const Dateistand& gelesen,
     const std::function<bool(std::string_view inhalt)>& ist_ganz);

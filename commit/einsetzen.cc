@@ -1,0 +1,128 @@
+#include "commit/einsetzen.h"
+
+#include <string>
+
+#include "system/fehler.h"
+
+namespace zv {
+namespace {
+
+[[noreturn]] void Fehlschlag(const Atomare_Datei& datei,
+                             std::error_code fehler) {
+  throw Fehler(
+      "Die Datei „" + datei.Name() +
+      "“ kann nicht geschrieben werden: " + Fehlerbeschreibung(fehler) + ".");
+}
+
+// The new content is all there is: the system removed the old file and
+// could not put the new one in its place.
+[[noreturn]] void Einzige_Kopie(Atomare_Datei& datei, std::error_code fehler) {
+  datei.Behalten();
+  throw Fehler("Die Datei „" + datei.Name() +
+               "“ konnte nicht ersetzt werden (" + Fehlerbeschreibung(fehler) +
+               "), nachdem das System die alte Fassung schon entfernt "
+               "hatte. Der neue Inhalt ist vollständig erhalten in „" +
+               Pfadtext(datei.Temporaer()) + "“: Bitte diese Datei in „" +
+               Pfadtext(datei.Ziel().filename()) + "“ umbenennen.");
+}
+
+bool Platzieren(Atomare_Datei& datei, Dateisystem& dateisystem,
+                Sicherung sicherung, bool ueberschreiben,
+                const Einsetzbedingung& bedingung) {
+  using G = Einsetzgeduld;
+  datei.Abschliessen(sicherung);
+  const std::filesystem::path& ziel = datei.Ziel();
+  const auto ordner_im_weg = [&] {
+    if (dateisystem.Ist_Ordner(ziel)) {
+      Fehlschlag(datei, std::make_error_code(std::errc::is_a_directory));
+    }
+  };
+  // A folder in the way is no passing failure (Windows calls it denied
+  // access, and Wine's ReplaceFileW even moves it aside). Asked here only
+  // for a replacement; a new file finds it when its place is taken.
+  if (ueberschreiben) ordner_im_weg();
+  // A replacement of ours that the system gave up halfway has freed the
+  // name: the old file, which had passed the condition, is gone.
+  bool geraeumt = false;
+  for (int versuch = 0;; ++versuch) {
+    const bool letzter = versuch + 1 >= G::kVersuche;
+    // A target held by another program is waited for before anything is
+    // tried: a failed replacement may leave traces on some systems.
+    if (!letzter && dateisystem.Gehalten(ziel)) {
+      dateisystem.Warten(G::kTakt);
+      continue;
+    }
+    const bool steht = dateisystem.Vorhanden(ziel);
+    // Asked before every attempt: after a wait, the other program may have
+    // saved the file meanwhile, and its save stays. Where the name is free
+    // because of our own half-failed replacement, the move below takes it
+    // only while it is still free, which is all that needs asking.
+    if (bedingung && (steht || !geraeumt)) bedingung();
+    const Atomare_Datei::Art art = ueberschreiben && steht
+                                       ? Atomare_Datei::Art::kErsetzen
+                                       : Atomare_Datei::Art::kWennFrei;
+    const Einsetzversuch ergebnis = datei.Versuchen(art);
+    if (ergebnis.Gelungen()) return true;
+    if (ergebnis.besetzt) {
+      ordner_im_weg();
+      if (!ueberschreiben) return false;
+      // Another program put a file there a moment ago: the condition
+      // looks at it before the next attempt.
+      if (letzter)
+        Fehlschlag(datei, std::make_error_code(std::errc::file_exists));
+      continue;
+    }
+    if (art == Atomare_Datei::Art::kErsetzen && !dateisystem.Vorhanden(ziel) &&
+        dateisystem.Vorhanden(datei.Temporaer())) {
+      geraeumt = true;
+    }
+    if (!ergebnis.voruebergehend || letzter) {
+      if (geraeumt && !dateisystem.Vorhanden(ziel) &&
+          dateisystem.Vorhanden(datei.Temporaer())) {
+        Einzige_Kopie(datei, ergebnis.fehler);
+      }
+      Fehlschlag(datei, ergebnis.fehler);
+    }
+    dateisystem.Warten(G::kTakt);
+  }
+}
+
+}  // namespace
+
+void Einsetzen(Atomare_Datei& datei, Dateisystem& dateisystem,
+               Sicherung sicherung, const Einsetzbedingung& bedingung) {
+  Platzieren(datei, dateisystem, sicherung, true, bedingung);
+}
+
+bool Neu_Einsetzen(Atomare_Datei& datei, Dateisystem& dateisystem,
+                   Sicherung sicherung) {
+  return Platzieren(datei, dateisystem, sicherung, false, {});
+}
+
+void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
+                    Sicherung sicherung, std::string_view vorbild,
+                    const Einsetzbedingung& bedingung,
+                    Dateisystem& dateisystem) {
+  Datei_Ersetzen_Stueckweise(
+      pfad, [inhalt](const Schreibfunktion& schreibe) { schreibe(inhalt); },
+      sicherung, vorbild, bedingung, dateisystem);
+}
+
+void Datei_Ersetzen_Stueckweise(
+    std::string_view pfad,
+    const std::function<void(const Schreibfunktion&)>& erzeuge,
+    Sicherung sicherung, std::string_view vorbild,
+    const Einsetzbedingung& bedingung, Dateisystem& dateisystem) {
+  Atomare_Datei datei(dateisystem, pfad, vorbild);
+  erzeuge([&datei](std::string_view stueck) { datei.Schreiben(stueck); });
+  Einsetzen(datei, dateisystem, sicherung, bedingung);
+}
+
+bool Datei_Neu_Anlegen(std::string_view pfad, std::string_view inhalt,
+                       Sicherung sicherung, Dateisystem& dateisystem) {
+  Atomare_Datei datei(dateisystem, pfad);
+  datei.Schreiben(inhalt);
+  return Neu_Einsetzen(datei, dateisystem, sicherung);
+}
+
+}  // namespace zv

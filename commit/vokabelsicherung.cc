@@ -1,0 +1,286 @@
+#include "commit/vokabelsicherung.h"
+
+#include <array>
+
+#include "commit/einsetzen.h"
+#include "system/fehler.h"
+#include "vocab/lesen.h"
+#include "vocab/speichern.h"
+
+namespace zv {
+namespace {
+
+using V = Dateivergleich;
+using S = Speicherschritt;
+
+struct Regel {
+  V vergleich;
+  S schritt;
+  Speicherentscheidung entscheidung;
+};
+
+constexpr Speicherentscheidung kWeiter{true, false, true};
+constexpr Speicherentscheidung kNichtsMehr{false, false, false};
+
+// Every comparison at every step. A file left empty or cut is no newer
+// version of the learner's work: the entries go beside it, complete, and
+// the file stays as it stands (another program may still be writing it).
+constexpr std::array kRegeln = {
+    Regel{V::kWieGelesen, S::kMitAudio, kWeiter},
+    Regel{V::kWieGelesen, S::kOhneAudio, kWeiter},
+    Regel{V::kWieGelesen, S::kDatei, kWeiter},
+    Regel{V::kWieGelesen, S::kAmOrt, kWeiter},
+    Regel{V::kGeaendert, S::kMitAudio, kNichtsMehr},
+    Regel{V::kGeaendert, S::kOhneAudio, kNichtsMehr},
+    Regel{V::kGeaendert, S::kDatei, kNichtsMehr},
+    Regel{V::kGeaendert, S::kAmOrt, kNichtsMehr},
+    Regel{V::kGehalten, S::kMitAudio, kNichtsMehr},
+    Regel{V::kGehalten, S::kOhneAudio, kNichtsMehr},
+    Regel{V::kGehalten, S::kDatei, kNichtsMehr},
+    Regel{V::kGehalten, S::kAmOrt, kNichtsMehr},
+    Regel{V::kFehlt, S::kMitAudio, kNichtsMehr},
+    Regel{V::kFehlt, S::kOhneAudio, kNichtsMehr},
+    Regel{V::kFehlt, S::kDatei, kNichtsMehr},
+    Regel{V::kFehlt, S::kAmOrt, kNichtsMehr},
+    Regel{V::kUnvollstaendig, S::kMitAudio, {true, true, false}},
+    Regel{V::kUnvollstaendig, S::kOhneAudio, {false, true, false}},
+    Regel{V::kUnvollstaendig, S::kDatei, kNichtsMehr},
+    Regel{V::kUnvollstaendig, S::kAmOrt, {false, true, false}},
+};
+
+std::string Blosser_Name(std::string_view pfad) { return Aufteilen(pfad).name; }
+
+}  // namespace
+
+Speicherentscheidung Speichern_Entscheiden(Dateivergleich vergleich,
+                                           Speicherschritt schritt) {
+  for (const Regel& regel : kRegeln) {
+    if (regel.vergleich == vergleich && regel.schritt == schritt) {
+      return regel.entscheidung;
+    }
+  }
+  return kNichtsMehr;
+}
+
+std::string Speichermeldung(const Sicherungsnamen& namen,
+                            Dateivergleich vergleich, Speicherschritt schritt) {
+  const std::string& datei = namen.datei;
+  std::string meldung = "Die Datei „" + datei + "“ ";
+  if (vergleich == V::kUnvollstaendig) {
+    const std::string& vollstaendig =
+        namen.vertonen ? namen.mit_audio : namen.ohne_audio;
+    meldung +=
+        "ist während des Laufs leer oder unvollständig geworden (vielleicht "
+        "hat ein anderes Programm sein Speichern nicht beendet) und wurde so "
+        "gelassen. Damit nichts verloren geht, stehen alle Vokabeln "
+        "vollständig in „";
+    if (namen.vertonen) {
+      meldung += namen.mit_audio + "“ (mit den neuen Aufnahmen) und in „" +
+                 namen.ohne_audio +
+                 "“ (wie vor dem Lauf); die Aufnahmen "
+                 "bleiben im Ordner „" +
+                 namen.audioordner + "“";
+    } else {
+      meldung += namen.ohne_audio + "“ (ohne die Links)";
+    }
+    return meldung + ". Bitte das andere Programm schließen, die Datei „" +
+           datei + "“ löschen und „" + vollstaendig + "“ in „" +
+           Blosser_Name(datei) + "“ umbenennen.";
+  }
+  const bool gehalten = vergleich == V::kGehalten;
+  const bool weg = vergleich == V::kFehlt;
+  const bool mit_audio_gespeichert =
+      schritt == S::kOhneAudio || schritt == S::kDatei;
+  meldung += gehalten ? "wird von einem anderen Programm benutzt und kann "
+                        "nicht verglichen werden. "
+             : weg    ? "wurde während des Laufs gelöscht oder umbenannt. "
+                      : "wurde während des Laufs von einem anderen Programm "
+                        "geändert. ";
+  if (mit_audio_gespeichert) {
+    meldung +=
+        "Damit nichts davon verloren geht, wurde sie nicht "
+        "überschrieben; „" +
+        namen.mit_audio + "“ enthält die Vertonung ohne diese Änderung";
+  } else {
+    meldung += weg ? "Es wurde nichts gespeichert"
+                   : "Damit nichts davon verloren geht, wurde nichts "
+                     "gespeichert";
+  }
+  if (namen.vertonen) {
+    meldung += "; die Aufnahmen bleiben im Ordner „" + namen.audioordner + "“";
+  }
+  meldung += weg ? ". Bitte die Datei wieder unter ihrem Namen ablegen"
+                 : ". Bitte das andere Programm (etwa den Vokabeltrainer) "
+                   "schließen";
+  meldung += namen.vertonen ? " und die Datei dann noch einmal vertonen."
+                            : " und „-r“ dann noch einmal ausführen.";
+  return meldung;
+}
+
+void Vokabeldokument_Speichern(const Vokabeldokument& dokument,
+                               std::string_view pfad, std::string_view vorbild,
+                               const Einsetzbedingung& bedingung,
+                               Dateisystem& dateisystem) {
+  Datei_Ersetzen_Stueckweise(
+      pfad,
+      [&](const Schreibfunktion& senke) {
+        Vokabeldokument_Schreiben(dokument, pfad, senke);
+      },
+      Sicherung::kSofort, vorbild, bedingung, dateisystem);
+}
+
+Vokabelsicherung::Vokabelsicherung(Dateisystem& dateisystem,
+                                   Sicherungsnamen namen)
+    : dateisystem_(dateisystem), namen_(std::move(namen)) {}
+
+Vokabeldokument Vokabelsicherung::Lesen() {
+  merkmale_ = dateisystem_.Merkmale(namen_.datei);
+  gelesen_ = Dateistand();
+  return Vokabeldokument_Lesen(dateisystem_, namen_.datei, &gelesen_);
+}
+
+Dateivergleich Vokabelsicherung::Vergleichen() const {
+  // A trainer in the middle of its own save (the file empty or half
+  // written for a moment) is waited for; a complete other version counts.
+  return Mit_Gelesenem_Vergleichen(
+      dateisystem_, namen_.datei, gelesen_, [this](std::string_view inhalt) {
+        try {
+          Vokabeldokument_Aus_Text(inhalt, namen_.datei);
+          return true;
+        } catch (const Fehler&) {
+          return false;
+        }
+      });
+}
+
+void Vokabelsicherung::Enden(Dateivergleich vergleich,
+                             Speicherschritt schritt) const {
+  throw Fehler(Speichermeldung(namen_, vergleich, schritt));
+}
+
+void Vokabelsicherung::Ohne_Audio_Retten(Vokabeldokument& dokument,
+                                         const Alte_Bemerkungen& alt) const {
+  // The remarks as read for the moment of the write, then this run's
+  // links again: the document holds everything else as read.
+  std::vector<std::string> neu;
+  neu.reserve(alt.size());
+  for (const auto& [bemerkung, text] : alt) {
+    neu.emplace_back(bemerkung->Text().value_or(""));
+    dokument.Text_Setzen(*bemerkung, text.value_or(""));
+  }
+  const auto wiederherstellen = [&] {
+    for (std::size_t i = 0; i < alt.size(); ++i) {
+      dokument.Text_Setzen(*alt[i].first, neu[i]);
+    }
+  };
+  try {
+    Vokabeldokument_Speichern(dokument, namen_.ohne_audio, {}, {},
+                              dateisystem_);
+  } catch (...) {
+    wiederherstellen();
+    throw;
+  }
+  wiederherstellen();
+}
+
+std::pair<Dateivergleich, Speicherentscheidung> Vokabelsicherung::Entscheiden(
+    Speicherschritt schritt, Vokabeldokument& dokument,
+    const Alte_Bemerkungen& alt) const {
+  const Dateivergleich vergleich = Vergleichen();
+  const Speicherentscheidung e = Speichern_Entscheiden(vergleich, schritt);
+  if (!e.einsetzen) {
+    if (e.ohne_audio_retten) Ohne_Audio_Retten(dokument, alt);
+    Enden(vergleich, schritt);
+  }
+  return {vergleich, e};
+}
+
+void Vokabelsicherung::Aenderung_Pruefen(Vokabeldokument& dokument,
+                                         const Alte_Bemerkungen& alt,
+                                         bool aufnahmen) {
+  const Dateimerkmale jetzt = dateisystem_.Merkmale(namen_.datei);
+  if (jetzt == merkmale_) return;
+  // Touched, or saved: only the content tells. Decided as the first step
+  // of the save, which a file left empty or cut ends at once.
+  const Dateivergleich vergleich = Vergleichen();
+  if (vergleich == V::kWieGelesen) {
+    merkmale_ = dateisystem_.Merkmale(namen_.datei);
+    return;
+  }
+  const Speicherentscheidung e = Speichern_Entscheiden(vergleich, S::kMitAudio);
+  if (e.einsetzen && namen_.vertonen) {
+    if (aufnahmen) dateisystem_.Auf_Platte_Bringen(namen_.audioordner);
+    Vokabeldokument_Speichern(dokument, namen_.mit_audio, namen_.datei, {},
+                              dateisystem_);
+  }
+  if (e.ohne_audio_retten) {
+    Ohne_Audio_Retten(dokument, namen_.vertonen ? alt : Alte_Bemerkungen());
+  }
+  Enden(vergleich, namen_.vertonen ? S::kMitAudio : S::kAmOrt);
+}
+
+void Vokabelsicherung::Vertont_Speichern(Vokabeldokument& dokument,
+                                         const Alte_Bemerkungen& alt,
+                                         bool aufnahmen) {
+  // The recordings reach the disk before any file links to them.
+  if (aufnahmen) dateisystem_.Auf_Platte_Bringen(namen_.audioordner);
+
+  // The with-audio file. The decision of the last comparison before it
+  // took its place says whether the save goes on.
+  std::pair<Dateivergleich, Speicherentscheidung> befund;
+  Vokabeldokument_Speichern(
+      dokument, namen_.mit_audio, namen_.datei,
+      [&] { befund = Entscheiden(S::kMitAudio, dokument, alt); }, dateisystem_);
+  if (befund.second.ohne_audio_retten) Ohne_Audio_Retten(dokument, alt);
+  if (!befund.second.weiter) Enden(befund.first, S::kMitAudio);
+
+  // The copy of the old content is taken from the file itself, and kept
+  // only where the bytes copied are those that were read.
+  Entscheiden(S::kOhneAudio, dokument, alt);
+  const auto anders_als_gelesen = [&] {
+    Dateivergleich v = Vergleichen();
+    if (v == V::kWieGelesen) v = V::kGeaendert;  // it moved while copied
+    if (Speichern_Entscheiden(v, S::kOhneAudio).ohne_audio_retten) {
+      Ohne_Audio_Retten(dokument, alt);
+    }
+    Enden(v, S::kOhneAudio);
+  };
+  Dateistand kopiert;
+  bool gelesen = false;
+  try {
+    Datei_Ersetzen_Stueckweise(
+        namen_.ohne_audio,
+        [&](const Schreibfunktion& schreibe) {
+          dateisystem_.Lesen(namen_.datei, 1 << 20,
+                             [&](std::string_view stueck, bool) {
+                               kopiert.Hinzufuegen(stueck);
+                               schreibe(stueck);
+                             });
+          gelesen = true;
+        },
+        Sicherung::kSofort, namen_.datei,
+        [&] {
+          if (!(kopiert == gelesen_)) anders_als_gelesen();
+        },
+        dateisystem_);
+  } catch (const Fehler&) {
+    // The file went or was held while it was copied: the rule decides as
+    // for any other change. A failure to write the copy stays what it is.
+    if (gelesen) throw;
+    if (Vergleichen() == V::kWieGelesen) throw;
+    anders_als_gelesen();
+  }
+
+  // The file itself.
+  Vokabeldokument_Speichern(
+      dokument, namen_.datei, {},
+      [&] { Entscheiden(S::kDatei, dokument, alt); }, dateisystem_);
+}
+
+void Vokabelsicherung::Am_Ort_Speichern(Vokabeldokument& dokument) {
+  Vokabeldokument_Speichern(
+      dokument, namen_.datei, {}, [&] { Entscheiden(S::kAmOrt, dokument, {}); },
+      dateisystem_);
+}
+
+}  // namespace zv

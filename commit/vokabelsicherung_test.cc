@@ -1,0 +1,241 @@
+// The save at the end of a run on the scripted file system: another
+// program acting before each step (saving, emptying or cutting the file,
+// deleting it, holding it), and what each file holds afterwards, with the
+// message the learner reads.
+#include "commit/vokabelsicherung.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "system/fehler.h"
+#include "system/skript_dateisystem.h"
+#include "vocab/speichern.h"
+
+namespace zv {
+namespace {
+
+using test::Skript_Dateisystem;
+
+const std::string kKopf = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+                          std::string(kZeilenumbruch);
+// The file as read, already in the tool's own form: the without-audio
+// file made from the document is then the same bytes.
+const std::string kAlt = kKopf +
+                         "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung>Tier"
+                         "</bemerkung></vokabelsatz></v>";
+const std::string kVertont =
+    kKopf +
+    "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung>Tier###T-mp3/"
+    "1.mp3</bemerkung></vokabelsatz></v>";
+const std::string kOhneLinks =
+    kKopf +
+    "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung></bemerkung>"
+    "</vokabelsatz></v>";
+const std::string kTrainer =
+    kKopf +
+    "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung>Tier"
+    "</bemerkung><richtig>3</richtig></vokabelsatz></v>";
+const std::string kHalb = kAlt.substr(0, kAlt.size() / 2);
+
+const std::string kDatei = "T.vok2", kMit = "T mit Audio.vok2",
+                  kOhne = "T ohne Audio.vok2";
+
+enum class Tat {
+  kNichts,
+  kGespeichert,
+  kGeleert,
+  kAbgeschnitten,
+  kGeloescht,
+  kGehalten
+};
+
+void Ausfuehren(Tat tat, Skript_Dateisystem& s) {
+  switch (tat) {
+    case Tat::kNichts: break;
+    case Tat::kGespeichert: s.Speichern(kDatei, kTrainer); break;
+    case Tat::kGeleert: s.Speichern(kDatei, ""); break;
+    case Tat::kAbgeschnitten: s.Speichern(kDatei, kHalb); break;
+    case Tat::kGeloescht: s.dateien.erase(kDatei); break;
+    case Tat::kGehalten: s.unlesbar.insert(kDatei); break;
+  }
+}
+
+struct Ergebnis {
+  std::string meldung;  // "" where the save went through
+  std::optional<std::string> datei, mit, ohne;
+};
+
+std::optional<std::string> Inhalt(Skript_Dateisystem& s,
+                                  const std::string& pfad) {
+  if (!s.dateien.contains(pfad)) return std::nullopt;
+  return s.dateien[pfad];
+}
+
+// A run on T.vok2 that voiced its one entry, or ("-r") took the link out
+// of it, with `tat` done right before the comparison of step `schritt`
+// (0: before the save begins; 1, 2: after the first, second file took its
+// place).
+Ergebnis Lauf(bool vertonen, Tat tat, int schritt) {
+  Skript_Dateisystem s;
+  s.Speichern(kDatei, vertonen ? kAlt : kVertont);
+  Vokabelsicherung sicherung(s, {kDatei, kMit, kOhne, "T-mp3", vertonen});
+  Vokabeldokument dokument = sicherung.Lesen();
+  Element& bemerkung =
+      *dokument.Wurzel().Erstes_Kind("vokabelsatz")->Erstes_Kind("bemerkung");
+  Alte_Bemerkungen alt;
+  alt.emplace_back(&bemerkung, std::string(*bemerkung.Text()));
+  dokument.Text_Setzen(bemerkung, vertonen ? "Tier###T-mp3/1.mp3" : "");
+  int eingesetzt = 0;
+  s.vor_dem_einsetzen = [&](Skript_Dateisystem& t) {
+    if (++eingesetzt == schritt) Ausfuehren(tat, t);
+  };
+  if (schritt == 0) Ausfuehren(tat, s);
+  Ergebnis e;
+  try {
+    if (vertonen) {
+      sicherung.Vertont_Speichern(dokument, alt, true);
+    } else {
+      sicherung.Am_Ort_Speichern(dokument);
+    }
+  } catch (const Fehler& f) {
+    e.meldung = f.what();
+  }
+  s.unlesbar.clear();
+  e.datei = Inhalt(s, kDatei);
+  e.mit = Inhalt(s, kMit);
+  e.ohne = Inhalt(s, kOhne);
+  EXPECT_TRUE(s.Temporaere().empty());
+  return e;
+}
+
+const char* kGeaendert =
+    "wurde während des Laufs von einem anderen Programm geändert. Damit "
+    "nichts davon verloren geht, wurde nichts gespeichert";
+const char* kNichtUeberschrieben =
+    "Damit nichts davon verloren geht, wurde sie nicht überschrieben; „T mit "
+    "Audio.vok2“ enthält die Vertonung ohne diese Änderung";
+const char* kUnvollstaendig =
+    "ist während des Laufs leer oder unvollständig geworden";
+
+// Every comparison before every step of the voicing save: a complete
+// other version, a held or a deleted file keep what stands and stop; a
+// file left empty or cut stays as it is, and every entry is kept beside
+// it, with the links and as read.
+TEST(Vokabelsicherung, JedeTatVorJedemSchritt) {
+  const std::optional<std::string> keine;
+  struct Fall {
+    Tat tat;
+    int schritt;
+    const char* meldung;  // a part of it; "" where the save went through
+    std::optional<std::string> datei, mit, ohne;
+  };
+  const Fall faelle[] = {
+      {Tat::kNichts, 0, "", kVertont, kVertont, kAlt},
+      {Tat::kGespeichert, 0, kGeaendert, kTrainer, keine, keine},
+      {Tat::kGespeichert, 1, kNichtUeberschrieben, kTrainer, kVertont, keine},
+      {Tat::kGespeichert, 2, kNichtUeberschrieben, kTrainer, kVertont, kAlt},
+      {Tat::kGehalten, 0, "wird von einem anderen Programm benutzt", kAlt,
+       keine, keine},
+      {Tat::kGehalten, 2, kNichtUeberschrieben, kAlt, kVertont, kAlt},
+      {Tat::kGeloescht, 0,
+       "gelöscht oder umbenannt. Es wurde nichts "
+       "gespeichert",
+       keine, keine, keine},
+      {Tat::kGeloescht, 1, "gelöscht oder umbenannt", keine, kVertont, keine},
+      {Tat::kGeleert, 0, kUnvollstaendig, "", kVertont, kAlt},
+      {Tat::kGeleert, 1, kUnvollstaendig, "", kVertont, kAlt},
+      {Tat::kGeleert, 2, kUnvollstaendig, "", kVertont, kAlt},
+      {Tat::kAbgeschnitten, 0, kUnvollstaendig, kHalb, kVertont, kAlt},
+      {Tat::kAbgeschnitten, 1, kUnvollstaendig, kHalb, kVertont, kAlt},
+      {Tat::kAbgeschnitten, 2, kUnvollstaendig, kHalb, kVertont, kAlt},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(fall.tat)) + " vor Schritt " +
+                 std::to_string(fall.schritt));
+    const Ergebnis e = Lauf(true, fall.tat, fall.schritt);
+    if (*fall.meldung == '\0') {
+      EXPECT_EQ(e.meldung, "");
+    } else {
+      EXPECT_NE(e.meldung.find(fall.meldung), std::string::npos) << e.meldung;
+    }
+    EXPECT_EQ(e.datei, fall.datei);
+    EXPECT_EQ(e.mit, fall.mit);
+    EXPECT_EQ(e.ohne, fall.ohne);
+  }
+}
+
+// The message for a file left empty names where the complete entries are
+// and what to do, for a learner without a command line.
+TEST(Vokabelsicherung, MeldungFuerEineLeereDatei) {
+  EXPECT_EQ(Lauf(true, Tat::kGeleert, 0).meldung,
+            "Die Datei „T.vok2“ ist während des Laufs leer oder unvollständig "
+            "geworden (vielleicht hat ein anderes Programm sein Speichern "
+            "nicht beendet) und wurde so gelassen. Damit nichts verloren "
+            "geht, stehen alle Vokabeln vollständig in „T mit Audio.vok2“ "
+            "(mit den neuen Aufnahmen) und in „T ohne Audio.vok2“ (wie vor "
+            "dem Lauf); die Aufnahmen bleiben im Ordner „T-mp3“. Bitte das "
+            "andere Programm schließen, die Datei „T.vok2“ löschen und „T "
+            "mit Audio.vok2“ in „T.vok2“ umbenennen.");
+}
+
+// "-r" in place: a file left empty keeps the entries, without the links,
+// in the without-audio file; any other change keeps what stands.
+TEST(Vokabelsicherung, LinksEntfernenAmOrt) {
+  Ergebnis e = Lauf(false, Tat::kNichts, 0);
+  EXPECT_EQ(e.meldung, "");
+  EXPECT_EQ(e.datei, kOhneLinks);
+
+  e = Lauf(false, Tat::kGeleert, 0);
+  EXPECT_NE(e.meldung.find("stehen alle Vokabeln vollständig in „T ohne "
+                           "Audio.vok2“ (ohne die Links)"),
+            std::string::npos)
+      << e.meldung;
+  EXPECT_EQ(e.datei, "");
+  EXPECT_EQ(e.ohne, kOhneLinks);
+  EXPECT_FALSE(e.mit);
+
+  e = Lauf(false, Tat::kGespeichert, 0);
+  EXPECT_NE(e.meldung.find("„-r“ dann noch einmal ausführen"),
+            std::string::npos);
+  EXPECT_EQ(e.datei, kTrainer);
+  EXPECT_FALSE(e.ohne);
+}
+
+// During the run, before a request: a file left empty ends the run with
+// the entries voiced so far beside it; a trainer's complete save ends it
+// with nothing written.
+TEST(Vokabelsicherung, WaehrendDesLaufs) {
+  for (const Tat tat : {Tat::kGeleert, Tat::kGespeichert}) {
+    Skript_Dateisystem s;
+    s.Speichern(kDatei, kAlt);
+    Vokabelsicherung sicherung(s, {kDatei, kMit, kOhne, "T-mp3", true});
+    Vokabeldokument dokument = sicherung.Lesen();
+    Element& bemerkung =
+        *dokument.Wurzel().Erstes_Kind("vokabelsatz")->Erstes_Kind("bemerkung");
+    Alte_Bemerkungen alt;
+    alt.emplace_back(&bemerkung, std::string(*bemerkung.Text()));
+    dokument.Text_Setzen(bemerkung, "Tier###T-mp3/1.mp3");
+    sicherung.Aenderung_Pruefen(dokument, alt, true);  // unchanged: passes
+    Ausfuehren(tat, s);
+    std::string meldung;
+    try {
+      sicherung.Aenderung_Pruefen(dokument, alt, true);
+    } catch (const Fehler& f) {
+      meldung = f.what();
+    }
+    if (tat == Tat::kGeleert) {
+      EXPECT_NE(meldung.find(kUnvollstaendig), std::string::npos) << meldung;
+      EXPECT_EQ(s.dateien[kMit], kVertont);
+      EXPECT_EQ(s.dateien[kOhne], kAlt);
+      EXPECT_EQ(s.dateien[kDatei], "");
+    } else {
+      EXPECT_NE(meldung.find(kGeaendert), std::string::npos) << meldung;
+      EXPECT_FALSE(s.dateien.contains(kMit));
+      EXPECT_EQ(s.dateien[kDatei], kTrainer);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zv
