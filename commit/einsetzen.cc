@@ -26,9 +26,11 @@ namespace {
                Pfadtext(datei.Ziel().filename()) + "“ umbenennen.");
 }
 
+// True where the file took its place; `alt` as Einsetzergebnis.
 bool Platzieren(Atomare_Datei& datei, Dateisystem& dateisystem,
                 Sicherung sicherung, bool ueberschreiben,
-                const Einsetzbedingung& bedingung) {
+                const Einsetzbedingung& bedingung, bool sichern,
+                std::filesystem::path* alt) {
   using G = Einsetzgeduld;
   datei.Abschliessen(sicherung);
   const std::filesystem::path& ziel = datei.Ziel();
@@ -47,8 +49,14 @@ bool Platzieren(Atomare_Datei& datei, Dateisystem& dateisystem,
   for (int versuch = 0;; ++versuch) {
     const bool letzter = versuch + 1 >= G::kVersuche;
     // A target held by another program is waited for before anything is
-    // tried: a failed replacement may leave traces on some systems.
-    if (!letzter && dateisystem.Gehalten(ziel)) {
+    // tried: a failed replacement may leave traces on some systems, and
+    // one that succeeds beside a holder that writes through its handle
+    // later loses that write. Held to the end, it is not replaced.
+    if (dateisystem.Gehalten(ziel)) {
+      if (letzter) {
+        Fehlschlag(datei,
+                   std::make_error_code(std::errc::device_or_resource_busy));
+      }
       dateisystem.Warten(G::kTakt);
       continue;
     }
@@ -58,11 +66,15 @@ bool Platzieren(Atomare_Datei& datei, Dateisystem& dateisystem,
     // because of our own half-failed replacement, the move below takes it
     // only while it is still free, which is all that needs asking.
     if (bedingung && (steht || !geraeumt)) bedingung();
-    const Atomare_Datei::Art art = ueberschreiben && steht
-                                       ? Atomare_Datei::Art::kErsetzen
-                                       : Atomare_Datei::Art::kWennFrei;
+    const Atomare_Datei::Art art =
+        !ueberschreiben || !steht ? Atomare_Datei::Art::kWennFrei
+        : sichern                 ? Atomare_Datei::Art::kErsetzenUndSichern
+                                  : Atomare_Datei::Art::kErsetzen;
     const Einsetzversuch ergebnis = datei.Versuchen(art);
-    if (ergebnis.Gelungen()) return true;
+    if (ergebnis.Gelungen()) {
+      if (alt != nullptr) *alt = ergebnis.alt;
+      return true;
+    }
     if (ergebnis.besetzt) {
       ordner_im_weg();
       if (!ueberschreiben) return false;
@@ -72,7 +84,7 @@ bool Platzieren(Atomare_Datei& datei, Dateisystem& dateisystem,
         Fehlschlag(datei, std::make_error_code(std::errc::file_exists));
       continue;
     }
-    if (art == Atomare_Datei::Art::kErsetzen && !dateisystem.Vorhanden(ziel) &&
+    if (art != Atomare_Datei::Art::kWennFrei && !dateisystem.Vorhanden(ziel) &&
         dateisystem.Vorhanden(datei.Temporaer())) {
       geraeumt = true;
     }
@@ -89,14 +101,18 @@ bool Platzieren(Atomare_Datei& datei, Dateisystem& dateisystem,
 
 }  // namespace
 
-void Einsetzen(Atomare_Datei& datei, Dateisystem& dateisystem,
-               Sicherung sicherung, const Einsetzbedingung& bedingung) {
-  Platzieren(datei, dateisystem, sicherung, true, bedingung);
+Einsetzergebnis Einsetzen(Atomare_Datei& datei, Dateisystem& dateisystem,
+                          Sicherung sicherung,
+                          const Einsetzbedingung& bedingung, bool sichern) {
+  Einsetzergebnis ergebnis;
+  Platzieren(datei, dateisystem, sicherung, true, bedingung, sichern,
+             &ergebnis.alt);
+  return ergebnis;
 }
 
 bool Neu_Einsetzen(Atomare_Datei& datei, Dateisystem& dateisystem,
                    Sicherung sicherung) {
-  return Platzieren(datei, dateisystem, sicherung, false, {});
+  return Platzieren(datei, dateisystem, sicherung, false, {}, false, nullptr);
 }
 
 void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,

@@ -38,8 +38,20 @@ struct Einsetzgeduld {
 // again. Throws a Fehler with the reason once the attempts are used up;
 // where the old file is gone by then, the new content stays in the
 // temporary file, which the Fehler names.
-void Einsetzen(Atomare_Datei& datei, Dateisystem& dateisystem,
-               Sicherung sicherung, const Einsetzbedingung& bedingung = {});
+//
+// With `sichern`, a replacement keeps the file it replaced, in the same
+// step where the file system can (see Dateisystem::Ersetzen_Und_Sichern):
+// the result names where it stands, and the caller decides what becomes
+// of it (a check after taking the name, which no window between a check
+// and the replacement can escape).
+struct Einsetzergebnis {
+  // Where the replaced file stands now; empty where none was kept.
+  std::filesystem::path alt;
+};
+Einsetzergebnis Einsetzen(Atomare_Datei& datei, Dateisystem& dateisystem,
+                          Sicherung sicherung,
+                          const Einsetzbedingung& bedingung = {},
+                          bool sichern = false);
 
 // Like Einsetzen, but only where nothing stands at the target: false,
 // with the temporary file gone, where a file stands there (also one that

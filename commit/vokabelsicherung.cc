@@ -3,6 +3,7 @@
 #include <array>
 
 #include "commit/einsetzen.h"
+#include "system/atomare_datei.h"
 #include "system/fehler.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
@@ -272,15 +273,63 @@ void Vokabelsicherung::Vertont_Speichern(Vokabeldokument& dokument,
   }
 
   // The file itself.
-  Vokabeldokument_Speichern(
-      dokument, namen_.datei, {},
-      [&] { Entscheiden(S::kDatei, dokument, alt); }, dateisystem_);
+  Datei_Ersetzen(dokument, S::kDatei, alt);
 }
 
 void Vokabelsicherung::Am_Ort_Speichern(Vokabeldokument& dokument) {
-  Vokabeldokument_Speichern(
-      dokument, namen_.datei, {}, [&] { Entscheiden(S::kAmOrt, dokument, {}); },
-      dateisystem_);
+  Datei_Ersetzen(dokument, S::kAmOrt, {});
+}
+
+void Vokabelsicherung::Datei_Ersetzen(Vokabeldokument& dokument,
+                                      Speicherschritt schritt,
+                                      const Alte_Bemerkungen& alt) const {
+  Atomare_Datei datei(dateisystem_, namen_.datei);
+  Vokabeldokument_Schreiben(
+      dokument, namen_.datei,
+      [&datei](std::string_view stueck) { datei.Schreiben(stueck); });
+  const Einsetzergebnis ergebnis = Einsetzen(
+      datei, dateisystem_, Sicherung::kSofort,
+      [&] { Entscheiden(schritt, dokument, alt); }, true);
+  // Where the file system kept nothing (no exchange of names there), the
+  // comparison right before the replacement is all there is.
+  if (ergebnis.alt.empty()) return;
+  const std::string gesichert = Pfadtext(ergebnis.alt);
+  Dateistand vorher;
+  bool gelesen = true;
+  try {
+    dateisystem_.Lesen(gesichert, 1 << 20,
+                       [&vorher](std::string_view stueck, bool) {
+                         vorher.Hinzufuegen(stueck);
+                       });
+  } catch (const Fehler&) {
+    gelesen = false;
+  }
+  if (gelesen && vorher == gelesen_) {
+    dateisystem_.Loeschen(ergebnis.alt);
+    return;
+  }
+  // Another program's save: back under the name at once. The run's
+  // result is in the with-audio file (voicing), or easily made again.
+  Einsetzversuch zurueck;
+  for (int versuch = 1;; ++versuch) {
+    zurueck = dateisystem_.Ersetzen(datei.Ziel(), ergebnis.alt);
+    if (zurueck.Gelungen() || !zurueck.voruebergehend ||
+        versuch >= Einsetzgeduld::kVersuche) {
+      break;
+    }
+    dateisystem_.Warten(Einsetzgeduld::kTakt);
+  }
+  if (!zurueck.Gelungen()) {
+    throw Fehler("Die Datei „" + namen_.datei +
+                 "“ wurde im selben Augenblick von einem anderen Programm "
+                 "gespeichert. Dessen Fassung steht vollständig in „" +
+                 gesichert + "“ und konnte nicht zurückgelegt werden (" +
+                 Fehlerbeschreibung(zurueck.fehler) +
+                 "). Bitte das andere Programm schließen, die Datei „" +
+                 namen_.datei + "“ löschen und „" + gesichert + "“ in „" +
+                 Blosser_Name(namen_.datei) + "“ umbenennen.");
+  }
+  Enden(V::kGeaendert, schritt);
 }
 
 }  // namespace zv

@@ -114,6 +114,12 @@ class Vokabelsicherung {
       const Alte_Bemerkungen& alt) const;
   [[noreturn]] void Enden(Dateivergleich vergleich,
                           Speicherschritt schritt) const;
+  // Puts the document in the place of the file itself, keeping what stood
+  // there in the same step, and gives that back at once where it is not
+  // what the run read: another program saved in the instant between the
+  // last comparison and the replacement.
+  void Datei_Ersetzen(Vokabeldokument& dokument, Speicherschritt schritt,
+                      const Alte_Bemerkungen& alt) const;
   // Writes the entries without this run's links to the without-audio file.
   void Ohne_Audio_Retten(Vokabeldokument& dokument,
                          const Alte_Bemerkungen& alt) const;

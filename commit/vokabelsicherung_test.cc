@@ -76,7 +76,8 @@ std::optional<std::string> Inhalt(Skript_Dateisystem& s,
 // of it, with `tat` done right before the comparison of step `schritt`
 // (0: before the save begins; 1, 2: after the first, second file took its
 // place).
-Ergebnis Lauf(bool vertonen, Tat tat, int schritt) {
+Ergebnis Lauf(bool vertonen, Tat tat, int schritt,
+              bool beim_einsetzen = false) {
   Skript_Dateisystem s;
   s.Speichern(kDatei, vertonen ? kAlt : kVertont);
   Vokabelsicherung sicherung(s, {kDatei, kMit, kOhne, "T-mp3", vertonen});
@@ -86,9 +87,15 @@ Ergebnis Lauf(bool vertonen, Tat tat, int schritt) {
   Alte_Bemerkungen alt;
   alt.emplace_back(&bemerkung, std::string(*bemerkung.Text()));
   dokument.Text_Setzen(bemerkung, vertonen ? "Tier###T-mp3/1.mp3" : "");
-  int eingesetzt = 0;
+  // Before the comparison of step n is right after the n-th file took
+  // its place; `beim_einsetzen`: in the instant between the comparison
+  // of step n and its replacement.
+  int eingesetzt = 0, versucht = 0;
+  s.nach_dem_einsetzen = [&](Skript_Dateisystem& t) {
+    if (++eingesetzt == schritt && !beim_einsetzen) Ausfuehren(tat, t);
+  };
   s.vor_dem_einsetzen = [&](Skript_Dateisystem& t) {
-    if (++eingesetzt == schritt) Ausfuehren(tat, t);
+    if (++versucht == schritt && beim_einsetzen) Ausfuehren(tat, t);
   };
   if (schritt == 0) Ausfuehren(tat, s);
   Ergebnis e;
@@ -163,6 +170,28 @@ TEST(Vokabelsicherung, JedeTatVorJedemSchritt) {
     EXPECT_EQ(e.mit, fall.mit);
     EXPECT_EQ(e.ohne, fall.ohne);
   }
+}
+
+// A trainer that saves in the instant between the last comparison and the
+// replacement of the file itself: the replacement keeps what stood there,
+// sees that it is not what was read, and gives it back at once. One that
+// saves right after the replacement simply keeps its save.
+TEST(Vokabelsicherung, SpeichernImLetztenAugenblick) {
+  Ergebnis e = Lauf(true, Tat::kGespeichert, 3, true);
+  EXPECT_NE(e.meldung.find(kNichtUeberschrieben), std::string::npos)
+      << e.meldung;
+  EXPECT_EQ(e.datei, kTrainer);
+  EXPECT_EQ(e.mit, kVertont);
+  EXPECT_EQ(e.ohne, kAlt);
+
+  e = Lauf(false, Tat::kGespeichert, 1, true);
+  EXPECT_NE(e.meldung.find(kGeaendert), std::string::npos) << e.meldung;
+  EXPECT_EQ(e.datei, kTrainer);
+
+  e = Lauf(true, Tat::kGespeichert, 3, false);
+  EXPECT_EQ(e.meldung, "");
+  EXPECT_EQ(e.datei, kTrainer);
+  EXPECT_EQ(e.mit, kVertont);
 }
 
 // The message for a file left empty names where the complete entries are

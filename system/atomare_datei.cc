@@ -62,11 +62,26 @@ Einsetzversuch Atomare_Datei::Versuchen(Art art) {
   // An interruption meanwhile waits until the attempt is over, so that it
   // never removes the temporary file beside a replacement in progress.
   const Abbruch_Aufschieben aufschub;
-  const Einsetzversuch ergebnis =
-      art == Art::kErsetzen
-          ? dateisystem_.Ersetzen(ziel_, temporaer_)
-          : dateisystem_.Verschieben(temporaer_, ziel_, false);
-  if (ergebnis.Gelungen()) eingesetzt_ = true;
+  Einsetzversuch ergebnis;
+  switch (art) {
+    case Art::kErsetzen:
+      ergebnis = dateisystem_.Ersetzen(ziel_, temporaer_);
+      break;
+    case Art::kErsetzenUndSichern:
+      ergebnis = dateisystem_.Ersetzen_Und_Sichern(
+          ziel_, temporaer_,
+          intern::Temporaerer_Pfad(ziel_, intern::Prozessnummer()));
+      break;
+    case Art::kWennFrei:
+      ergebnis = dateisystem_.Verschieben(temporaer_, ziel_, false);
+      break;
+  }
+  if (ergebnis.Gelungen()) {
+    eingesetzt_ = true;
+    // The temporary name may hold the replaced file now: an interruption
+    // must not remove it.
+    aufraeumen_.reset();
+  }
   return ergebnis;
 }
 

@@ -31,6 +31,9 @@ class Atomare_Datei {
   // How an attempt takes the file's name.
   enum class Art {
     kErsetzen,  // in the place of the file that stands there
+    // The same, keeping what stood there (see Ersetzen_Und_Sichern); the
+    // caller owns the kept file then, which an interruption leaves.
+    kErsetzenUndSichern,
     kWennFrei,  // only where nothing stands there
   };
 

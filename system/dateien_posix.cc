@@ -185,6 +185,25 @@ class Posix_Dateisystem : public intern::System_Dateisystem_Basis {
     return Verschieben(neu, ziel, true);
   }
 
+  Einsetzversuch Ersetzen_Und_Sichern(const std::filesystem::path& ziel,
+                                      const std::filesystem::path& neu,
+                                      const std::filesystem::path&) override {
+#ifdef RENAME_EXCHANGE
+    // The new file takes the name and the old one the new file's name, in
+    // one step: whatever stood there an instant before stays.
+    if (::renameat2(AT_FDCWD, neu.c_str(), AT_FDCWD, ziel.c_str(),
+                    RENAME_EXCHANGE) == 0) {
+      Einsetzversuch versuch;
+      versuch.alt = neu;
+      return versuch;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return Versuch_Aus(false);
+#endif
+    // File systems without an exchange (some network and FUSE file
+    // systems): a plain rename, which keeps nothing of the old file.
+    return Ersetzen(ziel, neu);
+  }
+
   Einsetzversuch Verschieben(const std::filesystem::path& neu,
                              const std::filesystem::path& ziel,
                              bool ueberschreiben) override {

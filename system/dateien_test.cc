@@ -221,6 +221,10 @@ class Halb_Ersetzend : public Dateisystem {
     v.voruebergehend = true;
     return v;
   }
+  Einsetzversuch Ersetzen_Und_Sichern(const fs::path& ziel, const fs::path& neu,
+                                      const fs::path&) override {
+    return Ersetzen(ziel, neu);
+  }
   Einsetzversuch Verschieben(const fs::path& neu, const fs::path& ziel,
                              bool ueberschreiben) override {
     return echt.Verschieben(neu, ziel, ueberschreiben);

@@ -52,17 +52,34 @@ std::error_code Letzter_Fehler() {
 // True when another program holds `pfad` open so that it can't be
 // replaced or removed now: opened as the replacement needs it, to be
 // deleted while others may read and write.
-bool Gehalten(const std::filesystem::path& pfad) {
-  const HANDLE h =
-      ::CreateFileW(pfad.c_str(), DELETE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+// True when an open of `pfad` with `zugriff`, letting others do what
+// `teilen` allows, fails because another program has the file open.
+bool Oeffnen_Scheitert_Am_Teilen(const std::filesystem::path& pfad,
+                                 DWORD zugriff, DWORD teilen) {
+  const HANDLE h = ::CreateFileW(pfad.c_str(), zugriff, teilen, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h != INVALID_HANDLE_VALUE) {
     ::CloseHandle(h);
     return false;
   }
   const DWORD grund = ::GetLastError();
   return grund == ERROR_SHARING_VIOLATION || grund == ERROR_LOCK_VIOLATION;
+}
+
+bool Gehalten(const std::filesystem::path& pfad) {
+  // A holder that doesn't let others delete or replace the file (a word
+  // processor, most trainers).
+  if (Oeffnen_Scheitert_Am_Teilen(
+          pfad, DELETE,
+          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)) {
+    return true;
+  }
+  // A holder that lets others do anything but has the file open for
+  // writing: a later write through its handle would go into the replaced
+  // file. An open that denies writing to others fails beside it, and
+  // succeeds beside a mere reader.
+  return Oeffnen_Scheitert_Am_Teilen(pfad, GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_DELETE);
 }
 
 class Handle {
@@ -299,6 +316,25 @@ class Windows_Dateisystem : public intern::System_Dateisystem_Basis {
     if (versuch.Gelungen() && attribute != INVALID_FILE_ATTRIBUTES) {
       ::SetFileAttributesW(alt.c_str(), attribute);
     }
+    return versuch;
+  }
+
+  Einsetzversuch Ersetzen_Und_Sichern(
+      const std::filesystem::path& ziel, const std::filesystem::path& neu,
+      const std::filesystem::path& sicherung) override {
+    const std::wstring alt = Absolut(ziel), ersatz = Absolut(neu),
+                       kopie = Absolut(sicherung);
+    if (alt.size() >= MAX_PATH || ersatz.size() >= MAX_PATH ||
+        kopie.size() >= MAX_PATH) {
+      // Past MAX_PATH only the move in one step (see Ersetzen): it keeps
+      // nothing of the old file.
+      return Ersetzen(ziel, neu);
+    }
+    // The replaced file goes to the backup name in the same call.
+    Einsetzversuch versuch = Versuch_Aus(
+        ::ReplaceFileW(alt.c_str(), ersatz.c_str(), kopie.c_str(),
+                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0);
+    if (versuch.Gelungen()) versuch.alt = sicherung;
     return versuch;
   }
 

@@ -32,6 +32,9 @@ struct Einsetzversuch {
   bool voruebergehend = false;
   // Only for putting in place where nothing is yet: a file stands there.
   bool besetzt = false;
+  // Only for Ersetzen_Und_Sichern: where the replaced file's content
+  // stands now; empty where the file system could not keep it.
+  std::filesystem::path alt;
   bool Gelungen() const { return !fehler && !besetzt; }
 };
 
@@ -64,6 +67,15 @@ class Dateisystem {
   // gone afterwards; the caller looks.
   virtual Einsetzversuch Ersetzen(const std::filesystem::path& ziel,
                                   const std::filesystem::path& neu) = 0;
+
+  // As Ersetzen, and the file that stood at `ziel` is kept in the same
+  // step: under `neu`'s name (POSIX, an exchange of the two) or under
+  // `sicherung`, a free name beside it (Windows); the outcome's `alt` says
+  // where. Where the file system can keep nothing in the same step, a
+  // plain Ersetzen, `alt` empty.
+  virtual Einsetzversuch Ersetzen_Und_Sichern(
+      const std::filesystem::path& ziel, const std::filesystem::path& neu,
+      const std::filesystem::path& sicherung) = 0;
 
   // Moves the file `neu` to `ziel` in one step: over whatever file stands
   // there with `ueberschreiben`, else only where nothing is (`besetzt`

@@ -125,7 +125,29 @@ Einsetzversuch Skript_Dateisystem::Ersetzen(const std::filesystem::path& ziel,
     return ersetzung(*this, Text(ziel), Text(neu));
   }
   protokoll.push_back("ersetzt " + Text(ziel));
-  return Bewegen(Text(neu), Text(ziel));
+  const Einsetzversuch v = Bewegen(Text(neu), Text(ziel));
+  if (nach_dem_einsetzen) nach_dem_einsetzen(*this);
+  return v;
+}
+
+Einsetzversuch Skript_Dateisystem::Ersetzen_Und_Sichern(
+    const std::filesystem::path& ziel, const std::filesystem::path& neu,
+    const std::filesystem::path&) {
+  if (ohne_tausch || !ersetzungen.empty()) return Ersetzen(ziel, neu);
+  if (vor_dem_einsetzen) vor_dem_einsetzen(*this);
+  if (gehalten.contains(Text(ziel))) {
+    protokoll.push_back("gehalten " + Text(ziel));
+    return Belegt();
+  }
+  // An exchange: the old content under the new file's name.
+  protokoll.push_back("getauscht " + Text(ziel));
+  std::swap(dateien[Text(ziel)], dateien[Text(neu)]);
+  zeiten_[Text(ziel)] = ++aenderungen_;
+  zeiten_[Text(neu)] = ++aenderungen_;
+  if (nach_dem_einsetzen) nach_dem_einsetzen(*this);
+  Einsetzversuch v;
+  v.alt = neu;
+  return v;
 }
 
 Einsetzversuch Skript_Dateisystem::Verschieben(
@@ -143,7 +165,9 @@ Einsetzversuch Skript_Dateisystem::Verschieben(
     return v;
   }
   protokoll.push_back("verschoben " + Text(neu) + " -> " + Text(ziel));
-  return Bewegen(Text(neu), Text(ziel));
+  const Einsetzversuch v = Bewegen(Text(neu), Text(ziel));
+  if (nach_dem_einsetzen) nach_dem_einsetzen(*this);
+  return v;
 }
 
 void Skript_Dateisystem::Loeschen(const std::filesystem::path& pfad) {

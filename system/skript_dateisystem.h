@@ -49,6 +49,11 @@ class Skript_Dateisystem : public Dateisystem {
   // Runs right before every attempt to replace or move (after the code
   // under test has asked its condition).
   Tat vor_dem_einsetzen;
+  // Runs right after every replacement that succeeded.
+  Tat nach_dem_einsetzen;
+  // The file system can't keep the replaced file in the same step:
+  // Ersetzen_Und_Sichern replaces only.
+  bool ohne_tausch = false;
   // Runs when the new file `pfad` is to be created, before it is.
   std::function<void(Skript_Dateisystem&, const std::string& pfad)>
       beim_anlegen;
@@ -83,6 +88,9 @@ class Skript_Dateisystem : public Dateisystem {
                                       std::error_code& fehler) override;
   Einsetzversuch Ersetzen(const std::filesystem::path& ziel,
                           const std::filesystem::path& neu) override;
+  Einsetzversuch Ersetzen_Und_Sichern(
+      const std::filesystem::path& ziel, const std::filesystem::path& neu,
+      const std::filesystem::path& sicherung) override;
   Einsetzversuch Verschieben(const std::filesystem::path& neu,
                              const std::filesystem::path& ziel,
                              bool ueberschreiben) override;

@@ -1270,15 +1270,25 @@ TEST_F(Programm, VonEinemAnderenProgrammGeoeffneteDatei) {
     GTEST_SKIP() << "nur für das Windows-Programm";
   }
   // A copy beside the vocabulary file that voicing replaces at the end,
-  // and the file itself (voicing and "-r"). In this order, a holder that
-  // Wine lets go of a little late can't change what the second round finds.
-  for (const std::string gehalten : {"T ohne Audio.vok2", "T.vok2"}) {
+  // and the file itself (voicing and "-r"), also by a holder that lets
+  // others do anything but writes through its own handle. In this order,
+  // a holder that Wine lets go of a little late can't change what the
+  // next round finds.
+  struct Halter {
+    std::string gehalten;
+    bool teilt_alles;
+  };
+  for (const Halter& h : {Halter{"T ohne Audio.vok2", false},
+                          Halter{"T.vok2", false}, Halter{"T.vok2", true}}) {
+    const std::string& gehalten = h.gehalten;
     const bool kopie = gehalten != "T.vok2";
     Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
     if (kopie) Schreiben(Im_Ordner(gehalten), "alt");
     test::Laufbedingungen b;
     b.programm = halter;
-    test::Hintergrundlauf trainer({gehalten, "30"}, ordner_.Pfad().string(), b);
+    std::vector<std::string> halter_argumente = {gehalten, "30"};
+    if (h.teilt_alles) halter_argumente.push_back("--teilt-alles");
+    test::Hintergrundlauf trainer(halter_argumente, ordner_.Pfad().string(), b);
     for (int i = 0; i < 3000 && trainer.Ausgabe_Bisher().empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

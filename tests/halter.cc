@@ -3,6 +3,9 @@
 //   zv_halter DATEI SEKUNDEN
 //     holds DATEI open (others may read and write it, not delete or
 //     replace it) for SEKUNDEN seconds.
+//   zv_halter DATEI SEKUNDEN --teilt-alles
+//     the same, open for writing while others may do anything with it,
+//     as a trainer that writes its save through its handle later.
 //   zv_halter DATEI MILLISEKUNDEN INHALT
 //     opens DATEI for its own save (others may only read it), holds it
 //     MILLISEKUNDEN, then writes INHALT in place of the old content.
@@ -18,11 +21,15 @@
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 3 && argc != 4) return 2;
-  const bool speichern = argc == 4;
-  const HANDLE h = ::CreateFileW(
-      argv[1], GENERIC_READ | GENERIC_WRITE,
-      speichern ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const bool alles = argc == 4 && std::wcscmp(argv[3], L"--teilt-alles") == 0;
+  const bool speichern = argc == 4 && !alles;
+  const DWORD teilen =
+      speichern ? FILE_SHARE_READ
+      : alles   ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE
+                : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  const HANDLE h =
+      ::CreateFileW(argv[1], GENERIC_READ | GENERIC_WRITE, teilen, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return 1;
   std::printf("offen\n");
   std::fflush(stdout);
