@@ -37,6 +37,7 @@ std::filesystem::path Ersetzungsziel(std::string_view pfad) {
 #endif
   std::error_code ec;
   if (std::filesystem::is_symlink(ziel, ec)) {
+    Verknuepfung_Pruefen(pfad);
     const std::filesystem::path aufgeloest =
         std::filesystem::canonical(ziel, ec);
     if (!ec) return aufgeloest;

@@ -98,6 +98,15 @@ void Schreibbar_Pruefen(std::string_view pfad);
 // has the read-only attribute.
 bool Ist_Schreibgeschuetzt(std::string_view pfad);
 
+// Throws a Fehler naming the link when `pfad` is a symbolic link that the
+// system's rule for shared folders would not follow: one in a folder that
+// everyone may write to and that is sticky (/tmp, a class's exchange
+// folder), owned neither by the user running the tool nor by the folder's
+// owner. Such a link is another user's, and following it would let them
+// choose which of the learner's files the tool writes. Returns otherwise
+// (always on Windows).
+void Verknuepfung_Pruefen(std::string_view pfad);
+
 // Throws a Fehler when the name of the file at `pfad` (its last part) is
 // longer than file systems allow (255 bytes on Linux, 255 characters on
 // Windows), so that a run finds out before it has done any work.

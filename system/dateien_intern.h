@@ -20,6 +20,10 @@ inline constexpr std::size_t kLaengsterName = 255;
 [[noreturn]] void Schreibfehler(std::string_view pfad, std::error_code ec);
 [[noreturn]] void Ordnerfehler(std::string_view pfad, std::error_code ec);
 
+// Ends the run: the link `pfad` is another user's (see
+// Verknuepfung_Pruefen).
+[[noreturn]] void Fremde_Verknuepfung(std::string_view pfad);
+
 // Ends the run: another run holds the lock on vocabulary file `pfad`.
 [[noreturn]] void Sperre_Belegt(std::string_view pfad);
 
@@ -29,7 +33,8 @@ inline constexpr std::size_t kLaengsterName = 255;
 bool Ordner_Erzeugen(std::string_view pfad, std::error_code& ec);
 
 // The file that replacing `pfad` writes: `pfad` itself, or the file a
-// link at `pfad` points to.
+// link at `pfad` points to (a Fehler for another user's link, see
+// Verknuepfung_Pruefen).
 std::filesystem::path Ersetzungsziel(std::string_view pfad);
 
 // A fresh name for the temporary file that will replace `ziel`, in the

@@ -156,17 +156,23 @@ class Posix_Dateisystem : public intern::System_Dateisystem_Basis {
   std::unique_ptr<Neue_Datei> Anlegen(const std::filesystem::path& pfad,
                                       const std::filesystem::path& vorbild,
                                       std::error_code& fehler) override {
+    // Created with the model's permission bits (the umask may narrow
+    // them, never widen them): a private file's copy is never readable
+    // by others, not even for a moment.
+    struct stat bisher;
+    const bool mit_vorbild =
+        ::stat(vorbild.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode);
+    const mode_t rechte = mit_vorbild ? (bisher.st_mode & 0777) : 0666;
     const int fd =
-        ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, rechte);
     if (fd < 0) {
       fehler = Letzter_Fehler();
       return nullptr;
     }
     auto datei = std::make_unique<Posix_Neue_Datei>(fd);
-    // The model's permission bits and owner; the owner only where this
+    // Then exactly the model's bits and owner; the owner only where this
     // process may give it (root, say, running on a learner's file).
-    struct stat bisher;
-    if (::stat(vorbild.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode)) {
+    if (mit_vorbild) {
       if (::fchown(fd, bisher.st_uid, bisher.st_gid) != 0) {
         (void)!::fchown(fd, static_cast<uid_t>(-1), bisher.st_gid);
       }
@@ -269,6 +275,22 @@ std::string Absoluter_Pfad(std::string_view pfad) {
   const std::filesystem::path absolut =
       std::filesystem::absolute(Pfad(pfad), ec);
   return ec ? std::string(pfad) : Pfadtext(absolut);
+}
+
+void Verknuepfung_Pruefen(std::string_view pfad) {
+  const std::string name(pfad);
+  struct stat link;
+  if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return;
+  const std::string ordner = Aufteilen(pfad).ordner;
+  struct stat info;
+  if (::stat(ordner.empty() ? "." : ordner.c_str(), &info) != 0) return;
+  // The kernel's rule for such folders (fs.protected_symlinks), which a
+  // replacement that resolves the link itself would pass by.
+  const bool geteilt = (info.st_mode & S_ISVTX) && (info.st_mode & S_IWOTH);
+  if (!geteilt || link.st_uid == ::geteuid() || link.st_uid == info.st_uid) {
+    return;
+  }
+  intern::Fremde_Verknuepfung(pfad);
 }
 
 bool Ist_Schreibgeschuetzt(std::string_view pfad) {

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -12,6 +17,7 @@
 #include "system/dateien_intern.h"
 #include "system/dateisystem.h"
 #include "system/fehler.h"
+#include "system/sperre.h"
 #include "system/umgebung.h"
 #include "tests/testhilfen.h"
 
@@ -400,6 +406,85 @@ TEST_F(Dateien, StueckweiseLesenLiefertAllesInReihenfolge) {
   EXPECT_EQ(gelesen, inhalt);
   EXPECT_EQ(letzte, 1);
 }
+
+#ifndef _WIN32
+// Links in a folder that everyone may write to and that is sticky (/tmp,
+// a class's exchange folder): one that another user planted is followed
+// neither by a replacement nor by the lock, as the kernel's own rule for
+// such folders says; the learner's own link, and any link in a folder of
+// one's own, still is. Run as root (CI), "another user" is a uid the
+// links are given.
+TEST_F(Dateien, FremdeVerknuepfungImGemeinsamenOrdner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "nur als root (lchown)";
+  const uid_t fremd = 4242;
+  const fs::path privat = ordner_.Pfad() / "privat.txt";
+  struct Fall {
+    const char* wie;
+    fs::perms ordnerrechte;
+    uid_t besitzer;  // of the link
+    bool gefolgt;
+  };
+  const fs::perms alle = fs::perms::all;
+  const Fall faelle[] = {
+      {"fremd, gemeinsamer Ordner", alle | fs::perms::sticky_bit, fremd, false},
+      {"eigen, gemeinsamer Ordner", alle | fs::perms::sticky_bit, 0, true},
+      {"fremd, Ordner ohne Sticky-Bit", alle, fremd, true},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.wie);
+    test::Schreiben(privat, "geheim");
+    const fs::path geteilt = ordner_.Pfad() / "geteilt";
+    fs::remove_all(geteilt);
+    fs::create_directory(geteilt);
+    fs::permissions(geteilt, fall.ordnerrechte);
+    const fs::path link = geteilt / "T mit Audio.vok2";
+    fs::create_symlink(privat, link);
+    ASSERT_EQ(::lchown(link.c_str(), fall.besitzer, fall.besitzer), 0);
+    const std::string meldung =
+        Fehlermeldung([&] { Datei_Ersetzen(link.string(), "vertont"); });
+    if (fall.gefolgt) {
+      EXPECT_EQ(meldung, "(kein Fehler)");
+      EXPECT_EQ(test::Lesen(privat), "vertont");
+    } else {
+      EXPECT_NE(meldung.find("“ ist eine Verknüpfung, die ein anderer "
+                             "Benutzer in den Ordner „"),
+                std::string::npos)
+          << meldung;
+      EXPECT_EQ(test::Lesen(privat), "geheim");
+      EXPECT_NO_THROW(Verknuepfung_Pruefen((geteilt / "fehlt").string()));
+      EXPECT_THROW(Verknuepfung_Pruefen(link.string()), Fehler);
+    }
+  }
+  // The lock file is never created through a link, whoever made it.
+  const fs::path geteilt = ordner_.Pfad() / "geteilt";
+  test::Schreiben(geteilt / "T.vok2", "<v/>");
+  fs::remove(geteilt / "T mit Audio.vok2");
+  fs::create_symlink(ordner_.Pfad() / "neu.txt", geteilt / ".T.vok2.zv-sperre");
+  const std::string meldung = Fehlermeldung(
+      [&] { const Dateisperre sperre((geteilt / "T.vok2").string()); });
+  EXPECT_NE(meldung.find(".T.vok2.zv-sperre“ ist eine Verknüpfung"),
+            std::string::npos)
+      << meldung;
+  EXPECT_FALSE(fs::exists(ordner_.Pfad() / "neu.txt"));
+}
+
+// A temporary copy of a private file is created private: never readable
+// by others, whatever the umask, not even before its permissions are set.
+TEST_F(Dateien, TemporaereDateiHatGleichDieRechteDesVorbilds) {
+  const mode_t vorher = ::umask(0);
+  for (const fs::perms rechte :
+       {fs::perms::owner_read | fs::perms::owner_write,
+        fs::perms::owner_read | fs::perms::owner_write |
+            fs::perms::group_read}) {
+    const fs::path datei = ordner_.Pfad() / "T.vok2";
+    test::Schreiben(datei, "<v/>");
+    fs::permissions(datei, rechte);
+    Atomare_Datei neu(System_Dateisystem(), datei.string());
+    EXPECT_EQ(fs::status(neu.Temporaer()).permissions(), rechte);
+  }
+  ::umask(vorher);
+}
+#endif
 
 }  // namespace
 }  // namespace zv

@@ -392,6 +392,11 @@ std::string Absoluter_Pfad(std::string_view pfad) {
   return Utf8(Absolut(std::filesystem::path(Utf16(pfad))));
 }
 
+void Verknuepfung_Pruefen(std::string_view) {
+  // Windows' folders have no sticky rule; making a link there needs a
+  // right that learners don't have.
+}
+
 bool Ist_Schreibgeschuetzt(std::string_view pfad) {
   const DWORD attribute = ::GetFileAttributesW(Pfad(pfad).c_str());
   return attribute != INVALID_FILE_ATTRIBUTES &&

@@ -29,6 +29,18 @@ std::filesystem::path Sperrdatei(std::string_view pfad) {
 
 namespace intern {
 
+void Fremde_Verknuepfung(std::string_view pfad) {
+  const Ordner_Und_Name teile = Aufteilen(pfad);
+  throw Fehler("„" + std::string(pfad) +
+               "“ ist eine Verknüpfung, die ein anderer Benutzer in den "
+               "Ordner „" +
+               (teile.ordner.empty() ? "." : teile.ordner) +
+               "“ gelegt hat, in den alle schreiben dürfen. Damit keine "
+               "fremde Hand bestimmt, welche Datei überschrieben wird, folgt "
+               "das Programm ihr nicht. Bitte die Verknüpfung löschen lassen "
+               "oder die Vokabeldatei in einen eigenen Ordner legen.");
+}
+
 void Sperre_Belegt(std::string_view pfad) {
   throw Fehler("Die Datei „" + std::string(pfad) +
                "“ wird gerade von einem anderen Lauf von Zelvarin-Vertonung "

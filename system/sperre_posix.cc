@@ -27,8 +27,13 @@ namespace {
 int Sperrdatei_Sperren(const std::filesystem::path& sperrdatei,
                        std::string_view pfad) {
   for (;;) {
-    const int fd =
-        ::open(sperrdatei.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link: one planted under the lock's name would make
+    // the run create a file wherever it leads.
+    const int fd = ::open(sperrdatei.c_str(),
+                          O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno == ELOOP) {
+      intern::Fremde_Verknuepfung(Pfadtext(sperrdatei));
+    }
     // A folder that can't be written (or doesn't exist): reading or
     // saving will fail there with the real reason.
     if (fd < 0) return -1;

@@ -41,6 +41,13 @@ Dateinamen Pruefen_Und_Benennen(Dateisystem& dateisystem,
                                 std::string_view filename,
                                 Vokabellauf::Art art) {
   Dateinamen namen = Dateinamen_Bilden(filename);
+  // Another user's link planted beside the file, in a folder everyone may
+  // write to, is refused before anything is done.
+  Verknuepfung_Pruefen(filename);
+  if (art == Vokabellauf::Art::kVertonen) {
+    Verknuepfung_Pruefen(namen.mit_audio);
+    Verknuepfung_Pruefen(namen.ohne_audio);
+  }
   Veraenderbar_Pruefen(dateisystem, filename);
   if (art == Vokabellauf::Art::kVertonen) {
     // The copies beside it are replaced at the end: a protected one, one
