@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,21 @@ void Verknuepfung_Pruefen(std::string_view pfad);
 // longer than file systems allow (255 bytes on Linux, 255 characters on
 // Windows), so that a run finds out before it has done any work.
 void Name_Pruefen(std::string_view pfad);
+
+// Creates the folder `pfad` (with every missing parent folder) for this
+// user alone: made 0700 on POSIX systems, an own folder of wider bits
+// narrowed to that. Returns why it must not be used (German, for a note),
+// or empty where it may: a folder that is a link of another user's, that
+// belongs to another user, or that others may write to could hold what
+// they put there. Throws a Fehler where it can't be made.
+std::string Privaten_Ordner_Anlegen(std::string_view pfad);
+
+// The content of the regular file at `pfad`, read without following a
+// link and only up to `hoechstens` bytes; nothing where no file stands
+// there. Throws a Fehler naming the file where it is no regular file (a
+// link, a pipe, a device), is larger, or can't be read.
+std::optional<std::string> Gewoehnliche_Datei_Lesen(
+    std::string_view pfad, unsigned long long hoechstens);
 
 // Creates the folder `pfad` with every missing parent folder.
 void Ordner_Anlegen_Samt_Eltern(std::string_view pfad);

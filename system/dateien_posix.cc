@@ -160,9 +160,12 @@ class Posix_Dateisystem : public intern::System_Dateisystem_Basis {
     // them, never widen them): a private file's copy is never readable
     // by others, not even for a moment.
     struct stat bisher;
-    const bool mit_vorbild =
-        ::stat(vorbild.c_str(), &bisher) == 0 && S_ISREG(bisher.st_mode);
-    const mode_t rechte = mit_vorbild ? (bisher.st_mode & 0777) : 0666;
+    const bool gelesen = ::stat(vorbild.c_str(), &bisher) == 0;
+    const bool mit_vorbild = gelesen && S_ISREG(bisher.st_mode);
+    const mode_t rechte = mit_vorbild ? (bisher.st_mode & 0777)
+                          : gelesen && S_ISDIR(bisher.st_mode)
+                              ? (bisher.st_mode & 0666)
+                              : 0666;
     const int fd =
         ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, rechte);
     if (fd < 0) {
@@ -275,6 +278,74 @@ std::string Absoluter_Pfad(std::string_view pfad) {
   const std::filesystem::path absolut =
       std::filesystem::absolute(Pfad(pfad), ec);
   return ec ? std::string(pfad) : Pfadtext(absolut);
+}
+
+std::string Privaten_Ordner_Anlegen(std::string_view pfad) {
+  const std::string name(pfad);
+  const std::filesystem::path ordner = Pfad(pfad);
+  if (ordner.has_parent_path()) {
+    Ordner_Anlegen_Samt_Eltern(Pfadtext(ordner.parent_path()));
+  }
+  if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST) {
+    intern::Ordnerfehler(pfad, Letzter_Fehler());
+  }
+  struct stat info;
+  if (::lstat(name.c_str(), &info) != 0) {
+    intern::Ordnerfehler(pfad, Letzter_Fehler());
+  }
+  if (S_ISLNK(info.st_mode)) {
+    // The learner's own link to a folder of their own is fine.
+    if (info.st_uid != ::geteuid() || ::stat(name.c_str(), &info) != 0) {
+      return "„" + name + "“ ist eine Verknüpfung eines anderen Benutzers";
+    }
+  }
+  if (!S_ISDIR(info.st_mode)) return "„" + name + "“ ist kein Ordner";
+  if (info.st_uid != ::geteuid()) {
+    return "der Ordner „" + name + "“ gehört einem anderen Benutzer";
+  }
+  if ((info.st_mode & 0022) != 0) {
+    return "andere Benutzer dürfen in den Ordner „" + name + "“ schreiben";
+  }
+  // An own folder of an earlier version (0755): for this user alone now.
+  if ((info.st_mode & 0777) != 0700) ::chmod(name.c_str(), 0700);
+  return {};
+}
+
+std::optional<std::string> Gewoehnliche_Datei_Lesen(
+    std::string_view pfad, unsigned long long hoechstens) {
+  const std::string name(pfad);
+  // Not through a link, and without waiting on a pipe.
+  Deskriptor fd(
+      ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (fd.get() < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    if (errno == ELOOP) {
+      throw Fehler("„" + name +
+                   "“ ist keine gewöhnliche Datei, sondern "
+                   "eine Verknüpfung");
+    }
+    intern::Lesefehler(pfad, Letzter_Fehler());
+  }
+  struct stat info;
+  if (::fstat(fd.get(), &info) != 0) intern::Lesefehler(pfad, Letzter_Fehler());
+  if (!S_ISREG(info.st_mode)) {
+    throw Fehler("„" + name + "“ ist keine gewöhnliche Datei");
+  }
+  if (static_cast<unsigned long long>(info.st_size) > hoechstens) {
+    throw Fehler("„" + name + "“ ist größer als erwartet");
+  }
+  std::string inhalt(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t gelesen = 0;
+  while (gelesen < inhalt.size()) {
+    const ssize_t n =
+        ::read(fd.get(), inhalt.data() + gelesen, inhalt.size() - gelesen);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) intern::Lesefehler(pfad, Letzter_Fehler());
+    if (n == 0) break;
+    gelesen += static_cast<std::size_t>(n);
+  }
+  inhalt.resize(gelesen);
+  return inhalt;
 }
 
 void Verknuepfung_Pruefen(std::string_view pfad) {

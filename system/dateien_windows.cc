@@ -392,6 +392,52 @@ std::string Absoluter_Pfad(std::string_view pfad) {
   return Utf8(Absolut(std::filesystem::path(Utf16(pfad))));
 }
 
+std::string Privaten_Ordner_Anlegen(std::string_view pfad) {
+  // The profile's folders are the user's own already.
+  Ordner_Anlegen_Samt_Eltern(pfad);
+  return {};
+}
+
+std::optional<std::string> Gewoehnliche_Datei_Lesen(
+    std::string_view pfad, unsigned long long hoechstens) {
+  const std::filesystem::path name = Pfad(pfad);
+  // A link or junction is opened as itself, not followed.
+  Handle h(::CreateFileW(name.c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                         nullptr));
+  if (h.get() == INVALID_HANDLE_VALUE) {
+    const DWORD grund = ::GetLastError();
+    if (grund == ERROR_FILE_NOT_FOUND || grund == ERROR_PATH_NOT_FOUND) {
+      return std::nullopt;
+    }
+    Lesefehler(pfad, Letzter_Fehler());
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (::GetFileType(h.get()) != FILE_TYPE_DISK ||
+      !::GetFileInformationByHandle(h.get(), &info) ||
+      (info.dwFileAttributes &
+       (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    throw Fehler("„" + std::string(pfad) + "“ ist keine gewöhnliche Datei");
+  }
+  const unsigned long long groesse =
+      (static_cast<unsigned long long>(info.nFileSizeHigh) << 32) |
+      info.nFileSizeLow;
+  if (groesse > hoechstens) {
+    throw Fehler("„" + std::string(pfad) + "“ ist größer als erwartet");
+  }
+  std::string inhalt(static_cast<std::size_t>(groesse), '\0');
+  DWORD gelesen = 0;
+  if (groesse > 0 &&
+      !::ReadFile(h.get(), inhalt.data(), static_cast<DWORD>(groesse), &gelesen,
+                  nullptr)) {
+    Lesefehler(pfad, Letzter_Fehler());
+  }
+  inhalt.resize(gelesen);
+  return inhalt;
+}
+
 void Verknuepfung_Pruefen(std::string_view) {
   // Windows' folders have no sticky rule; making a link there needs a
   // right that learners don't have.

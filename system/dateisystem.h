@@ -55,7 +55,9 @@ class Dateisystem {
 
   // Creates the new file `pfad`, where nothing may stand yet. It takes the
   // permission bits and, where the process may set them, the owner and
-  // group of the file `vorbild` (POSIX; nothing where there is none).
+  // group of the file `vorbild` (POSIX; nothing where there is none); a
+  // folder as `vorbild` gives its read and write bits only (a private
+  // folder's files are private).
   // Null with `fehler` set on failure.
   virtual std::unique_ptr<Neue_Datei> Anlegen(
       const std::filesystem::path& pfad, const std::filesystem::path& vorbild,

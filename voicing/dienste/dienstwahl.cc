@@ -22,8 +22,10 @@ std::unique_ptr<Sprachdienst> Online(std::string adresse,
                                                       Wiederholung{}, hinweis);
   const std::string ordner = Zwischenspeicher_Ordner();
   if (ordner.empty()) return dienst;
+  // The key tells services apart by their address, never by the
+  // password that may stand in it (the entries are files).
   return std::make_unique<Zwischengespeicherter_Dienst>(
-      std::move(dienst), std::move(adresse),
+      std::move(dienst), Ohne_Zugangsdaten(adresse),
       std::make_unique<Zwischenspeicher>(ordner, kZwischenspeicherGroesse,
                                          hinweis));
 }
@@ -39,7 +41,8 @@ std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(
     // Everything after "#" stays in the client: the query appended to such
     // an address would never reach the service.
     if (name.find('#') != std::string_view::npos) {
-      throw Fehler("Die Adresse des Sprachdienstes „" + std::string(name) +
+      throw Fehler("Die Adresse des Sprachdienstes „" +
+                   Passwort_Verdeckt(name) +
                    "“ enthält ein „#“; dahinter angehängte Anfragen kämen "
                    "nie beim Dienst an. Bitte die Adresse ohne „#…“ "
                    "angeben.");

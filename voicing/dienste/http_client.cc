@@ -84,6 +84,13 @@ Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail) {
           "https ist.",
           kEndgueltig, kSonstige};
       break;
+    case A::kHerabgestuft:
+      e = {
+          "Der Sprachdienst leitet von einer verschlüsselten Adresse "
+          "(https) auf eine unverschlüsselte (http) um; dem folgt das "
+          "Programm nicht.",
+          kEndgueltig, kSonstige};
+      break;
     case A::kZuVieleUmleitungen:
       e = {"Der Sprachdienst leitet zu oft um.", kEndgueltig, kSonstige};
       break;

@@ -63,6 +63,7 @@ enum class Http_Fehlerart {
   kZertifikat,           // the certificate is refused (wrong date, a proxy)
   kZertifikatDatum,      // the certificate expired or is not valid yet
   kUmleitung,            // a redirect to something other than http(s)
+  kHerabgestuft,         // a redirect from https to plain http
   kZuVieleUmleitungen,
   kZuGross,  // an answer beyond the size limit
   kAdresseUngueltig,

@@ -1,6 +1,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 
 #include "system/fehler.h"
@@ -80,8 +81,15 @@ class Curl_Client : public Http_Client {
     Http_Antwort antwort;
     curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &antwort.koerper);
+    // What began encrypted stays so: an https address is redirected to
+    // https only.
+    const bool verschluesselt = url.starts_with("https://");
+    curl_easy_setopt(curl_, CURLOPT_REDIR_PROTOCOLS_STR,
+                     verschluesselt ? "https" : "http,https");
     const CURLcode code = curl_easy_perform(curl_);
     // curl's own words are English: the learner gets the table's.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL)
+      throw Http_Fehler(Protokollfehler());
     if (code != CURLE_OK) throw Http_Fehler(Fehlerart(code));
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &antwort.status);
     curl_header* kopf = nullptr;
@@ -98,6 +106,25 @@ class Curl_Client : public Http_Client {
   }
 
  private:
+  // curl says "unsupported protocol" both for a redirect it refused to
+  // follow and for an answer that is no HTTP at all (HTTP/0.9, TLS or
+  // garbage from a wrong port): the last response tells them apart.
+  Http_Fehlerart Protokollfehler() {
+    long status = 0;
+    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 300 || status >= 400) return Http_Fehlerart::kUnverstaendlich;
+    curl_header* ort = nullptr;
+    if (curl_easy_header(curl_, "Location", 0, CURLH_HEADER, -1, &ort) ==
+            CURLHE_OK &&
+        ort != nullptr && ort->value != nullptr) {
+      std::string ziel = ort->value;
+      for (char& c : ziel)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (ziel.starts_with("http://")) return Http_Fehlerart::kHerabgestuft;
+    }
+    return Http_Fehlerart::kUmleitung;
+  }
+
   CURL* curl_ = nullptr;
 };
 

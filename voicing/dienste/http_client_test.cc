@@ -83,6 +83,33 @@ TEST(Http_Client, HttpsOhneTlsGibtEinenRat) {
   EXPECT_TRUE(f.Dienst_Nicht_Nutzbar());
 }
 
+// An answer that is no HTTP at all (a wrong port, TLS spoken to an
+// http:// address, garbage) is named as such, not as a redirect; a real
+// redirect to another protocol is.
+TEST(Http_Client, KeinHttpIstKeineUmleitung) {
+  struct Fall {
+    const char* name;
+    std::string antwort;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {"Müll", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03 kein HTTP\r\n",
+       "Der Sprachdienst antwortet unverständlich."},
+      {"SSH", "SSH-2.0-OpenSSH_9.2\r\n",
+       "Der Sprachdienst antwortet unverständlich."},
+      {"nach ftp",
+       "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/x\r\n"
+       "Content-Length: 0\r\n\r\n",
+       "Der Sprachdienst leitet auf eine Adresse um, die weder http noch "
+       "https ist."},
+  };
+  for (const Fall& fall : faelle) {
+    const Rohdienst dienst(Rohdienst::Art::kAntworten, fall.antwort);
+    EXPECT_EQ(std::string(Scheitern(dienst.Url()).what()), fall.meldung)
+        << fall.name;
+  }
+}
+
 // Retry-After in both of its forms reaches the answer the same on both
 // clients.
 TEST(Http_Client, RetryAfterInBeidenFormen) {

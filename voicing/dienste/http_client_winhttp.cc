@@ -103,6 +103,9 @@ Http_Antwort Anfrage_Stellen(HINTERNET verbindung, const std::wstring& pfad,
   const int stillstand = static_cast<int>(grenzen.stillstand.count());
   ::WinHttpSetTimeouts(anfrage.get(), verbinden, verbinden, stillstand,
                        stillstand);
+  DWORD umleitungen = WINHTTP_OPTION_REDIRECT_POLICY_DISALLOW_HTTPS_TO_HTTP;
+  ::WinHttpSetOption(anfrage.get(), WINHTTP_OPTION_REDIRECT_POLICY,
+                     &umleitungen, sizeof umleitungen);
   // The wait for the whole head, which the per-read bound doesn't cover.
   DWORD kopfgrenze = static_cast<DWORD>(grenzen.gesamt.count());
   ::WinHttpSetOption(anfrage.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT,
@@ -123,6 +126,19 @@ Http_Antwort Anfrage_Stellen(HINTERNET verbindung, const std::wstring& pfad,
   }
   antwort.status = static_cast<long>(status);
   wchar_t text[256];
+  // WinHTTP doesn't follow https to plain http (its redirect policy,
+  // set below): that redirect arrives here, and is refused with the
+  // same words as on Linux.
+  if (sicher && status >= 300 && status < 400) {
+    wchar_t ort[2048];
+    DWORD ort_groesse = sizeof ort;
+    if (::WinHttpQueryHeaders(anfrage.get(), WINHTTP_QUERY_LOCATION,
+                              WINHTTP_HEADER_NAME_BY_INDEX, ort, &ort_groesse,
+                              WINHTTP_NO_HEADER_INDEX) &&
+        ::_wcsnicmp(ort, L"http://", 7) == 0) {
+      throw Http_Fehler(Http_Fehlerart::kHerabgestuft);
+    }
+  }
   groesse = sizeof text;
   if (::WinHttpQueryHeaders(anfrage.get(), WINHTTP_QUERY_CONTENT_TYPE,
                             WINHTTP_HEADER_NAME_BY_INDEX, text, &groesse,

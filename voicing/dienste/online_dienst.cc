@@ -183,6 +183,48 @@ std::vector<std::string> Text_Aufteilen(std::string_view text,
   return teile;
 }
 
+namespace {
+
+// Where the user part of `adresse` lies: from after "://" to its "@"
+// (both as positions; `at` npos where there is none).
+struct Benutzerteil {
+  std::size_t anfang = std::string_view::npos, at = std::string_view::npos;
+};
+
+Benutzerteil Benutzerteil_Finden(std::string_view adresse) {
+  Benutzerteil teil;
+  const std::size_t schema = adresse.find("://");
+  if (schema == std::string_view::npos) return teil;
+  teil.anfang = schema + 3;
+  const std::size_t ende = adresse.find_first_of("/?#", teil.anfang);
+  const std::string_view autoritaet = adresse.substr(
+      teil.anfang, ende == std::string_view::npos ? std::string_view::npos
+                                                  : ende - teil.anfang);
+  const std::size_t at = autoritaet.rfind('@');
+  if (at != std::string_view::npos) teil.at = teil.anfang + at;
+  return teil;
+}
+
+}  // namespace
+
+std::string Ohne_Zugangsdaten(std::string_view adresse) {
+  const Benutzerteil teil = Benutzerteil_Finden(adresse);
+  if (teil.at == std::string_view::npos) return std::string(adresse);
+  return std::string(adresse.substr(0, teil.anfang)) +
+         std::string(adresse.substr(teil.at + 1));
+}
+
+std::string Passwort_Verdeckt(std::string_view adresse) {
+  const Benutzerteil teil = Benutzerteil_Finden(adresse);
+  if (teil.at == std::string_view::npos) return std::string(adresse);
+  const std::string_view benutzer =
+      adresse.substr(teil.anfang, teil.at - teil.anfang);
+  const std::size_t doppelpunkt = benutzer.find(':');
+  if (doppelpunkt == std::string_view::npos) return std::string(adresse);
+  return std::string(adresse.substr(0, teil.anfang + doppelpunkt + 1)) + "***" +
+         std::string(adresse.substr(teil.at));
+}
+
 std::string Url_Kodiert(std::string_view text) {
   static const char* kHex = "0123456789ABCDEF";
   std::string aus;

@@ -71,4 +71,12 @@ std::vector<std::string> Text_Aufteilen(std::string_view text,
 // characters as they are).
 std::string Url_Kodiert(std::string_view text);
 
+// `adresse` without the user name and password that may stand before its
+// host ("https://lern:Geheim@host/tts" gives "https://host/tts"): what
+// tells services apart, and what may be written down.
+std::string Ohne_Zugangsdaten(std::string_view adresse);
+
+// `adresse` as a message may show it: a password replaced by "***".
+std::string Passwort_Verdeckt(std::string_view adresse);
+
 }  // namespace zv

@@ -283,5 +283,29 @@ TEST_F(Online, NurHttpUndHttpsSindErlaubt) {
   EXPECT_THROW(dienst.Sprachdatei_Erzeugen("Wort", "en"), Fehler);
 }
 
+// A password in a service's address is never written down: the cache's
+// key holds the address without the user part, a message shows "***".
+TEST(Adresse, ZugangsdatenWerdenNichtAufgeschrieben) {
+  struct Fall {
+    const char* adresse;
+    const char* ohne;
+    const char* verdeckt;
+  };
+  const Fall faelle[] = {
+      {"https://lern:Geheim@host/tts", "https://host/tts",
+       "https://lern:***@host/tts"},
+      {"http://lern@host:8080/tts?a=b", "http://host:8080/tts?a=b",
+       "http://lern@host:8080/tts?a=b"},
+      {"http://a:b@c@host/x", "http://host/x", "http://a:***@host/x"},
+      {"http://host/pfad@nicht/benutzer", "http://host/pfad@nicht/benutzer",
+       "http://host/pfad@nicht/benutzer"},
+      {"https://host/tts#a@b", "https://host/tts#a@b", "https://host/tts#a@b"},
+  };
+  for (const Fall& fall : faelle) {
+    EXPECT_EQ(Ohne_Zugangsdaten(fall.adresse), fall.ohne) << fall.adresse;
+    EXPECT_EQ(Passwort_Verdeckt(fall.adresse), fall.verdeckt) << fall.adresse;
+  }
+}
+
 }  // namespace
 }  // namespace zv

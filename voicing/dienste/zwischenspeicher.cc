@@ -1,6 +1,7 @@
 #include "voicing/dienste/zwischenspeicher.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "commit/einsetzen.h"
 #include "system/dateien.h"
@@ -11,6 +12,8 @@ namespace zv {
 namespace {
 
 constexpr std::string_view kEndung = ".aufnahme";
+// No entry is larger: a recording's bound and its key, with room.
+constexpr unsigned long long kHoechsteEintragsgroesse = 40ull << 20;
 // An entry: this line; the key's length in decimal and a line break; the
 // key; the recording's length and checksum (Dateistand) and a line break;
 // the recording. Entries of an earlier form are simply misses.
@@ -98,23 +101,46 @@ void Zwischenspeicher::Nicht_Nutzbar(const std::string& grund) {
   nutzbar_ = false;
 }
 
+bool Zwischenspeicher::Ordner_Bereit(bool anlegen) {
+  if (!nutzbar_) return false;
+  if (ordner_geprueft_) return true;
+  std::error_code ec;
+  if (!anlegen && !Ist_Ordner(ordner_) &&
+      !std::filesystem::is_symlink(Pfad(ordner_), ec)) {
+    return false;  // nothing cached yet
+  }
+  try {
+    const std::string grund = Privaten_Ordner_Anlegen(ordner_);
+    if (!grund.empty()) {
+      Nicht_Nutzbar(grund);
+      return false;
+    }
+  } catch (const Fehler& f) {
+    Nicht_Nutzbar(f.what());
+    return false;
+  }
+  ordner_geprueft_ = true;
+  return true;
+}
+
 std::optional<std::string> Zwischenspeicher::Holen(
     std::string_view schluessel) {
-  if (!nutzbar_) return std::nullopt;
+  if (!Ordner_Bereit(false)) return std::nullopt;
   const std::string pfad = Eintragspfad(schluessel);
-  std::string eintrag;
-  try {
-    eintrag = Datei_Lesen(pfad);
-  } catch (const Fehler& f) {
-    // Not there, or gone since another run made room or the learner
-    // emptied the folder: a miss like any other, read in one step so
-    // that nothing falls between looking and reading.
-    if (Ist_Datei(pfad)) Nicht_Nutzbar(f.what());
-    return std::nullopt;
-  }
+  std::optional<std::string> eintrag;
   bool beschaedigt = false;
-  const std::optional<std::string_view> mp3 =
-      Aufnahme_Im_Eintrag(eintrag, schluessel, beschaedigt);
+  try {
+    // Read in one step, so that nothing falls between looking and
+    // reading; not there (or gone since another run made room): a miss.
+    eintrag = Gewoehnliche_Datei_Lesen(pfad, kHoechsteEintragsgroesse);
+  } catch (const Fehler&) {
+    // A link, a pipe, a device or something far too large under an
+    // entry's name is no entry: it goes, and the text is asked for.
+    beschaedigt = true;
+  }
+  if (!eintrag && !beschaedigt) return std::nullopt;
+  std::optional<std::string_view> mp3;
+  if (eintrag) mp3 = Aufnahme_Im_Eintrag(*eintrag, schluessel, beschaedigt);
   if (beschaedigt) {
     // Asked again; the new recording replaces the entry.
     Datei_Loeschen(pfad);
@@ -144,15 +170,20 @@ void Zwischenspeicher::Ablegen(std::string_view schluessel,
   eintrag += stand.Kennung();
   eintrag += '\n';
   eintrag += mp3;
+  // One entry never takes more than a small share of the cache: it would
+  // push out everything else.
+  if (mp3.size() > hoechstens_ / 10) return;
+  if (!Ordner_Bereit(true)) return;
   try {
     if (!belegt_) {
-      Ordner_Anlegen_Samt_Eltern(ordner_);
       belegt_ = 0;
       for (const Ordnereintrag& e : Dateien_Im_Ordner(ordner_, kEndung)) {
         *belegt_ += e.groesse;
       }
     }
-    Datei_Ersetzen(Eintragspfad(schluessel), eintrag, Sicherung::kSpaeter);
+    // With the folder's read and write bits: for this user alone.
+    Datei_Ersetzen(Eintragspfad(schluessel), eintrag, Sicherung::kSpaeter,
+                   ordner_);
   } catch (const Fehler& f) {
     Nicht_Nutzbar(f.what());
     return;

@@ -3,8 +3,12 @@
 // voicing anew, the same word in another file) costs no request.
 //
 // Threading: one object from one thread; several processes may share the
-// folder at once (each entry is written by Ersatzdatei and read in one
-// step, so a reader sees a whole entry or none).
+// folder at once (each entry is written atomically and read in one step,
+// so a reader sees a whole entry or none).
+//
+// The folder is the user's alone (0700, entries 0600): one that another
+// user made or may write to is not used, and an entry is read only as a
+// regular file of a bounded size, never through a link.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +47,10 @@ class Zwischenspeicher {
 
  private:
   std::string Eintragspfad(std::string_view schluessel) const;
+  // True where the folder may be used: this user's own, none else may
+  // write to it. Made (for this user alone) with `anlegen`; a missing
+  // folder without it is simply empty.
+  bool Ordner_Bereit(bool anlegen);
   void Begrenzen();
   void Nicht_Nutzbar(const std::string& grund);
 
@@ -50,6 +58,7 @@ class Zwischenspeicher {
   unsigned long long hoechstens_;
   Hinweisgeber hinweis_;
   bool nutzbar_ = true;
+  bool ordner_geprueft_ = false;
   bool beschaedigt_gemeldet_ = false;
   std::optional<unsigned long long> belegt_;  // known after the first write
 };

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "tests/test_sprachdienst.h"
 #include "tests/testhilfen.h"
@@ -158,6 +164,88 @@ TEST_F(Zwischenspeichern, BleibtBegrenztUndBehaeltDasZuletztGenutzte) {
   dienst->Sprachdatei_Erzeugen("wort1", "en");  // the oldest went first
   EXPECT_EQ(innen_->aufrufe.size(), 1u);
 }
+
+#ifndef _WIN32
+// The folder and its entries are the user's alone, whatever the umask;
+// what stands under an entry's name and is no regular file (a pipe that
+// would block, a link to an endless device or to a file of the learner's)
+// is no entry: the text is asked for, and the run never waits or grows.
+TEST_F(Zwischenspeichern, NurEigeneGewoehnlicheEintraege) {
+  const mode_t umask_vorher = ::umask(022);
+  auto dienst = Dienst();
+  dienst->Sprachdatei_Erzeugen("dog", "en");
+  ::umask(umask_vorher);
+  const fs::path ordner = ordner_.Pfad() / "cache";
+  EXPECT_EQ(fs::status(ordner).permissions(), fs::perms::owner_all);
+  ASSERT_EQ(Eintraege().size(), 1u);
+  const fs::path eintrag = Eintraege()[0];
+  EXPECT_EQ(fs::status(eintrag).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  const std::vector<std::pair<const char*, std::function<void()>>> faelle = {
+      {"Pipe", [&] { ASSERT_EQ(::mkfifo(eintrag.c_str(), 0600), 0); }},
+      {"Verknüpfung auf /dev/zero",
+       [&] { fs::create_symlink("/dev/zero", eintrag); }},
+      {"Verknüpfung auf eine Datei",
+       [&] {
+         test::Schreiben(ordner_.Pfad() / "privat.txt", "geheim");
+         fs::create_symlink(ordner_.Pfad() / "privat.txt", eintrag);
+       }},
+  };
+  for (const auto& [wie, pflanzen] : faelle) {
+    SCOPED_TRACE(wie);
+    fs::remove(eintrag);
+    pflanzen();
+    innen_->aufrufe.clear();
+    const Aufnahme a = dienst->Sprachdatei_Erzeugen("dog", "en");
+    EXPECT_EQ(innen_->aufrufe.size(), 1u);
+    EXPECT_EQ(a.mp3, test::Test_Mp3("dog"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(eintrag)));
+  }
+  EXPECT_EQ(test::Lesen(ordner_.Pfad() / "privat.txt"), "geheim");
+}
+
+// A cache folder that another user made, that others may write to, or
+// that is another user's link is not used: one note, and every text is
+// asked for. Run as root (CI), "another user" is a uid given to it.
+TEST_F(Zwischenspeichern, FremderOrdnerWirdNichtBenutzt) {
+  const fs::path ordner = ordner_.Pfad() / "cache";
+  const std::vector<std::pair<const char*, std::function<bool()>>> faelle = {
+      {"für alle beschreibbar",
+       [&] {
+         fs::create_directory(ordner);
+         fs::permissions(ordner, fs::perms::all);
+         return true;
+       }},
+      {"gehört einem anderen",
+       [&] {
+         fs::create_directory(ordner);
+         return ::geteuid() == 0 && ::chown(ordner.c_str(), 4242, 4242) == 0;
+       }},
+      {"Verknüpfung eines anderen",
+       [&] {
+         fs::create_directory(ordner_.Pfad() / "woanders");
+         fs::create_symlink(ordner_.Pfad() / "woanders", ordner);
+         return ::geteuid() == 0 && ::lchown(ordner.c_str(), 4242, 4242) == 0;
+       }},
+  };
+  for (const auto& [wie, anlegen] : faelle) {
+    SCOPED_TRACE(wie);
+    fs::remove_all(ordner);
+    if (!anlegen()) continue;  // not root: no other user to be
+    // Another user's entry, planted where the key's entry would be.
+    hinweise_.clear();
+    auto dienst = Dienst();
+    dienst->Sprachdatei_Erzeugen("dog", "en");
+    dienst->Sprachdatei_Erzeugen("dog", "en");
+    EXPECT_EQ(innen_->aufrufe.size(), 2u);
+    ASSERT_EQ(hinweise_.size(), 1u);
+    EXPECT_NE(hinweise_[0].find("kann nicht benutzt werden"),
+              std::string::npos);
+    EXPECT_TRUE(fs::is_empty(fs::canonical(ordner)));
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace zv
