@@ -50,4 +50,24 @@ inline void Utf8_Anhaengen(std::string& text, char32_t z) {
   }
 }
 
+// True for a combining mark (an accent typed after its letter, as some
+// keyboards and systems store "ñ"): it belongs to the letter before it.
+inline bool Ist_Kombinierend(char32_t z) {
+  return (z >= 0x300 && z <= 0x36F) || (z >= 0x1AB0 && z <= 0x1AFF) ||
+         (z >= 0x1DC0 && z <= 0x1DFF) || (z >= 0x20D0 && z <= 0x20FF) ||
+         (z >= 0xFE20 && z <= 0xFE2F);
+}
+
+// The beginning of `text` as a message quotes it: at most `zeichen`
+// characters, cut at a character's end and marked with "…" where it goes
+// on.
+inline std::string Textanfang(std::string_view text, std::size_t zeichen = 60) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < zeichen && i < text.size(); ++n) {
+    Utf8_Zeichen_Lesen(text, i);
+  }
+  if (i >= text.size()) return std::string(text);
+  return std::string(text.substr(0, i)) + "…";
+}
+
 }  // namespace zv

@@ -1476,7 +1476,7 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
   for (const Fall& fall : {
            Fall{"leeres Wörterbuch", [&] { Schreiben(daten / "la_dict", ""); },
                 "Fehler: „dog“ konnte nicht vertont werden. Die Offline-Stimme "
-                "hat für „dog“ nichts Hörbares erzeugt; ihre Daten sind "
+                "hat für den Text nichts Hörbares erzeugt; ihre Daten sind "
                 "vermutlich beschädigt. Bitte das Paket espeak-ng-data neu "
                 "installieren"},
            Fall{"fehlende Lautdaten", [&] { fs::remove(daten / "phondata"); },
@@ -1633,6 +1633,39 @@ TEST_F(Programm, AbbruchWaehrendDieEingebauteStimmeSprichtWirdGemeldet) {
             std::string::npos)
       << ergebnis.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), viele);
+}
+#endif
+
+#if defined(ZV_OFFLINE_STIMME) && !defined(_WIN32)
+// The offline voices write files and play nothing: no run, in any of the
+// voices and with a word of another script (which espeak-ng speaks), opens
+// the sound server's configuration or the machine id, or connects to
+// anything. Watched with strace.
+TEST_F(Programm, OfflineStimmenBeruehrenKeinTonsystem) {
+  if (test::Windows_Programm()) GTEST_SKIP() << "strace gibt es unter Linux";
+  if (!fs::exists("/usr/bin/strace")) GTEST_SKIP() << "kein strace";
+  for (const char* sprache : {"en", "de", "fr", "la"}) {
+    SCOPED_TRACE(sprache);
+    fs::remove_all(Im_Ordner("T-mp3"));
+    Schreiben(Im_Ordner("T.vok2"),
+              "<v><vokabelsatz><sprzwei>Moskau heißt Москва</sprzwei>"
+              "<bemerkung/></vokabelsatz></v>");
+    const std::string spur = (ordner_.Pfad() / "spur.txt").string();
+    test::Laufbedingungen b;
+    b.programm = "/usr/bin/strace";
+    const test::Lauf lauf = test::Ausfuehren(
+        {"-f", "-e", "trace=openat,open,connect", "-o", spur,
+         test::Programmpfad(), "-l", sprache, "-s", "offline", "T.vok2"},
+        ordner_.Pfad().string(), b);
+    EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+    const std::string gesehen = Lesen(spur);
+    for (const char* verboten :
+         {"/etc/pulse", "/.config/pulse", "machine-id", "connect(",
+          "/run/user", "pulse/native"}) {
+      EXPECT_EQ(gesehen.find(verboten), std::string::npos) << verboten;
+    }
+    fs::remove(spur);
+  }
 }
 #endif
 

@@ -8,6 +8,7 @@
 #include "commit/einsetzen.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
+#include "system/utf8.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
 #include "voicing/mp3.h"
@@ -218,8 +219,14 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
       aufnahme = dienst.Sprachdatei_Erzeugen(*text, sprache);
       Mp3_Pruefen(aufnahme.mp3);
     } catch (const Fehler& f) {
-      throw f.Mit_Meldung("„" + std::string(*text) +
-                          "“ konnte nicht vertont werden. " + f.what());
+      // The text's beginning only, and where it is cut, the entry's
+      // number to find it by.
+      const std::string anfang = Textanfang(*text);
+      const std::string wer =
+          anfang.size() == text->size()
+              ? "„" + anfang + "“"
+              : "„" + anfang + "“ (Vokabel " + std::to_string(nummer) + ")";
+      throw f.Mit_Meldung(wer + " konnte nicht vertont werden. " + f.what());
     }
     if (fortschritt.noch_zu_vertonen > 0) --fortschritt.noch_zu_vertonen;
     if (aufnahme.aus_zwischenspeicher) {

@@ -339,6 +339,22 @@ TEST_F(Vertonen, WasNichtGespeichertWerdenKannScheitertVorDerErstenAnfrage) {
   EXPECT_EQ(test::Lesen("T.vok2"), inhalt);
 }
 
+// A failure over a long text quotes only its beginning, once, with the
+// entry's number to find it by.
+TEST_F(Vertonen, LangerTextWirdNurAngefangenZitiert) {
+  const std::string lang(5000, 'a');
+  test::Schreiben("T.vok2", "<v><vokabelsatz><sprzwei>b</sprzwei><bemerkung/>"
+                            "</vokabelsatz><vokabelsatz><sprzwei>" +
+                                lang +
+                                "</sprzwei><bemerkung/></vokabelsatz></v>");
+  test::Test_Sprachdienst dienst(2);
+  dienst_ = std::move(dienst);
+  EXPECT_EQ(Fehlermeldung("T.vok2"),
+            "„" + lang.substr(0, 60) +
+                "…“ (Vokabel 2) konnte nicht vertont werden. Der "
+                "Sprachdienst ist nicht erreichbar.");
+}
+
 TEST_F(Vertonen, KeineAudiodatenWerdenWederGespeichertNochVerlinkt) {
   test::Schreiben("T.vok2", kZweiSaetze());
   dienst_.antwort = "ID3";

@@ -69,8 +69,9 @@ Sprachklang Englisch_Sprechen(std::string_view text) {
     }
     cst_wave* welle = Welle_Erzeugen(eingabe.c_str(), stimme);
     if (welle == nullptr) {
-      throw Fehler("Die englische Offline-Stimme kann „" + eingabe +
-                   "“ nicht sprechen.");
+      throw Fehler(
+          "Die englische Offline-Stimme kann den Text nicht "
+          "sprechen.");
     }
     const short* samples = cst_wave_samples(welle);
     klang.pcm.assign(samples, samples + cst_wave_num_samples(welle));

@@ -16,6 +16,7 @@
 #include "voicing/dienste/flite_stimme.h"
 #include "voicing/dienste/pico_daten.h"
 #include "voicing/dienste/pico_stimme.h"
+#include "voicing/dienste/sprechstuecke.h"
 #include "voicing/dienste/stimmdaten.h"
 
 namespace zv {
@@ -47,14 +48,6 @@ std::string Daten_Rat() {
   return "Bitte das Paket espeak-ng-data neu installieren (apt-get install "
          "--reinstall espeak-ng-data).";
 #endif
-}
-
-// True for a combining mark (an accent typed after its letter, as some
-// keyboards and systems store "ñ"): it belongs to the letter before it.
-bool Ist_Kombinierend(char32_t z) {
-  return (z >= 0x300 && z <= 0x36F) || (z >= 0x1AB0 && z <= 0x1AFF) ||
-         (z >= 0x1DC0 && z <= 0x1DFF) || (z >= 0x20D0 && z <= 0x20FF) ||
-         (z >= 0xFE20 && z <= 0xFE2F);
 }
 
 // True for a letter or digit, which a working voice never leaves silent:
@@ -123,7 +116,8 @@ int Sammeln(short* samples, int anzahl, espeak_EVENT* ereignisse) {
     auto* pcm = static_cast<std::vector<std::int16_t>*>(ereignisse->user_data);
     pcm->insert(pcm->end(), samples, samples + anzahl);
   }
-  return 0;
+  // 1 stops the engine: the text's time is up (the caller says so).
+  return Sprechfrist::Abgelaufen() ? 1 : 0;
 }
 
 void Stimme_Waehlen(std::string_view sprache) {
@@ -198,9 +192,8 @@ std::vector<std::int16_t> Espeak_Roh(std::string_view text,
                            POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &pcm);
   if (status == ENS_OK) status = espeak_ng_Synchronize();
   if (status != ENS_OK) {
-    throw Fehler("Die Offline-Stimme kann „" + std::string(text) +
-                 "“ nicht sprechen (Code " + Statuscode(status) + "). " +
-                 Daten_Rat());
+    throw Fehler("Die Offline-Stimme kann den Text nicht sprechen (Code " +
+                 Statuscode(status) + "). " + Daten_Rat());
   }
   return pcm;
 }
@@ -212,10 +205,10 @@ Sprachklang Espeak_Sprechen(std::string_view text, std::string_view sprache) {
     // Letters that come out silent: the voice's data is damaged. Never a
     // silent recording linked as if it were the word.
     if (Hat_Sprechbares(text)) {
-      throw Fehler("Die Offline-Stimme hat für „" + std::string(text) +
-                   "“ nichts Hörbares erzeugt; ihre Daten sind vermutlich "
-                   "beschädigt. " +
-                   Daten_Rat());
+      throw Fehler(
+          "Die Offline-Stimme hat für den Text nichts Hörbares erzeugt; ihre "
+          "Daten sind vermutlich beschädigt. " +
+          Daten_Rat());
     }
     return Kurze_Stille(kAbtastrate);
   }
@@ -365,7 +358,8 @@ Sprachklang Gemischt_Sprechen(std::string_view text,
         pcm = Espeak_Roh(a.text, "en");
       }
       if (!Hoerbar(pcm)) {
-        throw Fehler("Die Offline-Stimme kann die Zeichen „" + a.text +
+        throw Fehler("Die Offline-Stimme kann die Zeichen „" +
+                     Textanfang(a.text, 20) +
                      "“ nicht sprechen: Sie kennt diese Schrift nicht.");
       }
       teil = Umgetastet({std::move(pcm), kAbtastrate}, stimme.abtastrate);
@@ -386,15 +380,17 @@ Sprachklang Latein_Sprechen(std::string_view text,
                           : Gemischt_Sprechen(text, stimme);
   if (Hoerbar(klang.pcm)) return klang;
   if (!Hat_Sprechbares(text)) return Kurze_Stille(stimme.abtastrate);
-  throw Fehler(std::string(stimme.name) + " hat für „" + std::string(text) +
-               "“ nichts Hörbares erzeugt. " + std::string(rat));
+  throw Fehler(std::string(stimme.name) +
+               " hat für den Text nichts Hörbares erzeugt. " +
+               std::string(rat));
 }
 
 }  // namespace
 
-Sprachklang Offline_Sprechen(std::string_view roh, std::string_view sprache) {
-  // "n" and a combining tilde as the "ñ" that the voices read.
-  const std::string text = Akzente_Zusammensetzen(roh);
+namespace {
+
+// One piece of a text (see In_Sprechstuecke) in the voice for `sprache`.
+Sprachklang Stueck_Sprechen(std::string_view text, std::string_view sprache) {
   if (Englische_Stimme_Spricht(sprache)) {
     return Latein_Sprechen(text,
                            {"Die englische Offline-Stimme", sprache, true,
@@ -409,6 +405,40 @@ Sprachklang Offline_Sprechen(std::string_view roh, std::string_view sprache) {
         Programmdaten_Rat());
   }
   return Espeak_Sprechen(text, sprache);
+}
+
+}  // namespace
+
+Sprachklang Offline_Sprechen(std::string_view roh, std::string_view sprache) {
+  // "n" and a combining tilde as the "ñ" that the voices read.
+  const std::string text = Akzente_Zusammensetzen(roh);
+  const Sprechfrist frist(text);
+  const auto zu_lange = [&] {
+    return Fehler("Die Offline-Stimme ist mit diesem Text nach " +
+                  std::to_string(frist.Sekunden()) +
+                  " Sekunden nicht fertig geworden und hat aufgehört. Bitte "
+                  "den Text kürzen oder seine Wörter durch Leerzeichen "
+                  "trennen.");
+  };
+  // In pieces that every engine speaks whole, the audio joined in order:
+  // no letter is dropped, and no piece takes the engine long.
+  Sprachklang klang;
+  for (const std::string& stueck : In_Sprechstuecke(text)) {
+    Sprachklang teil;
+    try {
+      teil = Stueck_Sprechen(stueck, sprache);
+    } catch (const Fehler&) {
+      if (Sprechfrist::Abgelaufen()) throw zu_lange();
+      throw;
+    }
+    if (Sprechfrist::Abgelaufen()) throw zu_lange();
+    if (klang.pcm.empty()) {
+      klang = std::move(teil);
+    } else {
+      klang.pcm.insert(klang.pcm.end(), teil.pcm.begin(), teil.pcm.end());
+    }
+  }
+  return klang;
 }
 
 std::string Mp3_Kodieren(const Sprachklang& klang, int kbits) {

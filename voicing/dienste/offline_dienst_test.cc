@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "system/fehler.h"
 #include "tests/mp3_dekodieren.h"
 #include "voicing/dienste/akzente.h"
+#include "voicing/dienste/sprechstuecke.h"
 #include "voicing/mp3.h"
 
 namespace zv {
@@ -206,6 +209,86 @@ TEST(Offline_Stimme, LaesstDasLocaleDesProzessesUnveraendert) {
   Offline_Sprachdienst dienst;
   Offline_Sprechen("eins", "en");
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), vorher);
+}
+
+// Texts pasted without their blanks, or of nonsense letters: every voice
+// speaks them whole (a longer text never gives a shorter recording than
+// its beginning) and within its bound.
+TEST(Offline_Stimme, FeindlicheTexteWerdenGanzGesprochen) {
+  const std::string satz =
+      "LepetitprinceestunromanecritparAntoinedeSaintExuperyquiracontelhisto"
+      "iredunenfantvenuduneautreplaneteetquirencontreunaviateurperdudansle"
+      "desertduSaharaapresunepannedesonavionetilsdeviennentamispendantquelq"
+      "uesjoursavantquelepetitprincenerepartverssaplanete";
+  std::string zufall;
+  unsigned zustand = 12345;
+  for (int i = 0; i < 600; ++i) {
+    zustand = zustand * 1103515245u + 12345u;
+    zufall += static_cast<char>('a' + (zustand >> 16) % 26);
+  }
+  for (const char* sprache : {"de", "fr", "en", "la"}) {
+    for (const std::string& text : {satz, zufall}) {
+      SCOPED_TRACE(std::string(sprache) + " " + text.substr(0, 20));
+      const auto ganz = Offline_Sprechen(text, sprache).pcm.size();
+      const auto anfang =
+          Offline_Sprechen(text.substr(0, 200), sprache).pcm.size();
+      EXPECT_GT(ganz, anfang);
+    }
+  }
+}
+
+// A text is cut into pieces at blanks, and a word too long for the
+// engines into pieces of letters, accents kept with their letters;
+// nothing is lost or added but blanks.
+TEST(Sprechstuecke, TeilenVerliertKeinenBuchstaben) {
+  const auto ohne_leerraum = [](std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+  };
+  struct Fall {
+    std::string text;
+    std::vector<std::string> stuecke;
+  };
+  const Fall faelle[] = {
+      {"dog", {"dog"}},
+      {"  ", {"  "}},
+      {"a  b\tc", {"a b c"}},
+      {"abcdefgh", {"abcd", "efgh"}},
+      {"abcde\u0301fgh", {"abcd", "e\u0301fg", "h"}},
+      {"ab cd ef", {"ab cd", "ef"}},
+  };
+  for (const Fall& fall : faelle) {
+    EXPECT_EQ(In_Sprechstuecke(fall.text, 5, 4), fall.stuecke) << fall.text;
+  }
+  const std::string lang(5000, 'a');
+  std::string zusammen;
+  for (const std::string& s : In_Sprechstuecke(lang)) {
+    EXPECT_LE(s.size(), 200u);
+    zusammen += s;
+  }
+  EXPECT_EQ(ohne_leerraum(zusammen), lang);
+}
+
+// At the bound, the recording fails with a short German message instead
+// of going on; the next text is spoken as before.
+TEST(Offline_Stimme, ZeitgrenzeBeendetDasSprechen) {
+  for (const char* sprache : {"de", "en", "la"}) {
+    SCOPED_TRACE(sprache);
+    Sprechfrist::Grenzen_Setzen(std::chrono::milliseconds(0),
+                                std::chrono::milliseconds(0));
+    std::string meldung;
+    try {
+      Offline_Sprechen("ein ganz gewöhnlicher Satz", sprache);
+    } catch (const Fehler& f) {
+      meldung = f.what();
+    }
+    Sprechfrist::Grenzen_Setzen(std::chrono::milliseconds(5000),
+                                std::chrono::milliseconds(20));
+    EXPECT_NE(meldung.find("nicht fertig geworden und hat aufgehört"),
+              std::string::npos)
+        << meldung;
+    EXPECT_GT(Offline_Sprechen("ein Satz", sprache).pcm.size(), 1000u);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "system/fehler.h"
+#include "voicing/dienste/sprechstuecke.h"
 
 extern "C" {
 #include "svoxpico.h"  // the engine, translated from WebAssembly
@@ -291,6 +292,10 @@ Sprachklang Pico_Motor::Sprechen(std::string_view text) {
           fehler = "die Aufnahme wird zu lang";
           return;
         }
+        if (Sprechfrist::Abgelaufen()) {
+          fehler = "die Zeit für den Text ist um";
+          return;
+        }
         if (leer(bytes > 0)) return;
       }
       if (schritt != kSchrittFertig) {
@@ -301,15 +306,16 @@ Sprachklang Pico_Motor::Sprechen(std::string_view text) {
   });
   if (falle != WASM_RT_TRAP_NONE) {
     z.heil = false;
-    throw Fehler("Die Offline-Stimme ist an „" + std::string(text) +
-                 "“ gescheitert (Fehler im Sprachmotor: " +
-                 Falle_Beschreiben(falle) + ").");
+    throw Fehler(
+        "Die Offline-Stimme ist am Text gescheitert (Fehler im "
+        "Sprachmotor: " +
+        Falle_Beschreiben(falle) + ").");
   }
   if (!fehler.empty()) {
     // Ready for the next text, whatever this one left behind.
     Im_Motor([&] { Z_svoxpicoZ_pico_resetEngine(&z.modul, z.motor, 0); });
-    throw Fehler("Die Offline-Stimme kann „" + std::string(text) +
-                 "“ nicht sprechen (" + fehler + ").");
+    throw Fehler("Die Offline-Stimme kann den Text nicht sprechen (" + fehler +
+                 ").");
   }
   return klang;
 }
