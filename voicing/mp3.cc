@@ -27,6 +27,7 @@ constexpr int kAbtastraten[4][3] = {{11025, 12000, 8000},
 struct Rahmen {
   std::size_t laenge = 0;  // 0: no valid frame header here
   bool info = false;       // an info frame (Xing, Info, VBRI): no audio
+  double sekunden = 0;     // how long it plays
 };
 
 std::uint8_t Byte(std::string_view d, std::size_t i) {
@@ -59,6 +60,10 @@ Rahmen Rahmen_Bei(std::string_view d, std::size_t i) {
     laenge = 144 * bitrate / abtastrate + polster;
   }
   r.laenge = static_cast<std::size_t>(laenge);
+  // Samples per frame: 384 for layer 1, 576 for layer 3 of MPEG-2 and
+  // 2.5, 1152 otherwise.
+  const int samples = schicht == 1 ? 384 : schicht == 3 && !mpeg1 ? 576 : 1152;
+  r.sekunden = static_cast<double>(samples) / static_cast<double>(abtastrate);
   if (schicht == 3) {
     const bool mono = (b3 >> 6) == 3;
     const std::size_t seiteninfo = mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17);
@@ -142,6 +147,7 @@ Mp3_Befund Mp3_Untersuchen(std::string_view d) {
 
   const std::size_t anfang = i;
   std::size_t rahmen = 0, audio = 0;
+  double sekunden = 0;
   // An ID3v1 tag takes the last 128 bytes, where the frames end; audio
   // bytes that happen to read "TAG" there are none.
   std::size_t ende = d.size();
@@ -172,7 +178,10 @@ Mp3_Befund Mp3_Untersuchen(std::string_view d) {
           "abgeschnitten)");
     }
     ++rahmen;
-    if (!r.info) ++audio;
+    if (!r.info) {
+      ++audio;
+      sekunden += r.sekunden;
+    }
     i += r.laenge;
   }
   if (audio == 0) return Ungueltig("nur einen Info-Rahmen ohne Audiodaten");
@@ -180,7 +189,32 @@ Mp3_Befund Mp3_Untersuchen(std::string_view d) {
   b.gueltig = true;
   b.audio_anfang = anfang;
   b.audio_ende = ende;
+  b.sekunden = sekunden;
   return b;
+}
+
+double Hoechste_Aufnahmedauer(std::string_view text) {
+  std::size_t zeichen = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++zeichen;
+  }
+  return 30.0 + 3.0 * static_cast<double>(zeichen);
+}
+
+void Aufnahme_Begrenzen(const Mp3_Befund& befund, std::size_t groesse,
+                        std::string_view text) {
+  const double grenze = Hoechste_Aufnahmedauer(text);
+  if (groesse > kHoechsteAufnahmegroesse || befund.sekunden > grenze) {
+    const long minuten = static_cast<long>(befund.sekunden / 60);
+    throw Fehler(
+        "Der Sprachdienst liefert eine Aufnahme, die für diesen Text "
+        "viel zu lang ist (" +
+        (minuten > 0 ? std::to_string(minuten) + " Minuten"
+                     : std::to_string(static_cast<long>(befund.sekunden)) +
+                           " Sekunden") +
+        ", " + std::to_string(groesse / 1000000) +
+        " MB); sie wird weder gespeichert noch verlinkt.");
+  }
 }
 
 void Mp3_Pruefen(std::string_view daten) {

@@ -20,6 +20,8 @@ struct Mp3_Befund {
   std::string meldung;
   // The frames, without the tags around them.
   std::size_t audio_anfang = 0, audio_ende = 0;
+  // How long the audio frames play, in seconds.
+  double sekunden = 0;
 };
 
 // Examines `daten` as an MP3 recording.
@@ -27,5 +29,16 @@ Mp3_Befund Mp3_Untersuchen(std::string_view daten);
 
 // Throws a Fehler with the Befund's message when `daten` is not MP3 audio.
 void Mp3_Pruefen(std::string_view daten);
+
+// The bound on one entry's recording, generous for real words and
+// sentences: 32 MB, and 30 seconds plus 3 seconds per character of its
+// text.
+inline constexpr std::size_t kHoechsteAufnahmegroesse = 32u << 20;
+double Hoechste_Aufnahmedauer(std::string_view text);
+
+// Throws a Fehler when the recording `befund` of `text` exceeds that
+// bound, or its bytes `groesse` do.
+void Aufnahme_Begrenzen(const Mp3_Befund& befund, std::size_t groesse,
+                        std::string_view text);
 
 }  // namespace zv

@@ -115,5 +115,44 @@ TEST(Mp3, TagNurWoDieRahmenEnden) {
   EXPECT_FALSE(Mp3_Untersuchen(mit_tag.substr(0, mit_tag.size() - 1)).gueltig);
 }
 
+// A recording far too long for its text, or too large, is refused
+// whatever the service answers: a few seconds per character plus a
+// margin, 32 MB at most.
+TEST(Mp3, AufnahmeBleibtInIhrerGrenze) {
+  // MPEG-1 layer 3, 32 kbit/s, 44.1 kHz, mono: 104 bytes, 1152 samples.
+  std::string rahmen("\xFF\xFB\x10\xC4", 4);
+  rahmen.resize(104, '\0');
+  const auto aufnahme = [&](double sekunden) {
+    std::string mp3;
+    const auto anzahl = static_cast<std::size_t>(sekunden * 44100 / 1152);
+    for (std::size_t i = 0; i < anzahl; ++i) mp3 += rahmen;
+    return mp3;
+  };
+  struct Fall {
+    double sekunden;
+    const char* text;
+    bool erlaubt;
+  };
+  const std::string hundert(100, 'a');
+  for (const Fall& fall :
+       {Fall{2, "dog", true}, Fall{38, "dog", true}, Fall{41, "dog", false},
+        Fall{300, hundert.c_str(), true}, Fall{3 * 3600, "dog", false}}) {
+    const std::string mp3 = aufnahme(fall.sekunden);
+    const Mp3_Befund befund = Mp3_Untersuchen(mp3);
+    ASSERT_TRUE(befund.gueltig);
+    EXPECT_NEAR(befund.sekunden, fall.sekunden, 0.1);
+    bool erlaubt = true;
+    try {
+      Aufnahme_Begrenzen(befund, mp3.size(), fall.text);
+    } catch (const Fehler& f) {
+      erlaubt = false;
+      EXPECT_NE(std::string(f.what()).find("viel zu lang"), std::string::npos);
+    }
+    EXPECT_EQ(erlaubt, fall.erlaubt) << fall.sekunden;
+  }
+  EXPECT_THROW(Aufnahme_Begrenzen(Mp3_Befund{}, (32u << 20) + 1, "dog"),
+               Fehler);
+}
+
 }  // namespace
 }  // namespace zv

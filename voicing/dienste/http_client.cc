@@ -36,6 +36,24 @@ Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail) {
           "Internetverbindung?",
           kVoruebergehend, kNichtNutzbar};
       break;
+    case A::kProxyUnbekannt:
+      e = {
+          "Der Name des Proxys kann nicht aufgelöst werden; bitte die "
+          "Proxy-Einstellung prüfen.",
+          kEndgueltig, kNichtNutzbar};
+      break;
+    case A::kProxyNichtErreichbar:
+      e = {
+          "Der Proxy ist nicht erreichbar oder lässt die Verbindung zum "
+          "Sprachdienst nicht zu; bitte die Proxy-Einstellung prüfen.",
+          kEndgueltig, kNichtNutzbar};
+      break;
+    case A::kProxyAnmeldung:
+      e = {
+          "Der Proxy verlangt eine Anmeldung (HTTP 407). Name und Passwort "
+          "gehören in die Proxy-Einstellung.",
+          kEndgueltig, kNichtNutzbar};
+      break;
     case A::kZeitueberschreitung:
       e = {"Der Sprachdienst antwortet nicht (Zeitüberschreitung).",
            kVoruebergehend, kNichtNutzbar};

@@ -52,18 +52,21 @@ class Http_Client {
 
 // What went wrong with a request, as both clients tell it.
 enum class Http_Fehlerart {
-  kNameUnbekannt,        // the host's name can't be resolved: no Internet
-  kKeineVerbindung,      // connecting failed or was refused
-  kZeitueberschreitung,  // a phase or the whole request took too long
-  kUnterbrochen,         // the connection dropped
-  kUnvollstaendig,       // the answer ended before its announced length
-  kUnverstaendlich,      // no valid HTTP answer
-  kSicherheit,           // TLS could not be agreed (old Windows, a proxy
-                         // inspecting TLS, an address that speaks no TLS)
-  kZertifikat,           // the certificate is refused (wrong date, a proxy)
-  kZertifikatDatum,      // the certificate expired or is not valid yet
-  kUmleitung,            // a redirect to something other than http(s)
-  kHerabgestuft,         // a redirect from https to plain http
+  kNameUnbekannt,         // the host's name can't be resolved: no Internet
+  kKeineVerbindung,       // connecting failed or was refused
+  kProxyUnbekannt,        // the proxy's name can't be resolved
+  kProxyNichtErreichbar,  // the proxy can't be reached, or refuses
+  kProxyAnmeldung,        // the proxy asks for a password (407)
+  kZeitueberschreitung,   // a phase or the whole request took too long
+  kUnterbrochen,          // the connection dropped
+  kUnvollstaendig,        // the answer ended before its announced length
+  kUnverstaendlich,       // no valid HTTP answer
+  kSicherheit,            // TLS could not be agreed (old Windows, a proxy
+                          // inspecting TLS, an address that speaks no TLS)
+  kZertifikat,            // the certificate is refused (wrong date, a proxy)
+  kZertifikatDatum,       // the certificate expired or is not valid yet
+  kUmleitung,             // a redirect to something other than http(s)
+  kHerabgestuft,          // a redirect from https to plain http
   kZuVieleUmleitungen,
   kZuGross,  // an answer beyond the size limit
   kAdresseUngueltig,

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 
 #include "system/fehler.h"
 #include "voicing/dienste/http_client.h"
+#include "voicing/dienste/online_dienst.h"
 
 namespace zv {
 namespace {
@@ -17,8 +20,8 @@ constexpr std::size_t kHoechsteAntwort = 32u << 20;
 Http_Fehlerart Fehlerart(CURLcode code) {
   using A = Http_Fehlerart;
   switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return A::kNameUnbekannt;
+    case CURLE_COULDNT_RESOLVE_HOST: return A::kNameUnbekannt;
+    case CURLE_COULDNT_RESOLVE_PROXY: return A::kProxyUnbekannt;
     case CURLE_COULDNT_CONNECT: return A::kKeineVerbindung;
     case CURLE_OPERATION_TIMEDOUT: return A::kZeitueberschreitung;
     case CURLE_PARTIAL_FILE: return A::kUnvollstaendig;
@@ -36,6 +39,49 @@ Http_Fehlerart Fehlerart(CURLcode code) {
     case CURLE_URL_MALFORMAT: return A::kAdresseUngueltig;
     default: return A::kSonstige;
   }
+}
+
+// The proxy that curl takes for `url` from the environment, as curl reads
+// it (http_proxy in lower case only, https_proxy, all_proxy; no_proxy's
+// hosts and "*"), without its password; empty where it goes direct.
+std::string Proxy_Fuer(const std::string& url) {
+  const auto wert = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v != nullptr ? v : "");
+  };
+  const bool https = url.starts_with("https://");
+  std::string proxy = https ? wert("https_proxy") : wert("http_proxy");
+  if (proxy.empty() && https) proxy = wert("HTTPS_PROXY");
+  if (proxy.empty()) proxy = wert("all_proxy");
+  if (proxy.empty()) proxy = wert("ALL_PROXY");
+  if (proxy.empty()) return {};
+  // The host of `url`, for no_proxy.
+  const std::size_t anfang = url.find("://") + 3;
+  std::string host =
+      url.substr(anfang, url.find_first_of("/?#", anfang) - anfang);
+  if (const std::size_t at = host.rfind('@'); at != std::string::npos) {
+    host.erase(0, at + 1);
+  }
+  if (!host.empty() && host.front() != '[') {
+    host = host.substr(0, host.find(':'));
+  }
+  std::string ausnahmen = wert("no_proxy");
+  if (ausnahmen.empty()) ausnahmen = wert("NO_PROXY");
+  for (std::size_t i = 0; i <= ausnahmen.size();) {
+    std::size_t ende = ausnahmen.find(',', i);
+    if (ende == std::string::npos) ende = ausnahmen.size();
+    std::string eintrag = ausnahmen.substr(i, ende - i);
+    eintrag.erase(0, eintrag.find_first_not_of(' '));
+    eintrag.erase(eintrag.find_last_not_of(' ') + 1);
+    if (!eintrag.empty() && eintrag.front() == '.') eintrag.erase(0, 1);
+    if (eintrag == "*" ||
+        (!eintrag.empty() &&
+         (host == eintrag || host.ends_with("." + eintrag)))) {
+      return {};
+    }
+    i = ende + 1;
+  }
+  return Passwort_Verdeckt(proxy);
 }
 
 size_t Empfangen(char* daten, size_t, size_t anzahl, void* ziel) {
@@ -88,10 +134,29 @@ class Curl_Client : public Http_Client {
                      verschluesselt ? "https" : "http,https");
     const CURLcode code = curl_easy_perform(curl_);
     // curl's own words are English: the learner gets the table's.
-    if (code == CURLE_UNSUPPORTED_PROTOCOL)
+    if (code == CURLE_UNSUPPORTED_PROTOCOL) {
       throw Http_Fehler(Protokollfehler());
+    }
+    // Failures of a proxy are named as such, and not tried again as a
+    // busy service would be.
+    const std::string proxy = Proxy_Fuer(url);
+    long tunnel = 0;
+    curl_easy_getinfo(curl_, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+    if (code != CURLE_OK && tunnel == 407) {
+      throw Http_Fehler(Http_Fehlerart::kProxyAnmeldung, proxy);
+    }
+    if (code == CURLE_COULDNT_RESOLVE_PROXY ||
+        (!proxy.empty() && code == CURLE_COULDNT_CONNECT)) {
+      throw Http_Fehler(code == CURLE_COULDNT_RESOLVE_PROXY
+                            ? Http_Fehlerart::kProxyUnbekannt
+                            : Http_Fehlerart::kProxyNichtErreichbar,
+                        proxy);
+    }
     if (code != CURLE_OK) throw Http_Fehler(Fehlerart(code));
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &antwort.status);
+    if (antwort.status == 407 && !proxy.empty()) {
+      throw Http_Fehler(Http_Fehlerart::kProxyAnmeldung, proxy);
+    }
     curl_header* kopf = nullptr;
     if (curl_easy_header(curl_, "Retry-After", 0, CURLH_HEADER, -1, &kopf) ==
             CURLHE_OK &&

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 #include "system/fehler.h"
@@ -109,6 +110,47 @@ TEST(Http_Client, KeinHttpIstKeineUmleitung) {
         << fall.name;
   }
 }
+
+#ifndef _WIN32
+// A proxy from the environment that asks for a password, can't be reached
+// or has a name that can't be resolved is named as the cause (its
+// password hidden), and is not tried again as a busy service would be.
+TEST(Http_Client, ProxyFehlerNennenDenProxy) {
+  const Rohdienst proxy(Rohdienst::Art::kAntworten,
+                        "HTTP/1.1 407 Proxy Authentication Required\r\n"
+                        "Proxy-Authenticate: Basic realm=\"Schule\"\r\n"
+                        "Content-Length: 0\r\n\r\n");
+  const std::string anmeldung = proxy.Url();
+  const std::string mit_passwort =
+      "http://lern:Geheim@" + anmeldung.substr(std::string("http://").size());
+  struct Fall {
+    const char* variable;
+    std::string wert;
+    const char* url;
+    const char* meldung;
+  };
+  const Fall faelle[] = {
+      {"http_proxy", mit_passwort, "http://dienst.invalid/tts",
+       "Der Proxy verlangt eine Anmeldung (HTTP 407)"},
+      {"https_proxy", mit_passwort, "https://dienst.invalid/tts",
+       "Der Proxy verlangt eine Anmeldung (HTTP 407)"},
+      {"https_proxy", "http://127.0.0.1:1", "https://dienst.invalid/tts",
+       "Der Proxy ist nicht erreichbar"},
+      {"https_proxy", "http://proxy.invalid:3128", "https://dienst.invalid/tts",
+       "Der Name des Proxys kann nicht aufgelöst werden"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(fall.wert);
+    ::setenv(fall.variable, fall.wert.c_str(), 1);
+    const Fehler f = Scheitern(fall.url);
+    ::unsetenv(fall.variable);
+    const std::string meldung = f.what();
+    EXPECT_EQ(meldung.find(fall.meldung), 0u) << meldung;
+    EXPECT_EQ(meldung.find("Geheim"), std::string::npos) << meldung;
+    EXPECT_FALSE(f.Voruebergehend());
+  }
+}
+#endif
 
 // Retry-After in both of its forms reaches the answer the same on both
 // clients.

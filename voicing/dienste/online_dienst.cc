@@ -303,6 +303,7 @@ Aufnahme Online_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
   const std::vector<std::string> teile = Text_Aufteilen(text);
   const char trenner = basis_url_.find('?') == std::string::npos ? '?' : '&';
   std::string mp3;
+  Mp3_Befund gesamt;  // the parts so far
   for (std::size_t i = 0; i < teile.size(); ++i) {
     const std::string url = basis_url_ + trenner +
                             "ie=UTF-8&client=tw-ob&tl=" + Url_Kodiert(sprache) +
@@ -317,6 +318,10 @@ Aufnahme Online_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
       throw Fehler(befund.meldung, Fehler::Art::kEndgueltig,
                    Fehler::Ursache::kDienstNichtNutzbar);
     }
+    // The bound holds for the whole entry, whatever the parts: each part
+    // within the size left, the audio so far within the text's length.
+    gesamt.sekunden += befund.sekunden;
+    Aufnahme_Begrenzen(gesamt, mp3.size() + antwort.koerper.size(), text);
     if (teile.size() == 1) return {std::move(antwort.koerper)};
     // The parts' frames, one after another, make one recording; their
     // tags would stand in its middle.
