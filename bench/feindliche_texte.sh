@@ -4,7 +4,8 @@
 # random letters, 5,000 times the same letter, 453 random letters, a text
 # of 2,000 characters with blanks, and markup. Voiced with -s offline by
 # build/cli/Zelvarin-Vertonung; prints a Markdown table with each
-# language's slowest entry, whether every entry was voiced (status 0), and
+# language's slowest entry and the slowest apart from the 12,000 letters
+# (16 minutes of speech), whether every entry was voiced (status 0), and
 # the recording's length per 100 characters of the longest text (whole
 # texts spoken: it doesn't fall as the text grows).
 #   bench/feindliche_texte.sh [SPRACHE...]   (de fr es it en la)
@@ -34,10 +35,10 @@ for name, text in [("satz-300", satz), ("zufall-600", zufall(600)),
     print(name + "\t" + text.replace("&", "&amp;").replace("<", "&lt;"))
 PY
 
-echo "| language | slowest entry | its seconds | all voiced | recording s per 100 characters (12,000 letters / 600) |"
-echo "|---|---|---:|---|---:|"
+echo "| language | slowest entry | its seconds | slowest of the others | its seconds | all voiced | recording s per 100 characters (12,000 letters / 600) |"
+echo "|---|---|---:|---|---:|---|---:|"
 for sprache in "$@"; do
-    langsamste=""; hoechst=0; alle=ja; lang=0; kurz=0
+    langsamste=""; hoechst=0; andere=""; andere_s=0; alle=ja; lang=0; kurz=0
     while IFS="$(printf '\t')" read -r name text; do
         ordner="$arbeit/$sprache-$name"
         mkdir -p "$ordner"
@@ -51,12 +52,16 @@ for sprache in "$@"; do
         if awk -v a="$s" -v b="$hoechst" 'BEGIN { exit !(a > b) }'; then
             hoechst=$s; langsamste=$name
         fi
+        if [ "$name" != zufall-12000 ] &&
+            awk -v a="$s" -v b="$andere_s" 'BEGIN { exit !(a > b) }'; then
+            andere_s=$s; andere=$name
+        fi
         # 64 kbit/s: bytes * 8 / 64000 seconds.
         groesse=$(stat -c %s "$ordner/T-mp3/1.mp3" 2>/dev/null || echo 0)
         [ "$name" = zufall-12000 ] && lang=$groesse
         [ "$name" = zufall-600 ] && kurz=$groesse
     done < "$arbeit/texte"
-    echo "$sprache $langsamste $hoechst $lang $kurz" | awk -v alle="$alle" '{
-        printf "| %s | %s | %s | %s | %.2f / %.2f |\n", $1, $2, $3, alle,
-            $4 * 8 / 64000 / 120, $5 * 8 / 64000 / 6 }'
+    echo "$sprache $langsamste $hoechst $andere $andere_s $lang $kurz" | awk -v alle="$alle" '{
+        printf "| %s | %s | %s | %s | %s | %s | %.2f / %.2f |\n", $1, $2, $3, $4, $5, alle,
+            $6 * 8 / 64000 / 120, $7 * 8 / 64000 / 6 }'
 done

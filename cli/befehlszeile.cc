@@ -62,6 +62,17 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
     auftrag.dateien = {argumente[2]};
     if (!Ist_Datei(argumente[2])) {
       auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(argumente, 2);
+    } else if (n > 3) {
+      // "-r F G": G is passed over, and the learner is told so.
+      std::string rest;
+      for (std::size_t i = 3; i < n; ++i) {
+        rest += (i > 3 ? ", „" : "„") + argumente[i] + "“";
+      }
+      auftrag.nicht_beachtet =
+          "Die Links werden nur aus „" + argumente[2] +
+          "“ entfernt: Jede Vokabeldatei braucht einen Aufruf für sich. "
+          "Nicht beachtet: " +
+          rest + ".";
     }
     return auftrag;
   }

@@ -169,8 +169,9 @@ TEST(Befehlszeile, NameMitLeerzeichenOhneAnfuehrungszeichen) {
   }
 }
 
-// The rules pass over P and Q in "P Q F" and "-l X P Q F": the file is
-// voiced as before, and a note names what was passed over. Where the
+// The rules pass over P and Q in "P Q F" and "-l X P Q F", and over G in
+// "-r F G": the file is worked on as before, and a note names what was
+// passed over. Where the
 // three pieces joined name another existing file, the help is shown.
 TEST(Befehlszeile, UebergangeneArgumenteWerdenGenannt) {
   test::Arbeitsordner ordner;
@@ -204,6 +205,11 @@ TEST(Befehlszeile, UebergangeneArgumenteWerdenGenannt) {
        "zählt."},
       {{"-s", "offline", "T.vok2"}, Art::kVertonen, ""},
       {{"T.vok2"}, Art::kVertonen, ""},
+      {{"-r", "T.vok2", "A.vok2", "B.vok2"},
+       Art::kLinksEntfernen,
+       "Die Links werden nur aus „T.vok2“ entfernt: Jede Vokabeldatei "
+       "braucht einen Aufruf für sich. Nicht beachtet: „A.vok2“, „B.vok2“."},
+      {{"-r", "T.vok2"}, Art::kLinksEntfernen, ""},
       {{"Lektion", "1", "neu.vok2"}, Art::kHilfe, ""},
   };
   for (const Fall& f : faelle) {

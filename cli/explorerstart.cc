@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "system/fehler.h"
+#include "system/utf8.h"
 #include "voicing/spracherkennung.h"
 
 namespace zv {
@@ -181,7 +182,8 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
     }
     if (Bekannte_Sprache(antwort)) return antwort;
     // One line that fits an 80-column window.
-    aus << "„" << antwort
+    // A pasted paragraph is quoted by its beginning only.
+    aus << "„" << Textanfang(antwort, 30)
         << "“ ist unbekannt; bitte z. B. fr oder Französisch eingeben.\n";
   }
 }

@@ -218,6 +218,13 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
   std::string alles;
   for (const Fall& fall : {
            Fall{{datei}, "xx\nklingonisch\nla\n", true, 3, "la"},
+           // A pasted paragraph: quoted by its first 30 characters.
+           Fall{{datei},
+                "Die Wörter dieser Lektion sind alle aus dem Französischen "
+                "übernommen worden\nfr\n",
+                true,
+                2,
+                "fr"},
            Fall{{datei}, "Französisch\n", true, 1, "fr"},
            Fall{{datei}, "englisch\n", true, 1, "en"},
            Fall{{datei}, " SPANISCH\n", true, 1, "es"},
@@ -247,6 +254,9 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
   EXPECT_NE(alles.find("Sprache wird: en\n"), std::string::npos);
   EXPECT_NE(alles.find("„klingonisch“ ist unbekannt; bitte z. B. fr oder "
                        "Französisch eingeben.\n"),
+            std::string::npos)
+      << alles;
+  EXPECT_NE(alles.find("„Die Wörter dieser Lektion sind…“ ist unbekannt"),
             std::string::npos)
       << alles;
   // One line that fits an 80-column window.

@@ -26,6 +26,9 @@ RequestExecutionLevel user
 Name "${NAME} ${VERSION}"
 OutFile "${AUSGABE}"
 InstallDir "$LOCALAPPDATA\Programs\${NAME}"
+; An update without /D= goes where the program is installed, also where
+; an earlier installation was put elsewhere with /D=: one installation.
+InstallDirRegKey HKCU "${APPKEY}" "InstallLocation"
 BrandingText "${NAME} ${VERSION}"
 
 VIProductVersion "${VERSION}.0.0"
@@ -88,20 +91,23 @@ unverändert erhalten."
 ; type, no access) stays as it is: the learner is told how to start the
 ; program, and a silent run ends with status 4.
 !macro Suchpfad UN BEFEHL
+  !insertmacro Suchpfad_Fuer "${UN}" "${BEFEHL}" "$INSTDIR"
+!macroend
+!macro Suchpfad_Fuer UN BEFEHL ORDNER
   InitPluginsDir
   File "/oname=$PLUGINSDIR\suchpfad.exe" "${SUCHPFAD}"
-  ExecWait '"$PLUGINSDIR\suchpfad.exe" ${BEFEHL} "$INSTDIR"' $0
+  ExecWait '"$PLUGINSDIR\suchpfad.exe" ${BEFEHL} "${ORDNER}"' $0
   ${If} $0 != 0
     !if "${BEFEHL}" == "eintragen"
       DetailPrint "Der Suchpfad (PATH) bleibt unverändert."
       MessageBox MB_OK|MB_ICONINFORMATION "Der Suchpfad (PATH) Ihres \
         Benutzerkontos lässt sich nicht lesen und bleibt unverändert.$\r$\n\
         $\r$\n${NAME} starten Sie über das Rechtsklick-Menü einer \
-        .vok2-Datei oder mit seinem vollen Pfad:$\r$\n$INSTDIR\${EXE}" \
+        .vok2-Datei oder mit seinem vollen Pfad:$\r$\n${ORDNER}\${EXE}" \
         /SD IDOK
     !else
       DetailPrint "Der Suchpfad (PATH) bleibt unverändert; ein Eintrag \
-        für $INSTDIR darin kann von Hand entfernt werden."
+        für ${ORDNER} darin kann von Hand entfernt werden."
     !endif
     SetErrorLevel 4
   ${EndIf}
@@ -139,6 +145,22 @@ FunctionEnd
 Section "Zelvarin-Vertonung"
   SetShellVarContext current
   Call Laufendes_Programm_Abwarten
+  ; An installation in another folder (an update with another /D=)
+  ; moves: the old folder's files and its PATH entry go; the commands and
+  ; the apps entry are written anew below, for the new folder.
+  ReadRegStr $R0 HKCU "${APPKEY}" "InstallLocation"
+  ${If} $R0 != ""
+  ${AndIf} $R0 != $INSTDIR
+  ${AndIf} ${FileExists} "$R0\${EXE}"
+    Delete "$R0\${EXE}"
+    Delete "$R0\LIESMICH.txt"
+    Delete "$R0\LIZENZ.txt"
+    Delete "$R0\${NAME}-*-quelltext.tar.gz"
+    RMDir /r "$R0\lizenzen"
+    Delete "$R0\Deinstallieren.exe"
+    RMDir "$R0"
+    !insertmacro Suchpfad_Fuer "" "austragen" "$R0"
+  ${EndIf}
   ; A version installed before is replaced: its commands go first, and
   ; its source archive (named by its version).
   Delete "$INSTDIR\${NAME}-*-quelltext.tar.gz"

@@ -317,5 +317,44 @@ pruefe "die Dateien des Lernenden bleiben" \
     test "$(cd "$arbeit" && find . -type f -exec md5sum {} + | sort)" = "$vorher"
 rm -rf "$arbeit"
 
+# --- One installation, whatever /D= said ------------------------------------------
+# Installed with /D=, updated without it (the same folder), then with another
+# /D= (the installation moves): one folder with the program, one PATH entry,
+# one apps entry, the commands pointing at it.
+"$wine" reg add 'HKCU\Environment' /v Path /t REG_EXPAND_SZ /d 'C:\Eigenes' /f \
+    </dev/null >/dev/null 2>&1
+erster='C:\Schule\Zelvarin-Ü'
+zweiter='C:\Schule\Neu'
+erster_ordner="$WINEPREFIX/drive_c/Schule/Zelvarin-Ü"
+zweiter_ordner="$WINEPREFIX/drive_c/Schule/Neu"
+"$wine" "$einrichtung" /S "/D=$erster" </dev/null >/dev/null 2>&1
+wineserver -w
+"$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
+pruefe "/D=: das Update ohne /D= endet mit Status 0" test $? -eq 0
+wineserver -w
+pruefe "/D=: das Update bleibt im gewählten Ordner" \
+    test -f "$erster_ordner/Zelvarin-Vertonung.exe"
+pruefe "/D=: keine zweite Installation am üblichen Ort" \
+    test ! -e "$programm_ordner/Zelvarin-Vertonung.exe"
+pruefe "/D=: PATH mit dem gewählten Ordner einmal" \
+    test "$(reg_wert 'HKCU\Environment' Path)" = "C:\\Eigenes;$erster"
+"$wine" "$einrichtung" /S "/D=$zweiter" </dev/null >/dev/null 2>&1
+pruefe "anderes /D=: Installation endet mit Status 0" test $? -eq 0
+wineserver -w
+pruefe "anderes /D=: das Programm im neuen Ordner" \
+    test -f "$zweiter_ordner/Zelvarin-Vertonung.exe"
+pruefe "anderes /D=: der alte Ordner ist fort" test ! -e "$erster_ordner"
+pruefe "anderes /D=: PATH nur mit dem neuen Ordner" \
+    test "$(reg_wert 'HKCU\Environment' Path)" = "C:\\Eigenes;$zweiter"
+pruefe "anderes /D=: ein Apps-Eintrag, im neuen Ordner" \
+    test "$(reg_wert "$apps" InstallLocation)" = "$zweiter"
+pruefe "anderes /D=: der Befehl zeigt auf den neuen Ordner" \
+    test "$(reg_standard "$menue\\ZelvarinLinksEntfernen\\command")" = "\"$zweiter\\Zelvarin-Vertonung.exe\" -r \"%1\""
+"$wine" "$zweiter\\Deinstallieren.exe" /S </dev/null >/dev/null 2>&1
+wineserver -w
+pruefe "anderes /D=: deinstalliert" test ! -e "$zweiter_ordner"
+pruefe "anderes /D=: PATH wie vorher" \
+    test "$(reg_wert 'HKCU\Environment' Path)" = 'C:\Eigenes'
+
 echo "Installationsprogramm: $bestanden passed, $gescheitert failed"
 [ "$gescheitert" -eq 0 ]
