@@ -5,6 +5,9 @@
 //   zv_pico_sprechen SPRACHE DATENORDNER WORTLISTE ZIELORDNER [KBITS]
 // writes ZIELORDNER/1.mp3, 2.mp3, … in the list's order, at the program's
 // bit rate or at KBITS kbit/s.
+// With "-" as ZIELORDNER it writes nothing and prints the seconds the
+// engine took and the samples it gave (bench/pico_vergleich.sh).
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -52,6 +55,19 @@ int main(int argc, char** argv) {
     std::ifstream liste(argv[3]);
     std::string wort;
     int nummer = 0;
+    if (std::string(argv[4]) == "-") {
+      double sekunden = 0;
+      long samples = 0;
+      while (std::getline(liste, wort)) {
+        const auto start = std::chrono::steady_clock::now();
+        samples += static_cast<long>(motor.Sprechen(wort).pcm.size());
+        sekunden += std::chrono::duration<double>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+      }
+      std::cout << sekunden << " " << samples << "\n";
+      return 0;
+    }
     while (std::getline(liste, wort)) {
       zv::Sprachklang klang = motor.Sprechen(wort);
       zv::Stille_Kuerzen(klang);

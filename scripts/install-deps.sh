@@ -10,7 +10,7 @@ PAKETE="build-essential cmake ninja-build pkg-config clang clang-format \
 libclang-rt-14-dev libexpat1-dev libcurl4-openssl-dev libgtest-dev libgmock-dev \
 libcpp-httplib-dev libespeak-ng-dev espeak-ng-data flite1-dev libcld2-dev libmp3lame-dev libmpg123-dev \
 zlib1g-dev wabt \
-libbenchmark-dev strace"
+libbenchmark-dev strace unicode-data"
 
 if [ $# -gt 0 ]; then
     PAKETE="$*"

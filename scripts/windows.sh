@@ -11,7 +11,7 @@ win="$wurzel/build-win"
 
 # --- Packages ---------------------------------------------------------------
 pakete="g++-mingw-w64-x86-64-posix wine64 wine dpkg-dev cmake ninja-build googletest \
-libz-mingw-w64-dev make zip unzip nsis imagemagick"
+libz-mingw-w64-dev make zip unzip nsis imagemagick unicode-data"
 # shellcheck disable=SC2086
 scripts/install-deps.sh $pakete
 

@@ -16,6 +16,7 @@
 #include "voicing/dienste/flite_stimme.h"
 #include "voicing/dienste/pico_daten.h"
 #include "voicing/dienste/pico_stimme.h"
+#include "voicing/dienste/schriften.h"
 #include "voicing/dienste/sprechstuecke.h"
 #include "voicing/dienste/stimmdaten.h"
 
@@ -51,16 +52,15 @@ std::string Daten_Rat() {
 }
 
 // True for a letter or digit, which a working voice never leaves silent:
-// ASCII letters and digits, and the letters of the other scripts (not
+// A letter or a decimal digit, of any script, as Unicode tells (not
 // punctuation, symbols, emoji or combining marks).
 bool Ist_Sprechbar(char32_t z) {
+  if (z < 0x80) {
+    return (z >= '0' && z <= '9') || (z >= 'A' && z <= 'Z') ||
+           (z >= 'a' && z <= 'z');
+  }
   if (Ist_Kombinierend(z)) return false;
-  return (z >= '0' && z <= '9') || (z >= 'A' && z <= 'Z') ||
-         (z >= 'a' && z <= 'z') ||
-         (z >= 0xC0 && z <= 0x1FFF && z != 0xD7 && z != 0xF7) ||
-         (z >= 0x3040 && z <= 0xD7FF) || (z >= 0xF900 && z <= 0xFDFF) ||
-         (z >= 0xFE70 && z <= 0xFEFF) || (z >= 0xFF10 && z <= 0xFF19) ||
-         (z >= 0xFF21 && z <= 0xFF3A) || (z >= 0xFF41 && z <= 0xFF5A);
+  return Zeichenart_Von(z).sprechbar;
 }
 
 // True when `text` has a letter or digit.
@@ -231,24 +231,16 @@ int Ziffernwert(char32_t z) {
 // The language whose espeak-ng voice reads letter `z` of a script other
 // than the Latin one; "en" where none is known (espeak-ng's English then
 // names or spells it); empty for a Latin letter.
-std::string_view Sprache_Der_Schrift(char32_t z) {
-  if (z < 0x80 || (z >= 0xC0 && z <= 0x17F && z != 0xD7 && z != 0xF7)) {
-    return {};
-  }
-  struct Block {
-    char32_t von, bis;
-    std::string_view sprache;
-  };
-  static constexpr Block kBloecke[] = {
-      {0x0370, 0x03FF, "el"},  {0x1F00, 0x1FFF, "el"},  {0x0400, 0x052F, "ru"},
-      {0x0530, 0x058F, "hy"},  {0x0590, 0x05FF, "he"},  {0x0600, 0x06FF, "ar"},
-      {0x0750, 0x077F, "ar"},  {0xFB50, 0xFDFF, "ar"},  {0xFE70, 0xFEFF, "ar"},
-      {0x0900, 0x097F, "hi"},  {0x0E00, 0x0E7F, "th"},  {0x10A0, 0x10FF, "ka"},
-      {0x1100, 0x11FF, "ko"},  {0xAC00, 0xD7AF, "ko"},  {0x3040, 0x30FF, "ja"},
-      {0x3400, 0x4DBF, "cmn"}, {0x4E00, 0x9FFF, "cmn"},
-  };
-  for (const Block& b : kBloecke) {
-    if (z >= b.von && z <= b.bis) return b.sprache;
+std::string_view Sprache_Der_Schrift(std::string_view schrift) {
+  // The language whose voice reads a script; the others are spelt by
+  // espeak-ng's English.
+  static constexpr std::pair<std::string_view, std::string_view> kSprachen[] = {
+      {"Greek", "el"},    {"Cyrillic", "ru"}, {"Armenian", "hy"},
+      {"Hebrew", "he"},   {"Arabic", "ar"},   {"Devanagari", "hi"},
+      {"Thai", "th"},     {"Georgian", "ka"}, {"Hangul", "ko"},
+      {"Hiragana", "ja"}, {"Katakana", "ja"}, {"Han", "cmn"}};
+  for (const auto& [name, sprache] : kSprachen) {
+    if (name == schrift) return sprache;
   }
   return "en";
 }
@@ -282,6 +274,7 @@ std::string_view Ohne_Akzent(char32_t z) {
   }
   if (z == 0x152) return "OE";
   if (z == 0x153) return "oe";
+  if (z == 0x1E9E) return "SS";
   if (z >= 0x100 && z <= 0x17F) return kErweitert.substr(z - 0x100, 1);
   return {};
 }
@@ -293,11 +286,13 @@ struct Abschnitt {
   std::string sprache;
 };
 
-// `text` cut where its script changes; blanks, punctuation and digits go
-// with the stretch they stand in. Digits of other scripts become ASCII
-// digits, which the voices read as numbers; with `ohne_akzente` (the
-// English voice, which knows only the plain letters), Latin letters with
-// accents become their plain letters.
+// `text` cut where its script changes, by Unicode's script property:
+// what belongs to no one script (blanks, punctuation, digits, marks,
+// modifier letters such as ʻ) goes with the stretch it stands in, and
+// every Latin letter to the text's own voice. Digits of other scripts
+// become ASCII digits, which the voices read as numbers; with
+// `ohne_akzente` (the English voice, which knows only the plain letters),
+// Latin letters with accents become their plain letters.
 std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text,
                                            bool ohne_akzente) {
   std::vector<Abschnitt> abschnitte(1);
@@ -308,12 +303,24 @@ std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text,
     std::string zeichen = ziffer >= 0
                               ? std::string(1, static_cast<char>('0' + ziffer))
                               : std::string(text.substr(anfang, i - anfang));
-    if (ohne_akzente && !Ohne_Akzent(z).empty()) zeichen = Ohne_Akzent(z);
-    const bool buchstabe =
-        ziffer < 0 && !(z >= '0' && z <= '9') && Ist_Sprechbar(z);
-    const bool neutral = !buchstabe;
-    const std::string_view sprache =
-        buchstabe ? Sprache_Der_Schrift(z) : std::string_view();
+    if (ohne_akzente && z >= 0x80) {
+      if (!Ohne_Akzent(z).empty()) {
+        zeichen = Ohne_Akzent(z);
+      } else if (const char grund = Grundbuchstabe(z); grund != '\0') {
+        zeichen = std::string(1, grund);
+      }
+    }
+    const Zeichenart art =
+        z < 0x80 ? Zeichenart{(z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z')
+                                  ? "Latin"
+                                  : "Common",
+                              Ist_Sprechbar(z)}
+                 : Zeichenart_Von(z);
+    const bool neutral =
+        ziffer >= 0 || Schriftneutral(art) || !Ist_Sprechbar(z);
+    const std::string_view sprache = neutral || art.schrift == "Latin"
+                                         ? std::string_view()
+                                         : Sprache_Der_Schrift(art.schrift);
     Abschnitt& letzter = abschnitte.back();
     if (!neutral && sprache != letzter.sprache && !letzter.text.empty()) {
       abschnitte.push_back({zeichen, std::string(sprache)});

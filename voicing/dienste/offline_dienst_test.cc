@@ -211,6 +211,30 @@ TEST(Offline_Stimme, LaesstDasLocaleDesProzessesUnveraendert) {
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), vorher);
 }
 
+// Latin letters beyond Latin-1 and Latin Extended-A (Romanian ș,
+// capital ẞ, Vietnamese, Māori), a modifier letter (Hawaiian ʻ) and
+// combining marks are Latin by Unicode's script property: each natural
+// voice speaks them as words, about as long as their plain spellings,
+// never spelling them letter by letter in another voice.
+TEST(Offline_Stimme, LateinischeBuchstabenJederArtSindWoerter) {
+  const std::pair<const char*, const char*> woerter[] = {
+      {"București", "Bucuresti"},   {"STRAẞE", "STRASSE"},
+      {"Tiếng Việt", "Tieng Viet"}, {"Hawaiʻi", "Hawaii"},
+      {"Māori", "Maori"},           {"Zürich", "Zu\u0308rich"},
+  };
+  for (const char* sprache : {"de", "fr", "es", "it", "en"}) {
+    for (const auto& [wort, schlicht] : woerter) {
+      SCOPED_TRACE(std::string(sprache) + " " + wort);
+      const double laenge =
+          static_cast<double>(Offline_Sprechen(wort, sprache).pcm.size());
+      const double vergleich =
+          static_cast<double>(Offline_Sprechen(schlicht, sprache).pcm.size());
+      EXPECT_GT(laenge, 0.6 * vergleich);
+      EXPECT_LT(laenge, 1.6 * vergleich);
+    }
+  }
+}
+
 // Texts pasted without their blanks, or of nonsense letters: every voice
 // speaks them whole (a longer text never gives a shorter recording than
 // its beginning) and within its bound.
