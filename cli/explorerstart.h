@@ -14,6 +14,7 @@
 
 #include "cli/befehlszeile.h"
 #include "system/konsole.h"
+#include "voicing/sprachcode.h"
 
 namespace zv {
 
@@ -37,18 +38,10 @@ bool Kann_Fragen(const Konsolenlage& lage);
 std::optional<Auftrag> Explorerauftrag_Lesen(
     const std::vector<std::string>& argumente);
 
-// True when `code` is a language code a learner may mean: an ISO 639-1
-// code ("fr"), perhaps with a region ("en-GB", "pt_BR").
-bool Bekannte_Sprache(std::string_view code);
-
 // The question asked when files were dropped without a language: short
 // enough for an 80-column window with room for the answer. Enter takes
 // the language the words look like, else English.
 std::string Sprachfrage(std::string_view vorgabe);
-
-// The code for a language's German name ("Französisch", "englisch", in
-// any letter case); empty for any other text.
-std::string Code_Zum_Sprachnamen(std::string_view name);
 
 // Asks on `aus` and reads the answer from `ein` until it is a known code
 // (in any letter case: "FR" is "fr") or a language's German name; an

@@ -453,6 +453,44 @@ TEST_F(Explorer, WoerterInEinerAnderenSpracheWerdenErfragt) {
   }
 }
 
+// Two files on a shortcut that carries "-l fr": the first holds English
+// words, the learner is asked and takes English for it; the second holds
+// French words, as the shortcut says, and is voiced in French without a
+// question. An answer is for the file it was asked for.
+TEST_F(Explorer, JedeDateiIhreEigeneAntwort) {
+  std::string englisch = "<v>";
+  for (const char* wort :
+       {"house",     "garden",     "window",        "kitchen",
+        "chair",     "brother",    "sister",        "morning",
+        "evening",   "yesterday",  "tomorrow",      "always",
+        "never",     "because",    "between",       "without",
+        "to forget", "to believe", "to understand", "to travel",
+        "to listen", "the answer", "to borrow",     "to follow",
+        "to carry",  "to build",   "to choose",     "to explain",
+        "to arrive", "to decide"}) {
+    englisch += std::string("<vokabelsatz><sprzwei>") + wort +
+                "</sprzwei><bemerkung/></vokabelsatz>";
+  }
+  englisch += "</v>";
+  const std::string erste = ordner_ / "Kurs A/Englisch.vok2";
+  const std::string zweite = ordner_ / "B/Franzoesisch.vok2";
+  test::Schreiben(erste, englisch);
+  test::Schreiben(zweite, Franzoesische_Datei());
+  ASSERT_EQ(Starten({"-l", "fr", erste, zweite}, "\n\n"), 0) << fehler_.str();
+  const std::string aus = aus_.str();
+  std::size_t fragen = 0;
+  for (std::size_t i = aus.find("Die Wörter sehen nach");
+       i != std::string::npos; i = aus.find("Die Wörter sehen nach", i + 1)) {
+    ++fragen;
+  }
+  EXPECT_EQ(fragen, 1u) << aus;
+  ASSERT_EQ(aufrufe_->size(), 60u);
+  EXPECT_EQ((*aufrufe_)[0].sprache, "en");
+  EXPECT_EQ((*aufrufe_)[29].sprache, "en");
+  EXPECT_EQ((*aufrufe_)[30].sprache, "fr");
+  EXPECT_EQ((*aufrufe_)[59].sprache, "fr");
+}
+
 // Typed at a prompt: one note before the first request, and the run goes
 // on as the command line says. A file in its own language, or one of a
 // few names, gives none.

@@ -1659,9 +1659,8 @@ TEST_F(Programm, OfflineStimmenBeruehrenKeinTonsystem) {
         ordner_.Pfad().string(), b);
     EXPECT_EQ(lauf.status, 0) << lauf.fehler;
     const std::string gesehen = Lesen(spur);
-    for (const char* verboten :
-         {"/etc/pulse", "/.config/pulse", "machine-id", "connect(",
-          "/run/user", "pulse/native"}) {
+    for (const char* verboten : {"/etc/pulse", "/.config/pulse", "machine-id",
+                                 "connect(", "/run/user", "pulse/native"}) {
       EXPECT_EQ(gesehen.find(verboten), std::string::npos) << verboten;
     }
     fs::remove(spur);

@@ -171,9 +171,11 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
   const std::set<unsigned long> verlinkt = Verlinkte_Nummern(dokument, namen);
   Fortschritt fortschritt = Fortschritt_Beginnen(dokument);
   // The words' language, from all of them together, before the first
-  // request.
-  const std::string sprache = sprachwahl.Fuer_Woerter(
-      Sprache_Vermuten(Zu_Vertonende_Texte(dokument), sprachwahl.Sprache()),
+  // request. An answer about this file's words is for this file: the
+  // next file starts again from the run's language.
+  Sprachwahl fuer_datei = sprachwahl;
+  const std::string sprache = fuer_datei.Fuer_Woerter(
+      Sprache_Vermuten(Zu_Vertonende_Texte(dokument), fuer_datei.Sprache()),
       protokoll);
   unsigned long audiozaehler = 1;
   std::size_t nummer = 0, vertont = 0;

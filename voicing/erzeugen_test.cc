@@ -343,10 +343,10 @@ TEST_F(Vertonen, WasNichtGespeichertWerdenKannScheitertVorDerErstenAnfrage) {
 // entry's number to find it by.
 TEST_F(Vertonen, LangerTextWirdNurAngefangenZitiert) {
   const std::string lang(5000, 'a');
-  test::Schreiben("T.vok2", "<v><vokabelsatz><sprzwei>b</sprzwei><bemerkung/>"
-                            "</vokabelsatz><vokabelsatz><sprzwei>" +
-                                lang +
-                                "</sprzwei><bemerkung/></vokabelsatz></v>");
+  test::Schreiben("T.vok2",
+                  "<v><vokabelsatz><sprzwei>b</sprzwei><bemerkung/>"
+                  "</vokabelsatz><vokabelsatz><sprzwei>" +
+                      lang + "</sprzwei><bemerkung/></vokabelsatz></v>");
   test::Test_Sprachdienst dienst(2);
   dienst_ = std::move(dienst);
   EXPECT_EQ(Fehlermeldung("T.vok2"),

@@ -1,7 +1,8 @@
-// The language a run voices in, decided in one place for all its files:
-// given on the command line or by a shortcut, or answered by the learner
-// (once for files dropped without one, or when a file's words look like
-// another language). An answer stands for the rest of the run.
+// The language a run voices in: given on the command line or by a
+// shortcut, or answered by the learner once for files dropped without
+// one (that answer stands for every file); and per file, where its words
+// look like another language, the learner's answer for that file alone
+// (the pass works on a copy per file).
 #pragma once
 
 #include <string>

@@ -19,6 +19,7 @@
 #include "voicing/dienste/schriften.h"
 #include "voicing/dienste/sprechstuecke.h"
 #include "voicing/dienste/stimmdaten.h"
+#include "voicing/sprachcode.h"
 
 namespace zv {
 namespace {
@@ -417,6 +418,15 @@ Sprachklang Stueck_Sprechen(std::string_view text, std::string_view sprache) {
 }  // namespace
 
 Sprachklang Offline_Sprechen(std::string_view roh, std::string_view sprache) {
+  // A language's name where its code belongs ("german", "Deutsch") is
+  // refused alike, naming the code: espeak-ng would take some names for
+  // one of its own voices and speak with another voice than asked for.
+  if (const std::string code = Code_Zum_Sprachnamen(sprache); !code.empty()) {
+    throw Fehler("„" + std::string(sprache) +
+                 "“ ist der Name einer Sprache; die Offline-Stimme braucht "
+                 "ihren Code, hier „" +
+                 code + "“ (zum Beispiel „-l " + code + "“).");
+  }
   // "n" and a combining tilde as the "ñ" that the voices read.
   const std::string text = Akzente_Zusammensetzen(roh);
   const Sprechfrist frist(text);

@@ -211,6 +211,28 @@ TEST(Offline_Stimme, LaesstDasLocaleDesProzessesUnveraendert) {
   EXPECT_EQ(std::setlocale(LC_ALL, nullptr), vorher);
 }
 
+// A language's name where its code belongs is refused the same way in
+// either language and letter case, naming the code, never spoken by
+// another voice than asked for.
+TEST(Offline_Stimme, SprachnamenStattCodesWerdenAbgewiesen) {
+  const std::pair<const char*, const char*> faelle[] = {
+      {"german", "de"}, {"German", "de"},      {"Deutsch", "de"},
+      {"french", "fr"}, {"Französisch", "fr"}, {"ENGLISH", "en"},
+  };
+  for (const auto& [name, code] : faelle) {
+    std::string meldung;
+    try {
+      Offline_Sprechen("Haus", name);
+    } catch (const Fehler& f) {
+      meldung = f.what();
+    }
+    EXPECT_EQ(meldung, "„" + std::string(name) +
+                           "“ ist der Name einer Sprache; die Offline-Stimme "
+                           "braucht ihren Code, hier „" +
+                           code + "“ (zum Beispiel „-l " + code + "“).");
+  }
+}
+
 // Latin letters beyond Latin-1 and Latin Extended-A (Romanian ș,
 // capital ẞ, Vietnamese, Māori), a modifier letter (Hawaiian ʻ) and
 // combining marks are Latin by Unicode's script property: each natural
