@@ -206,7 +206,9 @@ class Posix_Dateisystem : public intern::System_Dateisystem_Basis {
       versuch.alt = neu;
       return versuch;
     }
-    if (errno != EINVAL && errno != ENOSYS) return Versuch_Aus(false);
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+      return Versuch_Aus(false);
+    }
 #endif
     // File systems without an exchange (some network and FUSE file
     // systems): a plain rename, which keeps nothing of the old file.

@@ -1653,6 +1653,8 @@ TEST_F(Programm, OfflineStimmenBeruehrenKeinTonsystem) {
     const std::string spur = (ordner_.Pfad() / "spur.txt").string();
     test::Laufbedingungen b;
     b.programm = "/usr/bin/strace";
+    // LeakSanitizer can't work under a tracer (the sanitizer build).
+    b.umgebung.push_back("ASAN_OPTIONS=detect_leaks=0");
     const test::Lauf lauf = test::Ausfuehren(
         {"-f", "-e", "trace=openat,open,connect", "-o", spur,
          test::Programmpfad(), "-l", sprache, "-s", "offline", "T.vok2"},
