@@ -3,11 +3,12 @@
 # a character is a letter or digit (its general category), and from
 # UnicodeData.txt's names the plain letter of each Latin letter with an
 # accent (for the English voice, which knows only the plain letters).
-# Debian's unicode-data package brings both files.
+# Debian's unicode-data package brings both files (read from the machine
+# that builds, also when it builds for Windows).
 find_file(ZV_UNICODE_SCRIPTS Scripts.txt PATHS /usr/share/unicode
-  NO_DEFAULT_PATH REQUIRED)
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(ZV_UNICODE_DATA UnicodeData.txt PATHS /usr/share/unicode
-  NO_DEFAULT_PATH REQUIRED)
+  NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(ZV_UNICODE_TABELLEN ${CMAKE_CURRENT_BINARY_DIR}/unicode_tabellen.inc)
 # The lines of `datei` as a list, with "|" for the files' ";" (a list's
 # separator) and round brackets for square ones (which would join
