@@ -46,6 +46,10 @@ std::string Nicht_Beachtet(const std::string& p, const std::string& q,
 
 }  // namespace
 
+void Sprache_Ansagen(std::ostream& aus, std::string_view sprache) {
+  aus << "Sprache wird: " << sprache << '\n';
+}
+
 Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
                                std::ostream& aus) {
   Auftrag auftrag;
@@ -83,7 +87,7 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
           "Nach „-l“ fehlt die Sprache, zum Beispiel: -l fr "
           "\"Testfile.vok2\"");
     }
-    aus << "Sprache wird: " << argumente[2] << '\n';
+    Sprache_Ansagen(aus, argumente[2]);
     auftrag.sprache = argumente[2];
     a = 2;
     n -= 2;

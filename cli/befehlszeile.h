@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -30,6 +31,11 @@ struct Auftrag {
   // The note on what the rules passed over ("P Q F": P and Q), or empty.
   std::string nicht_beachtet;
 };
+
+// Writes the line that says which language the run voices in: the one
+// place the tool writes it, for the command line, the Explorer start and
+// the answer to a question.
+void Sprache_Ansagen(std::ostream& aus, std::string_view sprache);
 
 // Applies the rules to `argumente` (the program's path first): "-h", "-r"
 // and "-l" are only recognised as the first argument; the file is the

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "cli/befehlszeile.h"
 #include "system/fehler.h"
 #include "system/utf8.h"
 #include "voicing/sprachcode.h"
@@ -128,7 +129,7 @@ std::string Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
       "In welcher Sprache vertonen? (Eingabetaste: " + std::string(geraten) +
       ", sonst z. B. " + std::string(gewaehlt) + "): ";
   std::string sprache = Sprache_Erfragen(ein, aus, geraten, frage);
-  aus << "Sprache wird: " << sprache << '\n';
+  Sprache_Ansagen(aus, sprache);
   return sprache;
 }
 

@@ -79,7 +79,7 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
           Sprache_Erfragen(*start.ein, aus, geraten.empty() ? "en" : geraten);
       beantwortet = true;
     }
-    aus << "Sprache wird: " << sprache << '\n';
+    Sprache_Ansagen(aus, sprache);
   }
   // One language for the whole run: what the learner answers stands.
   Sprachwahl sprachwahl(sprache, beantwortet);
