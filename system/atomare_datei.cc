@@ -67,21 +67,27 @@ Einsetzversuch Atomare_Datei::Versuchen(Art art) {
     case Art::kErsetzen:
       ergebnis = dateisystem_.Ersetzen(ziel_, temporaer_);
       break;
-    case Art::kErsetzenUndSichern:
-      ergebnis = dateisystem_.Ersetzen_Und_Sichern(
-          ziel_, temporaer_,
-          intern::Temporaerer_Pfad(ziel_, intern::Prozessnummer()));
+    case Art::kErsetzenUndSichern: {
+      // The replaced file, kept under the temporary name (POSIX) or the
+      // backup name (Windows), is its caller's to look at; an interruption
+      // before that removes it, as it removes any temporary file, while
+      // the new content stands under the name.
+      const std::filesystem::path sicherung =
+          intern::Temporaerer_Pfad(ziel_, intern::Prozessnummer());
+      sicherung_aufraeumen_ =
+          std::make_unique<Beim_Abbruch_Loeschen>(sicherung, ziel_);
+      ergebnis =
+          dateisystem_.Ersetzen_Und_Sichern(ziel_, temporaer_, sicherung);
+      if (!ergebnis.Gelungen() || ergebnis.alt != sicherung) {
+        sicherung_aufraeumen_.reset();
+      }
       break;
+    }
     case Art::kWennFrei:
       ergebnis = dateisystem_.Verschieben(temporaer_, ziel_, false);
       break;
   }
-  if (ergebnis.Gelungen()) {
-    eingesetzt_ = true;
-    // The temporary name may hold the replaced file now: an interruption
-    // must not remove it.
-    aufraeumen_.reset();
-  }
+  if (ergebnis.Gelungen()) eingesetzt_ = true;
   return ergebnis;
 }
 

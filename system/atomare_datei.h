@@ -32,7 +32,8 @@ class Atomare_Datei {
   enum class Art {
     kErsetzen,  // in the place of the file that stands there
     // The same, keeping what stood there (see Ersetzen_Und_Sichern); the
-    // caller owns the kept file then, which an interruption leaves.
+    // caller looks at the kept file then and removes it or puts it back,
+    // and an interruption before that removes it.
     kErsetzenUndSichern,
     kWennFrei,  // only where nothing stands there
   };
@@ -76,6 +77,7 @@ class Atomare_Datei {
   std::filesystem::path ziel_;
   std::filesystem::path temporaer_;
   std::unique_ptr<Beim_Abbruch_Loeschen> aufraeumen_;
+  std::unique_ptr<Beim_Abbruch_Loeschen> sicherung_aufraeumen_;
   std::unique_ptr<Neue_Datei> datei_;
   bool eingesetzt_ = false;
   bool behalten_ = false;
