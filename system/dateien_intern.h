@@ -57,9 +57,6 @@ class System_Dateisystem_Basis : public Dateisystem {
   void Warten(std::chrono::milliseconds dauer) override {
     std::this_thread::sleep_for(dauer);
   }
-  bool Ist_Ordner(const std::filesystem::path& pfad) override {
-    return zv::Ist_Ordner(Pfadtext(pfad));
-  }
   bool Ist_Datei(const std::filesystem::path& pfad) override {
     return zv::Ist_Datei(Pfadtext(pfad));
   }

@@ -46,40 +46,39 @@ std::vector<std::string> Skript_Dateisystem::Temporaere() const {
   return reste;
 }
 
-Skript_Dateisystem::Ersetzung Skript_Dateisystem::Halb_Gescheitert() {
+namespace {
+
+// A replacement that ReplaceFileW gives up with `code`, the old file
+// left where `alt_nach` says: in place (empty), gone ("-"), or under
+// another name (that suffix).
+Skript_Dateisystem::Ersetzung Aufgegeben(int code, std::string was,
+                                         std::string alt_nach) {
   return
-      [](Skript_Dateisystem& s, const std::string& ziel, const std::string&) {
-        s.dateien.erase(ziel);
-        s.protokoll.push_back("halb ersetzt " + ziel);
+      [=](Skript_Dateisystem& s, const std::string& ziel, const std::string&) {
+        if (!alt_nach.empty()) {
+          if (alt_nach != "-") s.dateien[ziel + alt_nach] = s.dateien[ziel];
+          s.dateien.erase(ziel);
+        }
+        s.protokoll.push_back(was + " " + ziel);
         Einsetzversuch v;
-        v.fehler = std::error_code(1176, std::system_category());
+        v.fehler = std::error_code(code, std::system_category());
         v.voruebergehend = true;
         return v;
       };
+}
+
+}  // namespace
+
+Skript_Dateisystem::Ersetzung Skript_Dateisystem::Halb_Gescheitert() {
+  return Aufgegeben(1176, "halb ersetzt", "-");
 }
 
 Skript_Dateisystem::Ersetzung Skript_Dateisystem::Beiseite_Gescheitert() {
-  return
-      [](Skript_Dateisystem& s, const std::string& ziel, const std::string&) {
-        s.dateien[ziel + "~alt"] = std::move(s.dateien[ziel]);
-        s.dateien.erase(ziel);
-        s.protokoll.push_back("beiseite " + ziel);
-        Einsetzversuch v;
-        v.fehler = std::error_code(1177, std::system_category());
-        v.voruebergehend = true;
-        return v;
-      };
+  return Aufgegeben(1177, "beiseite", "~alt");
 }
 
 Skript_Dateisystem::Ersetzung Skript_Dateisystem::Kurz_Gescheitert() {
-  return
-      [](Skript_Dateisystem& s, const std::string& ziel, const std::string&) {
-        s.protokoll.push_back("nicht ersetzt " + ziel);
-        Einsetzversuch v;
-        v.fehler = std::error_code(1175, std::system_category());
-        v.voruebergehend = true;
-        return v;
-      };
+  return Aufgegeben(1175, "nicht ersetzt", "");
 }
 
 std::unique_ptr<Neue_Datei> Skript_Dateisystem::Anlegen(

@@ -29,12 +29,22 @@ std::filesystem::path Sperrdatei(std::string_view pfad) {
 
 namespace intern {
 
+// The working folder as a learner recognises it; "." where it can't be
+// told.
+namespace {
+std::string Arbeitsordner() {
+  std::error_code ec;
+  const std::filesystem::path hier = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : Pfadtext(hier);
+}
+}  // namespace
+
 void Fremde_Verknuepfung(std::string_view pfad) {
   const Ordner_Und_Name teile = Aufteilen(pfad);
   throw Fehler("„" + std::string(pfad) +
                "“ ist eine Verknüpfung, die ein anderer Benutzer in den "
                "Ordner „" +
-               (teile.ordner.empty() ? "." : teile.ordner) +
+               (teile.ordner.empty() ? Arbeitsordner() : teile.ordner) +
                "“ gelegt hat, in den alle schreiben dürfen. Damit keine "
                "fremde Hand bestimmt, welche Datei überschrieben wird, folgt "
                "das Programm ihr nicht. Bitte die Verknüpfung löschen lassen "

@@ -137,25 +137,27 @@ class Curl_Client : public Http_Client {
     if (code == CURLE_UNSUPPORTED_PROTOCOL) {
       throw Http_Fehler(Protokollfehler());
     }
-    // Failures of a proxy are named as such, and not tried again as a
-    // busy service would be.
-    const std::string proxy = Proxy_Fuer(url);
-    long tunnel = 0;
-    curl_easy_getinfo(curl_, CURLINFO_HTTP_CONNECTCODE, &tunnel);
-    if (code != CURLE_OK && tunnel == 407) {
-      throw Http_Fehler(Http_Fehlerart::kProxyAnmeldung, proxy);
+    if (code != CURLE_OK) {
+      // Failures of a proxy are named as such, and not tried again as a
+      // busy service would be.
+      const std::string proxy = Proxy_Fuer(url);
+      long tunnel = 0;
+      curl_easy_getinfo(curl_, CURLINFO_HTTP_CONNECTCODE, &tunnel);
+      if (tunnel == 407) {
+        throw Http_Fehler(Http_Fehlerart::kProxyAnmeldung, proxy);
+      }
+      if (code == CURLE_COULDNT_CONNECT && !proxy.empty()) {
+        throw Http_Fehler(Http_Fehlerart::kProxyNichtErreichbar, proxy);
+      }
+      throw Http_Fehler(Fehlerart(code),
+                        code == CURLE_COULDNT_RESOLVE_PROXY ? proxy : "");
     }
-    if (code == CURLE_COULDNT_RESOLVE_PROXY ||
-        (!proxy.empty() && code == CURLE_COULDNT_CONNECT)) {
-      throw Http_Fehler(code == CURLE_COULDNT_RESOLVE_PROXY
-                            ? Http_Fehlerart::kProxyUnbekannt
-                            : Http_Fehlerart::kProxyNichtErreichbar,
-                        proxy);
-    }
-    if (code != CURLE_OK) throw Http_Fehler(Fehlerart(code));
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &antwort.status);
-    if (antwort.status == 407 && !proxy.empty()) {
-      throw Http_Fehler(Http_Fehlerart::kProxyAnmeldung, proxy);
+    if (antwort.status == 407) {
+      const std::string proxy = Proxy_Fuer(url);
+      if (!proxy.empty()) {
+        throw Http_Fehler(Http_Fehlerart::kProxyAnmeldung, proxy);
+      }
     }
     curl_header* kopf = nullptr;
     if (curl_easy_header(curl_, "Retry-After", 0, CURLH_HEADER, -1, &kopf) ==

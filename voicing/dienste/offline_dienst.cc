@@ -53,7 +53,7 @@ std::string Daten_Rat() {
 }
 
 // True for a letter or digit, which a working voice never leaves silent:
-// A letter or a decimal digit, of any script, as Unicode tells (not
+// a letter or a decimal digit of any script, as Unicode tells (not
 // punctuation, symbols, emoji or combining marks).
 bool Ist_Sprechbar(char32_t z) {
   if (z < 0x80) {
@@ -311,12 +311,7 @@ std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text,
         zeichen = std::string(1, grund);
       }
     }
-    const Zeichenart art =
-        z < 0x80 ? Zeichenart{(z >= 'A' && z <= 'Z') || (z >= 'a' && z <= 'z')
-                                  ? "Latin"
-                                  : "Common",
-                              Ist_Sprechbar(z)}
-                 : Zeichenart_Von(z);
+    const Zeichenart art = Zeichenart_Von(z);
     const bool neutral =
         ziffer >= 0 || Schriftneutral(art) || !Ist_Sprechbar(z);
     const std::string_view sprache = neutral || art.schrift == "Latin"

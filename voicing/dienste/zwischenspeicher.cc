@@ -13,7 +13,8 @@ namespace {
 
 constexpr std::string_view kEndung = ".aufnahme";
 // No entry is larger: a recording's bound and its key, with room.
-constexpr unsigned long long kHoechsteEintragsgroesse = 40ull << 20;
+constexpr unsigned long long kHoechsteEintragsgroesse =
+    kHoechsteAufnahmegroesse + (8ull << 20);
 // An entry: this line; the key's length in decimal and a line break; the
 // key; the recording's length and checksum (Dateistand) and a line break;
 // the recording. Entries of an earlier form are simply misses.
