@@ -86,7 +86,8 @@ long Spitzenspeicher(const std::function<void()>& arbeit) {
 // Answers a fixed small MP3 at once, as a service that answers instantly.
 class Sofortdienst : public Sprachdienst {
  public:
-  Aufnahme Sprachdatei_Erzeugen(std::string_view, std::string_view) override {
+  Aufnahme Sprachdatei_Erzeugen(std::string_view,
+                                const Sprachkuerzel&) override {
     return {mp3_};
   }
 

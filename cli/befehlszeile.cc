@@ -46,8 +46,8 @@ std::string Nicht_Beachtet(const std::string& p, const std::string& q,
 
 }  // namespace
 
-void Sprache_Ansagen(std::ostream& aus, std::string_view sprache) {
-  aus << "Sprache wird: " << sprache << '\n';
+void Sprache_Ansagen(std::ostream& aus, const Sprachkuerzel& sprache) {
+  aus << "Sprache wird: " << sprache.Getippt() << '\n';
 }
 
 Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "voicing/sprachcode.h"
+
 namespace zv {
 
 // What a run is to do, as the arguments decide it: the order that both
@@ -18,7 +20,7 @@ struct Auftrag {
   // Explorer.
   std::vector<std::string> dateien;
   // Nothing: not given, asked for where someone can answer, else "en".
-  std::optional<std::string> sprache;
+  std::optional<Sprachkuerzel> sprache;
   std::string dienst = "online";  // the name after "-s"
   // Explorer's start: each file is worked on in its own folder under its
   // bare name, the language is announced by the run, and a failing file
@@ -35,7 +37,7 @@ struct Auftrag {
 // Writes the line that says which language the run voices in: the one
 // place the tool writes it, for the command line, the Explorer start and
 // the answer to a question.
-void Sprache_Ansagen(std::ostream& aus, std::string_view sprache);
+void Sprache_Ansagen(std::ostream& aus, const Sprachkuerzel& sprache);
 
 // Applies the rules to `argumente` (the program's path first): "-h", "-r"
 // and "-l" are only recognised as the first argument; the file is the

@@ -8,7 +8,6 @@
 #include "system/fehler.h"
 #include "system/utf8.h"
 #include "voicing/sprachcode.h"
-#include "voicing/spracherkennung.h"
 
 namespace zv {
 namespace {
@@ -72,8 +71,9 @@ std::string Sprachfrage(std::string_view vorgabe) {
          std::string(vorgabe) + "): ";
 }
 
-std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
-                             std::string_view vorgabe, std::string_view frage) {
+Sprachkuerzel Sprache_Erfragen(std::istream& ein, std::ostream& aus,
+                               std::string_view vorgabe,
+                               std::string_view frage) {
   const std::string gestellt =
       frage.empty() ? Sprachfrage(vorgabe) : std::string(frage);
   for (;;) {
@@ -92,27 +92,25 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
     while (!antwort.empty() && blank(antwort.back())) antwort.pop_back();
     antwort.erase(0, std::find_if_not(antwort.begin(), antwort.end(), blank) -
                          antwort.begin());
-    if (antwort.empty()) return std::string(vorgabe);
-    const std::string code = Code_Zum_Sprachnamen(antwort);
-    if (!code.empty()) return code;
-    const std::string getippt = antwort;
-    // "FR" and "Fr" mean "fr".
-    for (std::size_t i = 0;
-         i < antwort.size() && antwort[i] != '-' && antwort[i] != '_'; ++i) {
-      if (antwort[i] >= 'A' && antwort[i] <= 'Z') antwort[i] += 'a' - 'A';
+    if (antwort.empty()) return Sprachkuerzel(std::string(vorgabe));
+    const Sprachkuerzel kuerzel(antwort);
+    if (!kuerzel.Benannte_Sprache().empty()) {
+      return Sprachkuerzel(kuerzel.Benannte_Sprache());
     }
-    if (Ist_Zustimmung_Oder_Ablehnung(antwort)) {
+    const std::string& getippt = antwort;
+    if (Ist_Zustimmung_Oder_Ablehnung(getippt)) {
       // "ja" is Japanese and "no" Norwegian by their codes, but a learner
       // who types them answers yes or no.
-      aus << "„" << antwort << "“ ist hier keine Sprache";
-      const std::string name = Sprachname(antwort);
-      if (Bekannte_Sprache(antwort) && name != antwort) {
-        aus << "; für " << name << " bitte „" << name << "“ eingeben";
+      aus << "„" << getippt << "“ ist hier keine Sprache";
+      if (kuerzel.Bekannt() && kuerzel.Name() != getippt) {
+        aus << "; für " << kuerzel.Name() << " bitte „" << kuerzel.Name()
+            << "“ eingeben";
       }
       aus << ".\n";
       continue;
     }
-    if (Bekannte_Sprache(antwort)) return antwort;
+    // "FR" and "Fr" mean "fr".
+    if (kuerzel.Bekannt()) return Sprachkuerzel(kuerzel.Mit_Region());
     // One line that fits an 80-column window.
     // A pasted paragraph is quoted by its beginning only.
     aus << "„" << Textanfang(getippt, 30)
@@ -120,15 +118,18 @@ std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
   }
 }
 
-std::string Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
-                                std::string_view geraten,
-                                std::string_view gewaehlt) {
-  aus << "Die Wörter sehen nach " << Sprachname(geraten) << " aus, gewählt ist "
-      << Sprachname(gewaehlt) << ".\n";
+Sprachkuerzel Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
+                                  std::string_view datei,
+                                  std::string_view geraten,
+                                  const Sprachkuerzel& gewaehlt) {
+  aus << (datei.empty() ? std::string("Die Wörter")
+                        : "Die Wörter in „" + std::string(datei) + "“")
+      << " sehen nach " << Sprachname(geraten) << " aus, gewählt ist "
+      << gewaehlt.Name() << ".\n";
   const std::string frage =
       "In welcher Sprache vertonen? (Eingabetaste: " + std::string(geraten) +
-      ", sonst z. B. " + std::string(gewaehlt) + "): ";
-  std::string sprache = Sprache_Erfragen(ein, aus, geraten, frage);
+      ", sonst z. B. " + gewaehlt.Getippt() + "): ";
+  Sprachkuerzel sprache = Sprache_Erfragen(ein, aus, geraten, frage);
   Sprache_Ansagen(aus, sprache);
   return sprache;
 }

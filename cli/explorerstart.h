@@ -48,15 +48,17 @@ std::string Sprachfrage(std::string_view vorgabe);
 // empty answer is `vorgabe`. A yes or no ("ja", "no", "ok", …) is asked
 // again with a hint, though some are codes too. Throws a Fehler when the
 // input ends (Ctrl-Z, a closed window) before an answer.
-std::string Sprache_Erfragen(std::istream& ein, std::ostream& aus,
-                             std::string_view vorgabe = "en",
-                             std::string_view frage = {});
+Sprachkuerzel Sprache_Erfragen(std::istream& ein, std::ostream& aus,
+                               std::string_view vorgabe = "en",
+                               std::string_view frage = {});
 
-// Asked before the first request when a file's words look like language
-// `geraten` rather than the chosen `gewaehlt`: Enter takes the guess, any
-// other answer as in Sprache_Erfragen. Says the language taken.
-std::string Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
-                                std::string_view geraten,
-                                std::string_view gewaehlt);
+// Asked before the first request when the words of file `datei` (empty:
+// the run's only file) look like language `geraten` rather than the
+// chosen `gewaehlt`: Enter takes the guess, any other answer as in
+// Sprache_Erfragen. Says the language taken for that file.
+Sprachkuerzel Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
+                                  std::string_view datei,
+                                  std::string_view geraten,
+                                  const Sprachkuerzel& gewaehlt);
 
 }  // namespace zv

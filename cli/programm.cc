@@ -11,6 +11,7 @@
 #include "voicing/entfernen.h"
 #include "voicing/erzeugen.h"
 #include "voicing/protokoll.h"
+#include "voicing/sprachplan.h"
 #include "voicing/statuszeile.h"
 #include "voicing/vokabellauf.h"
 
@@ -69,27 +70,35 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
   const bool explorer = auftrag.im_eigenen_ordner;
   const bool fragen =
       explorer && start.ein != nullptr && Kann_Fragen(start.lage);
-  std::string sprache = auftrag.sprache.value_or("en");
+  Sprachkuerzel sprache = auftrag.sprache.value_or(Sprachkuerzel("en"));
   bool beantwortet = false;
   if (explorer && auftrag.art == Auftrag::Art::kVertonen) {
     if (!auftrag.sprache && fragen) {
       // The words' own language, where it shows, is the answer Enter gives.
-      const std::string geraten = Sprache_Der_Dateien(auftrag.dateien);
+      const std::string geraten =
+          Sprache_Der_Dateien(auftrag.dateien, *start.dateisystem);
       sprache =
           Sprache_Erfragen(*start.ein, aus, geraten.empty() ? "en" : geraten);
       beantwortet = true;
     }
     Sprache_Ansagen(aus, sprache);
   }
-  // One language for the whole run: what the learner answers stands.
-  Sprachwahl sprachwahl(sprache, beantwortet);
   // Words that look like another language: asked where someone can
   // answer, Enter taking the guess.
   if (fragen) {
-    protokoll.Rueckfrage_Setzen(
-        [&](std::string_view geraten, std::string_view gewaehlt) {
-          return Sprache_Bestaetigen(*start.ein, aus, geraten, gewaehlt);
-        });
+    protokoll.Rueckfrage_Setzen([&](std::string_view datei,
+                                    std::string_view geraten,
+                                    const Sprachkuerzel& gewaehlt) {
+      return Sprache_Bestaetigen(*start.ein, aus, datei, geraten, gewaehlt);
+    });
+  }
+  // Each file's language, decided before the first request; the loop
+  // below only carries it out. An answer to the question for all files
+  // stands for each of them.
+  Sprachplan plan;
+  if (auftrag.art == Auftrag::Art::kVertonen) {
+    plan = Sprachplan_Erstellen(auftrag.dateien, sprache, beantwortet,
+                                protokoll, *start.dateisystem);
   }
   // From Explorer each file is worked on in its own folder under its bare
   // name; the folders are made absolute before the first file changes the
@@ -105,7 +114,8 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
   }
   std::unique_ptr<Sprachdienst> dienst;
   std::vector<std::pair<std::string, std::string>> gescheitert;
-  for (const Ordner_Und_Name& ziel : ziele) {
+  for (std::size_t i = 0; i < ziele.size(); ++i) {
+    const Ordner_Und_Name& ziel = ziele[i];
     try {
       if (explorer) Arbeitsordner_Setzen(ziel.ordner);
       // Open the file (names, checks, lock, read), then work on it.
@@ -125,7 +135,7 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
         protokoll.Ausgabefile(ziel.name);
         Vokabellauf lauf(ziel.name, Vokabellauf::Art::kVertonen,
                          *start.dateisystem);
-        Vertonungen_Erzeugen(lauf, sprachwahl, *dienst, protokoll);
+        Vertonungen_Erzeugen(lauf, plan[i].sprache, *dienst, protokoll);
       }
       aus << std::flush;
     } catch (...) {

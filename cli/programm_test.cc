@@ -105,15 +105,9 @@ TEST(Startart, ArgumenteWieExplorerSieUebergibt) {
     ASSERT_EQ(a.has_value(), f.passt) << f.argumente.size();
     if (!a) continue;
     EXPECT_EQ(a->art, f.art);
-    EXPECT_EQ(a->sprache.value_or(""), f.sprache);
+    EXPECT_EQ(a->sprache.value_or("").Getippt(), f.sprache);
     EXPECT_EQ(a->dienst, f.dienst);
     EXPECT_EQ(a->dateien.size(), f.dateien);
-  }
-  for (const char* code : {"en", "fr", "la", "ru", "de", "en-GB", "pt_BR"}) {
-    EXPECT_TRUE(Bekannte_Sprache(code)) << code;
-  }
-  for (const char* code : {"", "xx", "english", "e", "en-", "en-G", "fr?"}) {
-    EXPECT_FALSE(Bekannte_Sprache(code)) << code;
   }
 }
 
@@ -122,7 +116,7 @@ TEST(Startart, ArgumenteWieExplorerSieUebergibt) {
 struct Weiter : Sprachdienst {
   explicit Weiter(test::Test_Sprachdienst& d) : dienst(d) {}
   Aufnahme Sprachdatei_Erzeugen(std::string_view text,
-                                std::string_view sprache) override {
+                                const Sprachkuerzel& sprache) override {
     return dienst.Sprachdatei_Erzeugen(text, sprache);
   }
   test::Test_Sprachdienst& dienst;
@@ -479,11 +473,15 @@ TEST_F(Explorer, JedeDateiIhreEigeneAntwort) {
   ASSERT_EQ(Starten({"-l", "fr", erste, zweite}, "\n\n"), 0) << fehler_.str();
   const std::string aus = aus_.str();
   std::size_t fragen = 0;
-  for (std::size_t i = aus.find("Die Wörter sehen nach");
-       i != std::string::npos; i = aus.find("Die Wörter sehen nach", i + 1)) {
+  for (std::size_t i = aus.find(" sehen nach "); i != std::string::npos;
+       i = aus.find(" sehen nach ", i + 1)) {
     ++fragen;
   }
   EXPECT_EQ(fragen, 1u) << aus;
+  // Asked before the first word, naming the file it is about.
+  EXPECT_LT(aus.find("Die Wörter in „Englisch.vok2“ sehen nach Englisch aus"),
+            aus.find("house"))
+      << aus;
   ASSERT_EQ(aufrufe_->size(), 60u);
   EXPECT_EQ((*aufrufe_)[0].sprache, "en");
   EXPECT_EQ((*aufrufe_)[29].sprache, "en");

@@ -25,8 +25,8 @@ class Test_Sprachdienst : public Sprachdienst {
       : scheitern_ab_(scheitern_ab) {}
 
   Aufnahme Sprachdatei_Erzeugen(std::string_view text,
-                                std::string_view sprache) override {
-    aufrufe.push_back({std::string(text), std::string(sprache)});
+                                const Sprachkuerzel& sprache) override {
+    aufrufe.push_back({std::string(text), sprache.Getippt()});
     if (waehrenddessen) waehrenddessen();
     if (scheitern_ab_ > 0 &&
         static_cast<int>(aufrufe.size()) >= scheitern_ab_) {

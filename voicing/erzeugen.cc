@@ -13,7 +13,7 @@
 #include "vocab/speichern.h"
 #include "voicing/mp3.h"
 #include "voicing/namen.h"
-#include "voicing/spracherkennung.h"
+#include "voicing/sprachplan.h"
 #include "voicing/vokabellauf.h"
 
 namespace zv {
@@ -121,17 +121,6 @@ bool Verweist_Auf_Aufnahme(Dateisystem& dateisystem, std::string_view bemerkung,
   return false;
 }
 
-// The texts of the entries that will be voiced.
-std::vector<std::string_view> Zu_Vertonende_Texte(Vokabeldokument& dokument) {
-  std::vector<std::string_view> texte;
-  for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
-       satz = satz->Naechstes()) {
-    if (satz->Name() != "vokabelsatz") continue;
-    if (const auto text = Zu_Vertonen(*satz)) texte.push_back(*text);
-  }
-  return texte;
-}
-
 // The note on entries skipped because their remark mentions ".mp3"
 // without a link to a recording (`anzahl` of them, the first `erster`).
 std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
@@ -149,16 +138,17 @@ std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
 
 }  // namespace
 
-void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
-                          Sprachdienst& dienst, Protokoll& protokoll,
-                          Dateisystem& dateisystem) {
+void Vertonungen_Erzeugen(std::string_view filename,
+                          const Sprachkuerzel& sprache, Sprachdienst& dienst,
+                          Protokoll& protokoll, Dateisystem& dateisystem) {
+  const Sprachplan plan = Sprachplan_Erstellen({std::string(filename)}, sprache,
+                                               false, protokoll, dateisystem);
   protokoll.Ausgabefile(filename);
   Vokabellauf lauf(filename, Vokabellauf::Art::kVertonen, dateisystem);
-  Sprachwahl wahl{std::string(sprache)};
-  Vertonungen_Erzeugen(lauf, wahl, dienst, protokoll);
+  Vertonungen_Erzeugen(lauf, plan[0].sprache, dienst, protokoll);
 }
 
-void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
+void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
                           Sprachdienst& dienst, Protokoll& protokoll) {
   const Dateinamen& namen = lauf.Namen();
   const std::string_view filename = namen.filename;
@@ -170,13 +160,6 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
 
   const std::set<unsigned long> verlinkt = Verlinkte_Nummern(dokument, namen);
   Fortschritt fortschritt = Fortschritt_Beginnen(dokument);
-  // The words' language, from all of them together, before the first
-  // request. An answer about this file's words is for this file: the
-  // next file starts again from the run's language.
-  Sprachwahl fuer_datei = sprachwahl;
-  const std::string sprache = fuer_datei.Fuer_Woerter(
-      Sprache_Vermuten(Zu_Vertonende_Texte(dokument), fuer_datei.Sprache()),
-      protokoll);
   unsigned long audiozaehler = 1;
   std::size_t nummer = 0, vertont = 0;
   // Skipped for a ".mp3" in the remark that is no link ("siehe lied.mp3").
@@ -257,23 +240,14 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
   }
 }
 
-std::string Sprache_Der_Dateien(const std::vector<std::string>& dateien) {
-  // The texts are kept, each document only while it is looked at.
-  // A file that can't be read, or is too large to be looked at whole
-  // (out of memory), adds nothing; its own run will say why.
-  std::vector<std::string> texte;
-  for (const std::string& datei : dateien) {
-    try {
-      Vokabeldokument dokument = Vokabeldokument_Lesen(datei);
-      for (std::string_view text : Zu_Vertonende_Texte(dokument)) {
-        texte.emplace_back(text);
-      }
-    } catch (const std::exception&) {
-    }
+std::vector<std::string_view> Zu_Vertonende_Texte(Vokabeldokument& dokument) {
+  std::vector<std::string_view> texte;
+  for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
+       satz = satz->Naechstes()) {
+    if (satz->Name() != "vokabelsatz") continue;
+    if (const auto text = Zu_Vertonen(*satz)) texte.push_back(*text);
   }
-  const Sprachvermutung vermutung =
-      Sprache_Vermuten({texte.begin(), texte.end()}, "");
-  return vermutung.sicher ? vermutung.code : std::string();
+  return texte;
 }
 
 }  // namespace zv

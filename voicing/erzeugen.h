@@ -8,8 +8,8 @@
 
 #include "system/dateisystem.h"
 #include "voicing/protokoll.h"
+#include "voicing/sprachcode.h"
 #include "voicing/sprachdienst.h"
-#include "voicing/sprachwahl.h"
 #include "voicing/vokabellauf.h"
 
 namespace zv {
@@ -27,23 +27,23 @@ namespace zv {
 // be saved), and without overwriting the file when another program
 // changed it meanwhile.
 //
-// After the read and before the first request it guesses the language of
-// the texts to be voiced, all together; where the guess is sure and
-// differs from `sprache`, the Protokoll says so or asks (see Sprachwahl).
-void Vertonungen_Erzeugen(std::string_view filename, std::string_view sprache,
-                          Sprachdienst& dienst, Protokoll& protokoll,
+//
+// Before anything else, the words' language is planned for this file
+// alone (see Sprachplan_Erstellen): where they look like another language
+// than `sprache`, the Protokoll says so or asks.
+void Vertonungen_Erzeugen(std::string_view filename,
+                          const Sprachkuerzel& sprache, Sprachdienst& dienst,
+                          Protokoll& protokoll,
                           Dateisystem& dateisystem = System_Dateisystem());
 
 // The same on a file already opened for voicing ("Ausgabefile: " shown,
-// read and locked by `lauf`, of Art::kVertonen), in the language that
-// `sprachwahl` decides for its words: the run loop opens each file, then
-// voices it.
-void Vertonungen_Erzeugen(Vokabellauf& lauf, Sprachwahl& sprachwahl,
+// read and locked by `lauf`, of Art::kVertonen), in the language the run's
+// plan holds for it: the run loop plans, opens each file, then voices it.
+void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
                           Sprachdienst& dienst, Protokoll& protokoll);
 
-// The language that the words still to be voiced in the vocabulary files
-// `dateien` look like, all of them together, where that is sure; empty
-// when it isn't, or where a file can't be read (its run will say why).
-std::string Sprache_Der_Dateien(const std::vector<std::string>& dateien);
+// The texts of the entries of `dokument` that a voicing pass would voice
+// (a text, and no link to a recording in the remark).
+std::vector<std::string_view> Zu_Vertonende_Texte(Vokabeldokument& dokument);
 
 }  // namespace zv

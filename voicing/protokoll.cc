@@ -87,18 +87,22 @@ void Protokoll::Ende() {
   Zeigen();
 }
 
-std::optional<std::string> Protokoll::Andere_Sprache(
-    std::string_view geraten, std::string_view gewaehlt) {
+std::optional<Sprachkuerzel> Protokoll::Andere_Sprache(
+    std::string_view datei, std::string_view geraten,
+    const Sprachkuerzel& gewaehlt) {
   if (rueckfrage_) {
     status_.Verbergen();
     aus_ << std::flush;
-    std::string sprache = rueckfrage_(geraten, gewaehlt);
+    Sprachkuerzel sprache = rueckfrage_(datei, geraten, gewaehlt);
     status_.Zeigen();
     return sprache;
   }
-  Hinweis("Hinweis: Die Wörter sehen nach " + Sprachname(geraten) +
-          " aus, vertont wird " + Sprachname(gewaehlt) + " („-l " +
-          std::string(gewaehlt) + "“). Für " + Sprachname(geraten) + ": -l " +
+  const std::string woerter =
+      datei.empty() ? "Die Wörter"
+                    : "Die Wörter in „" + std::string(datei) + "“";
+  Hinweis("Hinweis: " + woerter + " sehen nach " + Sprachname(geraten) +
+          " aus, vertont wird " + gewaehlt.Name() + " („-l " +
+          gewaehlt.Getippt() + "“). Für " + Sprachname(geraten) + ": -l " +
           std::string(geraten));
   return std::nullopt;
 }

@@ -10,15 +10,18 @@
 #include <string_view>
 #include <utility>
 
+#include "voicing/sprachcode.h"
 #include "voicing/statuszeile.h"
 
 namespace zv {
 
 // Asked when a file's words look like another language than the chosen
-// one, before the first request: the language to voice in. Gets the
-// guessed and the chosen code.
-using Sprachrueckfrage = std::function<std::string(std::string_view geraten,
-                                                   std::string_view gewaehlt)>;
+// one, before the first request: the language to voice that file in.
+// Gets the file's name (empty when the run has only one), the guessed code
+// and the chosen language.
+using Sprachrueckfrage = std::function<Sprachkuerzel(
+    std::string_view datei, std::string_view geraten,
+    const Sprachkuerzel& gewaehlt)>;
 
 class Protokoll {
  public:
@@ -43,11 +46,13 @@ class Protokoll {
     rueckfrage_ = std::move(rueckfrage);
   }
 
-  // The words look like language `geraten`, not the chosen `gewaehlt`:
-  // the learner's answer where someone can answer (see
-  // Rueckfrage_Setzen), else nothing after a note.
-  std::optional<std::string> Andere_Sprache(std::string_view geraten,
-                                            std::string_view gewaehlt);
+  // The words of file `datei` (empty: the run's only file) look like
+  // language `geraten`, not the chosen `gewaehlt`: the learner's answer
+  // where someone can answer (see Rueckfrage_Setzen), else nothing after a
+  // note.
+  std::optional<Sprachkuerzel> Andere_Sprache(std::string_view datei,
+                                              std::string_view geraten,
+                                              const Sprachkuerzel& gewaehlt);
 
   // "Ausgabefile: " and the file, at the start of voicing.
   void Ausgabefile(std::string_view filename);

@@ -26,84 +26,136 @@ constexpr std::array<std::string_view, 184> kSprachen = {
     "ty", "ug", "uk", "ur", "uz", "ve", "vi", "vo", "wa", "wo", "xh", "yi",
     "yo", "za", "zh", "zu"};
 
-// German names of the languages learners at German schools meet, in
-// lower case.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20>
-    kSprachnamen = {{
-        {"englisch", "en"},       {"französisch", "fr"},
-        {"franzoesisch", "fr"},   {"spanisch", "es"},
-        {"italienisch", "it"},    {"latein", "la"},
-        {"lateinisch", "la"},     {"russisch", "ru"},
-        {"deutsch", "de"},        {"portugiesisch", "pt"},
-        {"niederländisch", "nl"}, {"polnisch", "pl"},
-        {"türkisch", "tr"},       {"tuerkisch", "tr"},
-        {"griechisch", "el"},     {"chinesisch", "zh"},
-        {"japanisch", "ja"},      {"schwedisch", "sv"},
-        {"dänisch", "da"},        {"norwegisch", "no"},
+// The languages the tool names in German: the ones learners at German
+// schools meet. What it prints it also takes as an answer.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kNamen =
+    {{
+        {"en", "Englisch"},       {"fr", "Französisch"},
+        {"es", "Spanisch"},       {"it", "Italienisch"},
+        {"la", "Latein"},         {"ru", "Russisch"},
+        {"de", "Deutsch"},        {"pt", "Portugiesisch"},
+        {"nl", "Niederländisch"}, {"pl", "Polnisch"},
+        {"tr", "Türkisch"},       {"el", "Griechisch"},
+        {"zh", "Chinesisch"},     {"ja", "Japanisch"},
+        {"sv", "Schwedisch"},     {"da", "Dänisch"},
+        {"no", "Norwegisch"},     {"fi", "Finnisch"},
+        {"cs", "Tschechisch"},    {"uk", "Ukrainisch"},
     }};
 
-// English names of the same languages, in lower case: what a learner or a
-// shortcut may type where a code belongs ("-l german").
-constexpr std::array<std::pair<std::string_view, std::string_view>, 17>
-    kEnglischeNamen = {{
-        {"english", "en"},
-        {"french", "fr"},
-        {"spanish", "es"},
-        {"italian", "it"},
-        {"latin", "la"},
-        {"russian", "ru"},
-        {"german", "de"},
-        {"portuguese", "pt"},
-        {"dutch", "nl"},
-        {"polish", "pl"},
-        {"turkish", "tr"},
-        {"greek", "el"},
-        {"chinese", "zh"},
-        {"japanese", "ja"},
-        {"swedish", "sv"},
-        {"danish", "da"},
-        {"norwegian", "no"},
+// Other names a learner or a shortcut may type where a code belongs, in
+// lower case with umlauts written out: English names ("-l german") and a
+// German form.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 21>
+    kAndereNamen = {{
+        {"lateinisch", "la"}, {"english", "en"}, {"french", "fr"},
+        {"spanish", "es"},    {"italian", "it"}, {"latin", "la"},
+        {"russian", "ru"},    {"german", "de"},  {"portuguese", "pt"},
+        {"dutch", "nl"},      {"polish", "pl"},  {"turkish", "tr"},
+        {"greek", "el"},      {"chinese", "zh"}, {"japanese", "ja"},
+        {"swedish", "sv"},    {"danish", "da"},  {"norwegian", "no"},
+        {"finnish", "fi"},    {"czech", "cs"},   {"ukrainian", "uk"},
     }};
 
-bool Buchstaben(std::string_view s) {
+// `text` in lower case, for ASCII and the umlauts, with the umlauts and ß
+// written out ("Französisch" and "FRANZOESISCH": "franzoesisch").
+std::string Vergleichsform(std::string_view text) {
+  std::string form;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= 'A' && c <= 'Z') {
+      form += static_cast<char>(c - 'A' + 'a');
+    } else if (c == '\xC3' && i + 1 < text.size()) {
+      switch (text[++i]) {
+        case '\x84':
+        case '\xA4': form += "ae"; break;
+        case '\x96':
+        case '\xB6': form += "oe"; break;
+        case '\x9C':
+        case '\xBC': form += "ue"; break;
+        case '\x9F': form += "ss"; break;
+        default: form += c; form += text[i];
+      }
+    } else {
+      form += c;
+    }
+  }
+  return form;
+}
+
+bool Buchstaben_Oder_Ziffern(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= '0' && c <= '9');
   });
 }
 
 }  // namespace
 
-bool Bekannte_Sprache(std::string_view code) {
-  std::string_view sprache = code.substr(0, code.find_first_of("-_"));
-  if (sprache.size() < code.size()) {
-    const std::string_view region = code.substr(sprache.size() + 1);
-    if (region.size() < 2 || region.size() > 4 || !Buchstaben(region)) {
-      return false;
+Sprachkuerzel::Sprachkuerzel(std::string getippt)
+    : getippt_(std::move(getippt)) {
+  // A code: two or three letters, then subtags of letters or digits
+  // after "-" or "_" ("en-GB", "pt_BR", "es-419", "zh-Hans-CN").
+  std::string_view rest = getippt_;
+  std::string sprache, region;
+  bool form = true;
+  for (bool erstes = true; form; erstes = false) {
+    const std::size_t ende = rest.find_first_of("-_");
+    const std::string_view teil = rest.substr(0, ende);
+    if (erstes) {
+      form = teil.size() >= 2 && teil.size() <= 3 &&
+             std::all_of(teil.begin(), teil.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+             });
+      sprache = Vergleichsform(teil);
+    } else {
+      form =
+          teil.size() >= 2 && teil.size() <= 8 && Buchstaben_Oder_Ziffern(teil);
+      if (!region.empty()) region += '-';
+      // Regions in upper case, scripts as "Hans", the rest as typed.
+      std::string t(teil);
+      for (std::size_t i = 0; i < t.size(); ++i) {
+        char& c = t[i];
+        const bool gross = t.size() == 2 || i == 0;
+        if (gross && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (!gross && t.size() == 4 && c >= 'A' && c <= 'Z')
+          c = static_cast<char>(c - 'A' + 'a');
+      }
+      region += t;
     }
+    if (ende == std::string_view::npos) break;
+    rest = rest.substr(ende + 1);
   }
-  return std::find(kSprachen.begin(), kSprachen.end(), sprache) !=
-         kSprachen.end();
+  if (form) {
+    sprache_ = std::move(sprache);
+    region_ = std::move(region);
+    bekannt_ = sprache_.size() == 2 &&
+               std::find(kSprachen.begin(), kSprachen.end(), sprache_) !=
+                   kSprachen.end();
+    return;
+  }
+  const std::string vergleich = Vergleichsform(getippt_);
+  for (const auto& [code, name] : kNamen) {
+    if (vergleich == Vergleichsform(name)) benannt_ = code;
+  }
+  for (const auto& [name, code] : kAndereNamen) {
+    if (vergleich == name) benannt_ = code;
+  }
 }
 
-std::string Code_Zum_Sprachnamen(std::string_view name) {
-  // Lower case for ASCII and the umlauts (Ä Ö Ü: C3 84, C3 96, C3 9C).
-  std::string klein(name);
-  for (std::size_t i = 0; i < klein.size(); ++i) {
-    char& c = klein[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == '\xC3' && i + 1 < klein.size()) {
-      char& z = klein[i + 1];
-      if (z == '\x84' || z == '\x96' || z == '\x9C')
-        z = static_cast<char>(z + 0x20);
-    }
+std::string Sprachkuerzel::Name() const {
+  return sprache_.empty() ? getippt_ : Sprachname(sprache_);
+}
+
+std::string Sprachname(std::string_view code) {
+  for (const auto& [kuerzel, name] : kNamen) {
+    if (code == kuerzel) return std::string(name);
   }
-  for (const auto& [sprachname, code] : kSprachnamen) {
-    if (klein == sprachname) return std::string(code);
-  }
-  for (const auto& [sprachname, code] : kEnglischeNamen) {
-    if (klein == sprachname) return std::string(code);
-  }
-  return {};
+  return std::string(code);
+}
+
+bool Sprachname_Bekannt(std::string_view code) {
+  return std::any_of(kNamen.begin(), kNamen.end(),
+                     [&](const auto& e) { return e.first == code; });
 }
 
 }  // namespace zv

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "voicing/sprachcode.h"
+
 namespace zv {
 
 // Receives a service's one-line notes for the error stream (a retry, a
@@ -23,12 +25,12 @@ class Sprachdienst {
  public:
   virtual ~Sprachdienst() = default;
 
-  // Speaks `text` (UTF-8, not empty) in the language that the code
-  // `sprache` names and returns the recording. The voicing pass checks it
+  // Speaks `text` (UTF-8, not empty) in the language `sprache` names and
+  // returns the recording. The voicing pass checks it
   // as audio, and stores it; a service never writes files of its own.
   // Throws a Fehler with a German message when that is not possible.
   virtual Aufnahme Sprachdatei_Erzeugen(std::string_view text,
-                                        std::string_view sprache) = 0;
+                                        const Sprachkuerzel& sprache) = 0;
 };
 
 }  // namespace zv

@@ -21,20 +21,6 @@ constexpr int kMindestAnteil = 60;
 // are glosses, names or loanwords.
 constexpr int kAnteilDerGewaehlten = 40;
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 20> kNamen =
-    {{
-        {"en", "Englisch"},       {"fr", "Französisch"},
-        {"es", "Spanisch"},       {"it", "Italienisch"},
-        {"la", "Latein"},         {"ru", "Russisch"},
-        {"de", "Deutsch"},        {"pt", "Portugiesisch"},
-        {"nl", "Niederländisch"}, {"pl", "Polnisch"},
-        {"tr", "Türkisch"},       {"el", "Griechisch"},
-        {"zh", "Chinesisch"},     {"ja", "Japanisch"},
-        {"sv", "Schwedisch"},     {"da", "Dänisch"},
-        {"no", "Norwegisch"},     {"fi", "Finnisch"},
-        {"cs", "Tschechisch"},    {"uk", "Ukrainisch"},
-    }};
-
 // The tool's code for the engine's: a few languages it names by older
 // codes.
 std::string Code_Des_Erkenners(std::string_view code) {
@@ -53,7 +39,7 @@ std::string Code_Des_Erkenners(std::string_view code) {
 }  // namespace
 
 Sprachvermutung Sprache_Vermuten(const std::vector<std::string_view>& texte,
-                                 std::string_view gewaehlt) {
+                                 const Sprachkuerzel& gewaehlt) {
   // What stands in brackets is a gloss ("le chien (the dog)"), in the
   // learner's language or another: the guess goes by the rest.
   std::string text;
@@ -76,7 +62,7 @@ Sprachvermutung Sprache_Vermuten(const std::vector<std::string_view>& texte,
   bool verlaesslich = false;
   // The chosen language counts as likelier: close neighbours (Spanish
   // words that might be Portuguese) then don't raise a false alarm.
-  const std::string hinweis = Grundsprache(gewaehlt);
+  const std::string& hinweis = gewaehlt.Sprache();
   CLD2::ExtDetectLanguageSummary(text.data(), static_cast<int>(text.size()),
                                  true, nullptr, CLD2::UNKNOWN_ENCODING,
                                  CLD2::GetLanguageFromName(hinweis.c_str()),
@@ -97,9 +83,7 @@ Sprachvermutung Sprache_Vermuten(const std::vector<std::string_view>& texte,
   }
   // Only a language the tool names: one that learners here hardly meet is
   // a doubt, never a note.
-  const bool bekannt = std::any_of(
-      kNamen.begin(), kNamen.end(),
-      [&](const auto& eintrag) { return eintrag.first == vermutung.code; });
+  const bool bekannt = Sprachname_Bekannt(vermutung.code);
   vermutung.sicher =
       bekannt && textbytes >= kMindestText && bester >= kMindestAnteil;
   const auto gewaehlte = summe.find(Code_Des_Erkenners(hinweis));
@@ -108,9 +92,9 @@ Sprachvermutung Sprache_Vermuten(const std::vector<std::string_view>& texte,
 }
 
 bool Andere_Sprache_Erkannt(const Sprachvermutung& vermutung,
-                            std::string_view gewaehlt) {
+                            const Sprachkuerzel& gewaehlt) {
   if (!vermutung.sicher) return false;
-  const std::string grund = Grundsprache(gewaehlt);
+  const std::string& grund = gewaehlt.Sprache();
   // Only a language the guesser knows can be told apart from its guess:
   // Ancient Greek ("grc") would look Modern Greek, Mandarin ("cmn") or
   // Cantonese ("yue") Chinese.
@@ -119,22 +103,6 @@ bool Andere_Sprache_Erkannt(const Sprachvermutung& vermutung,
   }
   return Code_Des_Erkenners(grund) != vermutung.code &&
          vermutung.anteil_gewaehlt < kAnteilDerGewaehlten;
-}
-
-std::string Grundsprache(std::string_view code) {
-  std::string grund(code.substr(0, code.find_first_of("-_")));
-  for (char& c : grund) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return grund;
-}
-
-std::string Sprachname(std::string_view code) {
-  const std::string grund = Grundsprache(code);
-  for (const auto& [kuerzel, name] : kNamen) {
-    if (grund == kuerzel) return std::string(name);
-  }
-  return std::string(code);
 }
 
 }  // namespace zv

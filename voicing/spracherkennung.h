@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "voicing/sprachcode.h"
+
 namespace zv {
 
 // What the guess found: the language's ISO 639-1 code, and whether it is
@@ -25,7 +27,7 @@ struct Sprachvermutung {
 // language `gewaehlt` (which counts as a little likelier). What stands in
 // brackets (a gloss) is left out.
 Sprachvermutung Sprache_Vermuten(const std::vector<std::string_view>& texte,
-                                 std::string_view gewaehlt);
+                                 const Sprachkuerzel& gewaehlt);
 
 // True when `vermutung`, for a file to be voiced in `gewaehlt`, is worth
 // telling the learner: sure, another language than the chosen one as far
@@ -33,14 +35,6 @@ Sprachvermutung Sprache_Vermuten(const std::vector<std::string_view>& texte,
 // codes, Ancient Greek or any code the guesser doesn't know), and the
 // chosen language holds hardly any of the text (not a file with glosses).
 bool Andere_Sprache_Erkannt(const Sprachvermutung& vermutung,
-                            std::string_view gewaehlt);
-
-// The base language of a code as the tool takes it: "en-GB", "en_us" and
-// "EN" are "en".
-std::string Grundsprache(std::string_view code);
-
-// The German name of a language ("Französisch"), or the code itself where
-// the tool knows no name.
-std::string Sprachname(std::string_view code);
+                            const Sprachkuerzel& gewaehlt);
 
 }  // namespace zv

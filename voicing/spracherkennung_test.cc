@@ -133,14 +133,5 @@ TEST(Spracherkennung, HinweisNurWoDieSpracheSicherEineAndereIst) {
   }
 }
 
-TEST(Spracherkennung, GrundspracheUndName) {
-  EXPECT_EQ(Grundsprache("en-GB"), "en");
-  EXPECT_EQ(Grundsprache("EN_us"), "en");
-  EXPECT_EQ(Grundsprache("fr"), "fr");
-  EXPECT_EQ(Sprachname("fr"), "Französisch");
-  EXPECT_EQ(Sprachname("en-GB"), "Englisch");
-  EXPECT_EQ(Sprachname("xx"), "xx");
-}
-
 }  // namespace
 }  // namespace zv

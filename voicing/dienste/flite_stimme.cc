@@ -46,13 +46,8 @@ cst_wave* Welle_Erzeugen(const char* text, cst_voice* stimme) {
 
 }  // namespace
 
-bool Englische_Stimme_Spricht(std::string_view sprache) {
-  if (sprache.size() < 2) return false;
-  const auto klein = [](char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  };
-  if (klein(sprache[0]) != 'e' || klein(sprache[1]) != 'n') return false;
-  return sprache.size() == 2 || sprache[2] == '-' || sprache[2] == '_';
+bool Englische_Stimme_Spricht(const Sprachkuerzel& sprache) {
+  return sprache.Sprache() == "en";
 }
 
 Sprachklang Englisch_Sprechen(std::string_view text) {

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "voicing/dienste/sprachklang.h"
+#include "voicing/sprachcode.h"
 
 namespace zv {
 
 // True for the language codes this voice speaks: "en" and its region
 // forms ("en-GB", "en_US", "en-us", …), in any case.
-bool Englische_Stimme_Spricht(std::string_view sprache);
+bool Englische_Stimme_Spricht(const Sprachkuerzel& sprache);
 
 // `text` spoken as written (plain text, never markup), with the silence at
 // either end cut to a short pause. Empty samples when nothing audible came

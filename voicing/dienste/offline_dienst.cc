@@ -121,11 +121,8 @@ int Sammeln(short* samples, int anzahl, espeak_EVENT* ereignisse) {
   return Sprechfrist::Abgelaufen() ? 1 : 0;
 }
 
-void Stimme_Waehlen(std::string_view sprache) {
-  std::string code(sprache);
-  for (char& c : code) {
-    if (c == '_') c = '-';
-  }
+void Stimme_Waehlen(const Sprachkuerzel& sprache) {
+  const std::string code = sprache.Mit_Region();
   espeak_ng_STATUS status = code.empty()
                                 ? ENS_VOICE_NOT_FOUND
                                 : espeak_ng_SetVoiceByName(code.c_str());
@@ -140,7 +137,7 @@ void Stimme_Waehlen(std::string_view sprache) {
       (stimme->identifier != nullptr &&
        std::string_view(stimme->identifier).starts_with("mb/"))) {
     throw Fehler("Die Offline-Stimme kennt keine Stimme für die Sprache „" +
-                 std::string(sprache) +
+                 sprache.Getippt() +
                  "“. Möglich sind zum Beispiel en, de, fr, es, en-GB, en-US "
                  "oder de-DE.");
   }
@@ -179,7 +176,7 @@ Sprachklang Kurze_Stille(int abtastrate) {
 // espeak-ng's samples for `text` in the language `sprache`, as they come;
 // throws where the engine fails or knows no such voice.
 std::vector<std::int16_t> Espeak_Roh(std::string_view text,
-                                     std::string_view sprache) {
+                                     const Sprachkuerzel& sprache) {
   Motor_Starten();
   std::vector<std::int16_t> pcm;
   std::lock_guard<std::mutex> sperre(Motorsperre());
@@ -200,7 +197,8 @@ std::vector<std::int16_t> Espeak_Roh(std::string_view text,
 }
 
 // espeak-ng's speech for `text` in the language `sprache`.
-Sprachklang Espeak_Sprechen(std::string_view text, std::string_view sprache) {
+Sprachklang Espeak_Sprechen(std::string_view text,
+                            const Sprachkuerzel& sprache) {
   std::vector<std::int16_t> pcm = Espeak_Roh(text, sprache);
   if (!Hoerbar(pcm)) {
     // Letters that come out silent: the voice's data is damaged. Never a
@@ -332,13 +330,13 @@ std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text,
 // French, Spanish and Italian.
 struct Lateinische_Stimme {
   std::string_view name;  // as a message names it
-  std::string_view sprache;
+  const Sprachkuerzel& sprache;
   bool ohne_akzente;  // it knows only the plain letters
   int abtastrate;
-  Sprachklang (*sprechen)(std::string_view text, std::string_view sprache);
+  Sprachklang (*sprechen)(std::string_view text, const Sprachkuerzel& sprache);
 };
 
-Sprachklang Englisch(std::string_view text, std::string_view) {
+Sprachklang Englisch(std::string_view text, const Sprachkuerzel&) {
   return Englisch_Sprechen(text);
 }
 
@@ -355,7 +353,7 @@ Sprachklang Gemischt_Sprechen(std::string_view text,
     } else {
       std::vector<std::int16_t> pcm;
       try {
-        pcm = Espeak_Roh(a.text, a.sprache);
+        pcm = Espeak_Roh(a.text, Sprachkuerzel(a.sprache));
       } catch (const Fehler&) {
         // The engine knows no voice for the script: its English spells.
         pcm = Espeak_Roh(a.text, "en");
@@ -393,7 +391,8 @@ Sprachklang Latein_Sprechen(std::string_view text,
 namespace {
 
 // One piece of a text (see In_Sprechstuecke) in the voice for `sprache`.
-Sprachklang Stueck_Sprechen(std::string_view text, std::string_view sprache) {
+Sprachklang Stueck_Sprechen(std::string_view text,
+                            const Sprachkuerzel& sprache) {
   if (Englische_Stimme_Spricht(sprache)) {
     return Latein_Sprechen(text,
                            {"Die englische Offline-Stimme", sprache, true,
@@ -412,12 +411,13 @@ Sprachklang Stueck_Sprechen(std::string_view text, std::string_view sprache) {
 
 }  // namespace
 
-Sprachklang Offline_Sprechen(std::string_view roh, std::string_view sprache) {
+Sprachklang Offline_Sprechen(std::string_view roh,
+                             const Sprachkuerzel& sprache) {
   // A language's name where its code belongs ("german", "Deutsch") is
   // refused alike, naming the code: espeak-ng would take some names for
   // one of its own voices and speak with another voice than asked for.
-  if (const std::string code = Code_Zum_Sprachnamen(sprache); !code.empty()) {
-    throw Fehler("„" + std::string(sprache) +
+  if (const std::string& code = sprache.Benannte_Sprache(); !code.empty()) {
+    throw Fehler("„" + sprache.Getippt() +
                  "“ ist der Name einer Sprache; die Offline-Stimme braucht "
                  "ihren Code, hier „" +
                  code + "“ (zum Beispiel „-l " + code + "“).");
@@ -495,8 +495,8 @@ std::string Mp3_Kodieren(const Sprachklang& klang, int kbits) {
   return mp3;
 }
 
-Aufnahme Offline_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
-                                                    std::string_view sprache) {
+Aufnahme Offline_Sprachdienst::Sprachdatei_Erzeugen(
+    std::string_view text, const Sprachkuerzel& sprache) {
   return {Mp3_Kodieren(Offline_Sprechen(text, sprache))};
 }
 

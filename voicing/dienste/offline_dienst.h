@@ -28,7 +28,7 @@ class Offline_Sprachdienst : public Sprachdienst {
   // speech (only punctuation, say) gives a short silence. The text is
   // plain text, never markup.
   Aufnahme Sprachdatei_Erzeugen(std::string_view text,
-                                std::string_view sprache) override;
+                                const Sprachkuerzel& sprache) override;
 };
 
 // The sample rates of the voices' speech.
@@ -42,7 +42,8 @@ inline constexpr int kAbtastratePico = 16000;      // de, fr, es, it
 // down, since they can't be started again): an English, German, French,
 // Spanish or Italian run never touches espeak-ng's data unless the text
 // has letters of another script.
-Sprachklang Offline_Sprechen(std::string_view text, std::string_view sprache);
+Sprachklang Offline_Sprechen(std::string_view text,
+                             const Sprachkuerzel& sprache);
 
 // `klang` as a mono MP3 file at its own sample rate and `kbits` kbit/s
 // CBR (lower rates than 64 cost the natural voices recognised words:

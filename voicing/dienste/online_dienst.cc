@@ -298,20 +298,20 @@ Http_Antwort Online_Sprachdienst::Holen(const std::string& url,
   }
 }
 
-Aufnahme Online_Sprachdienst::Sprachdatei_Erzeugen(std::string_view text,
-                                                   std::string_view sprache) {
+Aufnahme Online_Sprachdienst::Sprachdatei_Erzeugen(
+    std::string_view text, const Sprachkuerzel& sprache) {
   const std::vector<std::string> teile = Text_Aufteilen(text);
   const char trenner = basis_url_.find('?') == std::string::npos ? '?' : '&';
   std::string mp3;
   Mp3_Befund gesamt;  // the parts so far
   for (std::size_t i = 0; i < teile.size(); ++i) {
-    const std::string url = basis_url_ + trenner +
-                            "ie=UTF-8&client=tw-ob&tl=" + Url_Kodiert(sprache) +
-                            "&q=" + Url_Kodiert(teile[i]) +
-                            "&total=" + std::to_string(teile.size()) +
-                            "&idx=" + std::to_string(i) +
-                            "&textlen=" + std::to_string(Zeichenzahl(teile[i]));
-    Http_Antwort antwort = Holen(url, sprache);
+    const std::string url =
+        basis_url_ + trenner +
+        "ie=UTF-8&client=tw-ob&tl=" + Url_Kodiert(sprache.Getippt()) +
+        "&q=" + Url_Kodiert(teile[i]) +
+        "&total=" + std::to_string(teile.size()) + "&idx=" + std::to_string(i) +
+        "&textlen=" + std::to_string(Zeichenzahl(teile[i]));
+    Http_Antwort antwort = Holen(url, sprache.Getippt());
     const Mp3_Befund befund = Mp3_Untersuchen(antwort.koerper);
     // A page instead of audio: a captcha, a block, a changed service.
     if (!befund.gueltig) {

@@ -45,7 +45,7 @@ class Online_Sprachdienst : public Sprachdienst {
   // another, and returns their MP3 answers joined. Any answer that is not
   // HTTP 200 with MP3 audio is a failure.
   Aufnahme Sprachdatei_Erzeugen(std::string_view text,
-                                std::string_view sprache) override;
+                                const Sprachkuerzel& sprache) override;
 
  private:
   // GETs `url`, trying again as the Wiederholung says; returns the answer

@@ -15,10 +15,6 @@ namespace {
                ") im Programm sind beschädigt. " + Programmdaten_Rat());
 }
 
-char Klein(char c) {
-  return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-}
-
 }  // namespace
 
 std::string Programmdaten_Rat() {
@@ -29,12 +25,8 @@ std::string Programmdaten_Rat() {
 #endif
 }
 
-std::string Pico_Sprache(std::string_view sprache) {
-  if (sprache.size() != 2 &&
-      (sprache.size() < 4 || (sprache[2] != '-' && sprache[2] != '_'))) {
-    return {};
-  }
-  const std::string code{Klein(sprache[0]), Klein(sprache[1])};
+std::string Pico_Sprache(const Sprachkuerzel& sprache) {
+  const std::string& code = sprache.Sprache();
   if (code == "de") return "de-DE";
   if (code == "fr") return "fr-FR";
   if (code == "es") return "es-ES";

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "voicing/dienste/pico_motor.h"
+#include "voicing/sprachcode.h"
 
 namespace zv {
 
 // The language of the data that speaks `sprache`: "de-DE", "fr-FR",
 // "es-ES" or "it-IT" for de, fr, es, it and their region forms ("de-AT",
 // "fr_CA", "ES", …, in any case); empty for every other code.
-std::string Pico_Sprache(std::string_view sprache);
+std::string Pico_Sprache(const Sprachkuerzel& sprache);
 
 // The files of language `sprache` (as Pico_Sprache gives it): the text
 // analysis, then the signal data. Throws a Fehler with advice when the

@@ -25,11 +25,11 @@ Geladen& Stimme() {
 
 }  // namespace
 
-bool Pico_Stimme_Spricht(std::string_view sprache) {
+bool Pico_Stimme_Spricht(const Sprachkuerzel& sprache) {
   return !Pico_Sprache(sprache).empty();
 }
 
-Sprachklang Pico_Sprechen(std::string_view text, std::string_view sprache) {
+Sprachklang Pico_Sprechen(std::string_view text, const Sprachkuerzel& sprache) {
   const std::string daten_sprache = Pico_Sprache(sprache);
   Geladen& g = Stimme();
   Sprachklang klang;

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "voicing/dienste/sprachklang.h"
+#include "voicing/sprachcode.h"
 
 namespace zv {
 
 // True for the language codes this voice speaks: de, fr, es, it and their
 // region forms ("de-AT", "fr_CA", …), in any case.
-bool Pico_Stimme_Spricht(std::string_view sprache);
+bool Pico_Stimme_Spricht(const Sprachkuerzel& sprache);
 
 // `text` in the language `sprache`, spoken as written (plain text, never
 // markup), with the silence at either end cut to a short pause; empty
@@ -19,6 +20,6 @@ bool Pico_Stimme_Spricht(std::string_view sprache);
 // and keeps one language loaded; callers may come from any thread, one
 // text at a time is spoken. Throws a Fehler with advice when the data is
 // damaged or the engine fails.
-Sprachklang Pico_Sprechen(std::string_view text, std::string_view sprache);
+Sprachklang Pico_Sprechen(std::string_view text, const Sprachkuerzel& sprache);
 
 }  // namespace zv

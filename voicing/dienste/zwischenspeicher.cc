@@ -219,11 +219,12 @@ Zwischengespeicherter_Dienst::Zwischengespeicherter_Dienst(
       speicher_(std::move(speicher)) {}
 
 Aufnahme Zwischengespeicherter_Dienst::Sprachdatei_Erzeugen(
-    std::string_view text, std::string_view sprache) {
+    std::string_view text, const Sprachkuerzel& sprache) {
   // Lengths in front keep the three parts apart, whatever they hold.
   const std::string schluessel = std::to_string(dienstname_.size()) + ":" +
-                                 dienstname_ + std::to_string(sprache.size()) +
-                                 ":" + std::string(sprache) + std::string(text);
+                                 dienstname_ +
+                                 std::to_string(sprache.Getippt().size()) +
+                                 ":" + sprache.Getippt() + std::string(text);
   if (std::optional<std::string> mp3 = speicher_->Holen(schluessel)) {
     return {std::move(*mp3), true};
   }

@@ -73,7 +73,7 @@ class Zwischengespeicherter_Dienst : public Sprachdienst {
                                std::unique_ptr<Zwischenspeicher> speicher);
 
   Aufnahme Sprachdatei_Erzeugen(std::string_view text,
-                                std::string_view sprache) override;
+                                const Sprachkuerzel& sprache) override;
 
  private:
   std::unique_ptr<Sprachdienst> dienst_;

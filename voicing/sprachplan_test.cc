@@ -1,0 +1,124 @@
+#include "voicing/sprachplan.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "system/skript_dateisystem.h"
+#include "tests/test_protokoll.h"
+
+namespace zv {
+namespace {
+
+using Pruefung = Dateisprache::Pruefung;
+
+std::string Datei(std::initializer_list<const char*> woerter) {
+  std::string datei = "<v>";
+  for (const char* wort : woerter) {
+    datei += std::string("<vokabelsatz><sprzwei>") + wort +
+             "</sprzwei><bemerkung/></vokabelsatz>";
+  }
+  return datei + "</v>";
+}
+
+const std::string kFranzoesisch =
+    Datei({"maison",  "jardin",     "fenêtre",   "cuisine",    "chaise",
+           "frère",   "sœur",       "matin",     "soir",       "hier",
+           "demain",  "toujours",   "jamais",    "parce que",  "entre",
+           "sans",    "oublier",    "croire",    "comprendre", "voyager",
+           "écouter", "la réponse", "emprunter", "suivre"});
+const std::string kEnglisch =
+    Datei({"house",    "garden",    "window",     "kitchen",       "chair",
+           "brother",  "sister",    "morning",    "evening",       "yesterday",
+           "tomorrow", "always",    "never",      "because",       "between",
+           "without",  "to forget", "to believe", "to understand", "to travel",
+           "to listen"});
+
+// A run's files on the scripted file system, and a learner whose answers
+// come from a list; records which files the questions named.
+struct Plan : ::testing::Test {
+  Sprachplan Erstellen(const std::vector<std::string>& dateien,
+                       const Sprachkuerzel& sprache, bool fragen,
+                       bool beantwortet = false) {
+    if (fragen) {
+      p.protokoll.Rueckfrage_Setzen([this](std::string_view datei,
+                                           std::string_view geraten,
+                                           const Sprachkuerzel&) {
+        gefragt.emplace_back(datei);
+        std::string antwort = antworten.front();
+        antworten.pop_front();
+        return Sprachkuerzel(antwort.empty() ? std::string(geraten) : antwort);
+      });
+    }
+    return Sprachplan_Erstellen(dateien, sprache, beantwortet, p.protokoll, fs);
+  }
+  test::Skript_Dateisystem fs;
+  test::Test_Protokoll p;
+  std::deque<std::string> antworten;
+  std::vector<std::string> gefragt;
+};
+
+// A shortcut with "-l fr", an English file and a French one: the
+// question is about the first alone, and names it; the second keeps the
+// shortcut's language.
+TEST_F(Plan, ZweiDateienJedeMitIhrerAntwort) {
+  fs.Speichern("A/Englisch.vok2", kEnglisch);
+  fs.Speichern("B/Franz.vok2", kFranzoesisch);
+  antworten = {""};  // Enter: the words' language
+  const Sprachplan plan =
+      Erstellen({"A/Englisch.vok2", "B/Franz.vok2"}, "fr", true);
+  ASSERT_EQ(plan.size(), 2u);
+  EXPECT_EQ(plan[0].sprache.Getippt(), "en");
+  EXPECT_EQ(plan[0].pruefung, Pruefung::kGefragt);
+  EXPECT_EQ(plan[0].vermutung, "en");
+  EXPECT_EQ(plan[1].sprache.Getippt(), "fr");
+  EXPECT_EQ(plan[1].pruefung, Pruefung::kPasst);
+  EXPECT_EQ(gefragt, std::vector<std::string>{"Englisch.vok2"});
+}
+
+// Three files with mixed answers: each file gets the one given for it,
+// a file in the chosen language isn't asked about, and the answer "en"
+// keeps English for that file only.
+TEST_F(Plan, DreiDateienGemischteAntworten) {
+  fs.Speichern("a.vok2", kFranzoesisch);
+  fs.Speichern("b.vok2", kEnglisch);
+  fs.Speichern("c.vok2", kFranzoesisch);
+  fs.Speichern("d.vok2", kFranzoesisch);
+  antworten = {"fr", "en", "fr-CA"};
+  const Sprachplan plan =
+      Erstellen({"a.vok2", "b.vok2", "c.vok2", "d.vok2"}, "en", true);
+  ASSERT_EQ(plan.size(), 4u);
+  EXPECT_EQ(plan[0].sprache.Getippt(), "fr");
+  EXPECT_EQ(plan[1].sprache.Getippt(), "en");
+  EXPECT_EQ(plan[1].pruefung, Pruefung::kPasst);
+  EXPECT_EQ(plan[2].sprache.Getippt(), "en");
+  EXPECT_EQ(plan[2].pruefung, Pruefung::kGefragt);
+  EXPECT_EQ(plan[3].sprache.Getippt(), "fr-CA");
+  EXPECT_EQ(gefragt, (std::vector<std::string>{"a.vok2", "c.vok2", "d.vok2"}));
+}
+
+// Nobody to ask (a prompt, a hidden window): a note per file that looks
+// like another language, naming it; a file that can't be read is planned
+// as it stands (its own run says why); with the language chosen in answer
+// to a question for all files, nothing is read.
+TEST_F(Plan, OhneRueckfrageNotizUndUnlesbareDateien) {
+  fs.Speichern("a.vok2", kFranzoesisch);
+  fs.Speichern("b.vok2", "<v><vokabelsatz>");
+  Sprachplan plan = Erstellen({"a.vok2", "b.vok2", "fehlt.vok2"}, "en", false);
+  ASSERT_EQ(plan.size(), 3u);
+  EXPECT_EQ(plan[0].pruefung, Pruefung::kNotiert);
+  EXPECT_EQ(plan[0].sprache.Getippt(), "en");
+  EXPECT_EQ(plan[1].pruefung, Pruefung::kNichtGeprueft);
+  EXPECT_EQ(plan[2].pruefung, Pruefung::kNichtGeprueft);
+  EXPECT_NE(p.fehler.str().find("„a.vok2“"), std::string::npos)
+      << p.fehler.str();
+
+  plan = Erstellen({"a.vok2"}, "en", true, /*beantwortet=*/true);
+  EXPECT_EQ(plan[0].pruefung, Pruefung::kNichtGeprueft);
+  EXPECT_TRUE(gefragt.empty());
+}
+
+}  // namespace
+}  // namespace zv
