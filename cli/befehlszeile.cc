@@ -44,6 +44,33 @@ std::string Nicht_Beachtet(const std::string& p, const std::string& q,
   return beide + "Nur der Name der Vokabeldatei am Ende zählt.";
 }
 
+// The note that goes with the help where arguments `ab`… were meant as a
+// file to work on: the file that isn't there, or several files where one
+// run takes one. Empty where they look like no such thing.
+std::string Hilfehinweis(const std::vector<std::string>& argumente,
+                         std::size_t ab) {
+  std::vector<std::string> dateien;
+  for (std::size_t i = ab; i < argumente.size(); ++i) {
+    if (!argumente[i].empty() && argumente[i].front() != '-' &&
+        (i == 0 || argumente[i - 1] != "-s")) {
+      dateien.push_back(argumente[i]);
+    }
+  }
+  if (dateien.size() > 1) {
+    return "Es wurde nichts vertont: Jeder Aufruf bearbeitet genau eine "
+           "Vokabeldatei.";
+  }
+  if (dateien.empty()) return {};
+  const std::string& name = dateien[0];
+  if (Ist_Ordner(name)) {
+    return "„" + name + "“ ist ein Ordner, keine Vokabeldatei.";
+  }
+  if (Ist_Datei(name)) return {};
+  const bool mit_ordner = name.find_first_of("/\\") != std::string::npos;
+  return "Die Datei „" + name + "“ gibt es " +
+         (mit_ordner ? "nicht." : "in diesem Ordner nicht.");
+}
+
 }  // namespace
 
 void Sprache_Ansagen(std::ostream& aus, const Sprachkuerzel& sprache) {
@@ -105,6 +132,9 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
   }
   if (filename.empty() || !Ist_Datei(filename)) {
     auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(argumente, name_ab);
+    if (auftrag.ohne_anfuehrungszeichen.empty()) {
+      auftrag.hilfehinweis = Hilfehinweis(argumente, a + 1);
+    }
     return auftrag;
   }
   if (n == 4 && argumente[a + 1] != "-s") {

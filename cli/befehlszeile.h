@@ -32,6 +32,9 @@ struct Auftrag {
   std::string ohne_anfuehrungszeichen;
   // The note on what the rules passed over ("P Q F": P and Q), or empty.
   std::string nicht_beachtet;
+  // Where the help is shown for a file that isn't there, or for several
+  // files at once: the note that says so; else empty.
+  std::string hilfehinweis;
 };
 
 // Writes the line that says which language the run voices in: the one

@@ -234,5 +234,46 @@ TEST(Befehlszeile, MinusLAmEndeIstEinFehlerOhneAusgabe) {
   EXPECT_EQ(aus.str(), "");
 }
 
+// Where the help is shown for what looks like a file to work on, one
+// note on the error stream says what was wrong with it.
+TEST(Befehlszeile, HilfeNenntWasAnDerDateiFehlt) {
+  test::Arbeitsordner ordner;
+  test::Schreiben(ordner / "a.vok2", "<v/>");
+  test::Schreiben(ordner / "b.vok2", "<v/>");
+  std::filesystem::create_directories(ordner.Pfad() / "Kurs");
+  const std::filesystem::path vorher = std::filesystem::current_path();
+  std::filesystem::current_path(ordner.Pfad());
+  const std::string nichts_vertont =
+      "Es wurde nichts vertont: Jeder Aufruf bearbeitet genau eine "
+      "Vokabeldatei.";
+  struct Fall {
+    std::vector<std::string> argumente;
+    std::string hinweis;
+  };
+  for (const Fall& f : {
+           Fall{{"nichtda.vok2"},
+                "Die Datei „nichtda.vok2“ gibt es in diesem Ordner nicht."},
+           Fall{{"-l", "fr", "nichtda.vok2"},
+                "Die Datei „nichtda.vok2“ gibt es in diesem Ordner nicht."},
+           Fall{{"-s", "offline", "Kurs/weg.vok2"},
+                "Die Datei „Kurs/weg.vok2“ gibt es nicht."},
+           Fall{{"Kurs"}, "„Kurs“ ist ein Ordner, keine Vokabeldatei."},
+           Fall{{"-s", "offline", "a.vok2", "b.vok2", "c.vok2"},
+                nichts_vertont},
+           Fall{{"a.vok2", "b.vok2"}, nichts_vertont},
+           Fall{{}, ""},
+           Fall{{"-h"}, ""},
+           Fall{{"-s", "offline"}, ""},
+           Fall{{"a.vok2"}, ""},
+       }) {
+    std::vector<std::string> argumente = {"Zelvarin-Vertonung"};
+    argumente.insert(argumente.end(), f.argumente.begin(), f.argumente.end());
+    std::ostringstream aus;
+    const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus);
+    EXPECT_EQ(auftrag.hilfehinweis, f.hinweis) << argumente.back();
+  }
+  std::filesystem::current_path(vorher);
+}
+
 }  // namespace
 }  // namespace zv

@@ -22,14 +22,14 @@ namespace {
 // "Fehler: …" on the error stream, with the advice that follows some
 // failures. Returns the failure's message. Call only inside a catch.
 std::string Scheitern_Melden(Statuszeile& status, std::ostream& aus,
-                             std::ostream& fehler) {
+                             std::ostream& fehler, bool explorer) {
   std::string meldung, hinweis;
   try {
     throw;
   } catch (const Fehler& f) {
     meldung = f.what();
     if (f.Dienst_Nicht_Nutzbar() && Offline_Stimme_Vorhanden())
-      hinweis = kOfflineHinweis;
+      hinweis = explorer ? kOfflineHinweisExplorer : kOfflineHinweis;
   } catch (const std::bad_alloc&) {
     meldung = "Nicht genug Arbeitsspeicher.";
   } catch (const std::exception& e) {
@@ -65,6 +65,9 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
     Hilfe(aus);
     aus << std::flush;
     anfuehrungszeichen_hinweis();
+    if (!auftrag.hilfehinweis.empty()) {
+      fehler << "Hinweis: " << auftrag.hilfehinweis << '\n' << std::flush;
+    }
     return 0;
   }
   const bool explorer = auftrag.im_eigenen_ordner;
@@ -140,18 +143,19 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
       aus << std::flush;
     } catch (...) {
       gescheitert.emplace_back(ziel.name,
-                               Scheitern_Melden(status, aus, fehler));
+                               Scheitern_Melden(status, aus, fehler, explorer));
       anfuehrungszeichen_hinweis();
     }
   }
   if (auftrag.dateien.size() > 1 && !gescheitert.empty()) {
+    // Each file on a line of its own, with the cause alone: the whole
+    // message stands above.
     fehler << "Nicht fertig geworden: " << gescheitert.size() << " von "
-           << auftrag.dateien.size() << " Dateien: ";
-    for (std::size_t i = 0; i < gescheitert.size(); ++i) {
-      fehler << (i > 0 ? "; " : "") << "„" << gescheitert[i].first << "“ ("
-             << gescheitert[i].second << ")";
+           << auftrag.dateien.size() << " Vokabeldateien:\n";
+    for (const auto& [name, meldung] : gescheitert) {
+      fehler << "  „" << name << "“: " << Erste_Zeile(meldung) << '\n';
     }
-    fehler << '\n' << std::flush;
+    fehler << std::flush;
   }
   return gescheitert.empty() ? 0 : 1;
 }
@@ -177,7 +181,7 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
     ergebnis = Auftrag_Ausfuehren(*auftrag, start, aus, fehler, dienste, status,
                                   protokoll);
   } catch (...) {
-    Scheitern_Melden(status, aus, fehler);
+    Scheitern_Melden(status, aus, fehler, Von_Explorer_Gestartet(start.lage));
   }
   // Standard output that went away (a closed pipe, a full disk): the run
   // went on without its lines, and says so once.

@@ -45,17 +45,21 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              const Startumgebung& start = {});
 
 // The advice after a speech service that can't be used from here (no
-// Internet, refused), where the offline voice is there.
+// Internet, refused), where the offline voice is there: at a prompt the
+// option, from Explorer the menu entry.
 inline constexpr const char* kOfflineHinweis =
-    "Die eingebaute Stimme braucht weder Internet noch den Sprachdienst: "
-    "dazu „-s offline“ vor den Namen der Vokabeldatei setzen.";
+    "Ohne Internet spricht die Offline-Stimme: „-s offline“ vor den Namen "
+    "der Vokabeldatei setzen.";
+inline constexpr const char* kOfflineHinweisExplorer =
+    "Ohne Internet spricht die Offline-Stimme: Rechtsklick auf die "
+    "Vokabeldatei, dann „Vertonen ohne Internet“.";
 
 // The note after a run whose standard output could not be written (a
 // pipe closed early, as by "| more" left with q, or a full disk).
 inline constexpr const char* kAusgabeVerloren =
     "Die Ausgabe des Programms konnte nicht vollständig geschrieben werden "
-    "(etwa weil das Programm, an das sie ging, schon beendet war). Der Lauf "
-    "selbst wurde trotzdem zu Ende geführt.";
+    "(etwa weil das Programm, an das sie ging, schon beendet war). Die "
+    "Arbeit an der Vokabeldatei wurde trotzdem zu Ende geführt.";
 
 // True when the program should wait for Enter before it ends: its
 // console window was opened for it alone (a double-click, a file dropped

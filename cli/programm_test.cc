@@ -191,8 +191,8 @@ TEST_F(Explorer, MehrereDateienJedeInIhremOrdner) {
   EXPECT_EQ((*aufrufe_)[1].sprache, "fr");
   const std::string f = fehler_.str();
   EXPECT_NE(f.find("Fehler: Die Datei „kaputt.vok2“"), std::string::npos) << f;
-  EXPECT_NE(f.find("\nNicht fertig geworden: 1 von 3 Dateien: „kaputt.vok2“ "
-                   "(Die Datei „kaputt.vok2“"),
+  EXPECT_NE(f.find("\nNicht fertig geworden: 1 von 3 Vokabeldateien:\n"
+                   "  „kaputt.vok2“: Die Datei „kaputt.vok2“"),
             std::string::npos)
       << f;
 }
@@ -302,7 +302,8 @@ TEST_F(Explorer, AusDerEingabeaufforderungBleibtAllesWieImmer) {
 
 // A speech service that can't be used from here (no Internet, refused)
 // gets advice on the offline voice after the failure's message; other
-// failures don't.
+// failures don't. A failure of the service itself doesn't blame the word;
+// each says where the run stopped and that the file is as it was.
 TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
   test::Arbeitsordner ordner;
   const std::string datei = ordner / "T.vok2";
@@ -313,17 +314,19 @@ TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
     const char* wie;
     Fehler fehler;
     bool rat;
+    bool wort;  // the word is named as the cause
   };
   constexpr auto kNichtNutzbar = Fehler::Ursache::kDienstNichtNutzbar;
   const Fall faelle[] = {
       {"keine Verbindung",
        Fehler("Keine Verbindung.", Fehler::Art::kVoruebergehend, kNichtNutzbar),
-       true},
+       true, false},
       {"abgewiesen",
-       Fehler("HTTP 429.", Fehler::Art::kEndgueltig, kNichtNutzbar), true},
-      {"Sprache unbekannt", Fehler("HTTP 400."), false},
+       Fehler("HTTP 429.", Fehler::Art::kEndgueltig, kNichtNutzbar), true,
+       false},
+      {"Sprache unbekannt", Fehler("HTTP 400."), false, true},
       {"Verbindung unterbrochen",
-       Fehler("Unterbrochen.", Fehler::Art::kVoruebergehend), false},
+       Fehler("Unterbrochen.", Fehler::Art::kVoruebergehend), false, false},
   };
   for (const Fall& fall : faelle) {
     const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&) {
@@ -333,8 +336,12 @@ TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
     };
     std::ostringstream aus, fehler;
     EXPECT_EQ(Programm({"zv", datei}, aus, fehler, fabrik), 1) << fall.wie;
-    std::string erwartet = "Fehler: „dog“ konnte nicht vertont werden. " +
-                           std::string(fall.fehler.what()) + "\n";
+    std::string erwartet =
+        std::string("Fehler: ") +
+        (fall.wort ? "„dog“ konnte nicht vertont werden. " : "") +
+        fall.fehler.what() +
+        "\nAngehalten bei Vokabel 1 von 1; die Vokabeldatei ist "
+        "unverändert.\n";
     if (fall.rat && Offline_Stimme_Vorhanden()) {
       erwartet += "Hinweis: " + std::string(kOfflineHinweis) + "\n";
     }
@@ -447,6 +454,27 @@ TEST_F(Explorer, WoerterInEinerAnderenSpracheWerdenErfragt) {
   }
 }
 
+// From Explorer the advice after a service that can't be used names the
+// menu entry, not an option nobody can type there.
+TEST_F(Explorer, RatZurOfflineStimmeNenntDasMenue) {
+  if (!Offline_Stimme_Vorhanden()) GTEST_SKIP() << "ohne Offline-Stimme";
+  const std::string datei = ordner_ / "Kurs A/T.vok2";
+  test::Schreiben(datei,
+                  "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung/>"
+                  "</vokabelsatz></v>");
+  dienst_ = test::Test_Sprachdienst(1);
+  dienst_.fehler = Fehler("Keine Verbindung.", Fehler::Art::kVoruebergehend,
+                          Fehler::Ursache::kDienstNichtNutzbar);
+  start_.lage.fenster_sichtbar = false;
+  EXPECT_EQ(Starten({"-l", "en", datei}, ""), 1);
+  EXPECT_NE(fehler_.str().find("Hinweis: Ohne Internet spricht die "
+                               "Offline-Stimme: Rechtsklick auf die "
+                               "Vokabeldatei, dann „Vertonen ohne Internet“."),
+            std::string::npos)
+      << fehler_.str();
+  EXPECT_EQ(fehler_.str().find("-s offline"), std::string::npos);
+}
+
 // Two files on a shortcut that carries "-l fr": the first holds English
 // words, the learner is asked and takes English for it; the second holds
 // French words, as the shortcut says, and is voiced in French without a
@@ -523,9 +551,12 @@ TEST(Befehlszeile, WoerterInEinerAnderenSpracheGebenEinenHinweis) {
     ASSERT_EQ(Programm(argumente, aus, fehler, fabrik, Startumgebung{}), 0)
         << fehler.str();
     const std::string hinweis =
-        "Hinweis: Die Wörter sehen nach Französisch aus, vertont wird "
-        "Englisch („-l en“). Für Französisch: -l fr\n";
-    EXPECT_EQ(fehler.str(), fall.hinweis ? hinweis : "") << fall.inhalt;
+        "Hinweis: Die Wörter sehen nach Französisch aus, vertont wird aber "
+        "Englisch („-l en“).\nFür Französisch jetzt mit Strg+C abbrechen und "
+        "mit „-l fr“ neu starten; ist die Datei schon fertig, vorher die "
+        "Links mit „-r“ entfernen.\n";
+    EXPECT_EQ(test::Ohne_Bilanz(fehler.str()), fall.hinweis ? hinweis : "")
+        << fall.inhalt;
     ASSERT_FALSE(dienst.aufrufe.empty());
     EXPECT_EQ(dienst.aufrufe[0].sprache, fall.argumente.size() == 3
                                              ? fall.argumente[1]

@@ -19,10 +19,12 @@ namespace zv {
 // The exit status of an interrupted run (as after Ctrl-C in a shell).
 inline constexpr int kAbbruchStatus = 130;
 
-// The message an interrupted run leaves on the error stream.
+// The message an interrupted run leaves on the error stream: a stop the
+// learner asked for, and what became of the file.
 inline constexpr const char* kAbbruchMeldung =
-    "Fehler: Der Lauf wurde abgebrochen. Es bleibt keine halb geschriebene "
-    "Datei zurück.";
+    "Abgebrochen. Keine Datei bleibt halb geschrieben zurück: Die "
+    "Vokabeldatei ist unverändert oder war schon fertig gespeichert. Ein "
+    "neuer Start holt nach, was noch fehlt.";
 
 // Installs the handling of interruptions for the whole process. Call once,
 // early in main. A pipe on standard output that its reader closes is no

@@ -39,4 +39,10 @@ class Fehler : public std::runtime_error {
   Ursache ursache_;
 };
 
+// The first line of a message: its cause, without the advice on the
+// lines after it.
+inline std::string Erste_Zeile(const std::string& meldung) {
+  return meldung.substr(0, meldung.find('\n'));
+}
+
 }  // namespace zv

@@ -118,7 +118,8 @@ TEST_F(Programm, VertontEineDateiUeberEineVerbindung) {
                           "Vokabelsatz ausgelassen, weil Sprachdatei "
                           "vorhanden.\n"
                           "Ende\n");
-  EXPECT_EQ(lauf.fehler, "");
+  // The last line says what was done.
+  EXPECT_EQ(lauf.fehler, "Fertig: 2 Vokabeln vertont; 2 ausgelassen.\n");
   EXPECT_EQ(Lesen(Im_Ordner("T-mp3/1.mp3")), test::Test_Mp3());
   EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
   EXPECT_EQ(Lesen(Im_Ordner("T ohne Audio.vok2")), kVierSaetze);
@@ -141,6 +142,8 @@ struct Dienstfehler {
   const char* meldungsteil;
   // Followed by the advice to use the offline voice.
   bool offline_rat;
+  // The word is named as the cause (not for a failure of the service).
+  bool nennt_wort;
   friend void PrintTo(const Dienstfehler& f, std::ostream* o) { *o << f.name; }
 };
 
@@ -154,16 +157,23 @@ TEST_P(Programm_Dienstfehler, EndetMitStatusEinsUndUnberuehrterDatei) {
   ersatz_.Verhalten_Setzen(GetParam().verhalten, 2);
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
   EXPECT_EQ(lauf.status, 1);
-  EXPECT_NE(lauf.fehler.find("Fehler: „cat“ konnte nicht vertont werden. "),
-            std::string::npos)
+  EXPECT_EQ(lauf.fehler.find("Fehler: „cat“ konnte nicht vertont werden. ") !=
+                std::string::npos,
+            GetParam().nennt_wort)
       << lauf.fehler;
   EXPECT_NE(lauf.fehler.find(GetParam().meldungsteil), std::string::npos)
       << lauf.fehler;
+  EXPECT_NE(lauf.fehler.find("\nAngehalten bei Vokabel 2 von 4; die "
+                             "Vokabeldatei ist unverändert. Die eine schon "
+                             "gesprochene Vokabel wird beim nächsten Start "
+                             "nicht noch einmal angefragt.\n"),
+            std::string::npos)
+      << lauf.fehler;
 #ifdef ZV_OFFLINE_STIMME
-  EXPECT_EQ(lauf.fehler.find("\nHinweis: Die eingebaute Stimme braucht weder "
-                             "Internet noch den Sprachdienst: dazu „-s "
-                             "offline“") != std::string::npos,
-            GetParam().offline_rat)
+  EXPECT_EQ(
+      lauf.fehler.find("\nHinweis: Ohne Internet spricht die "
+                       "Offline-Stimme: „-s offline“") != std::string::npos,
+      GetParam().offline_rat)
       << lauf.fehler;
 #endif
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);
@@ -178,15 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
     Programm, Programm_Dienstfehler,
     testing::Values(
         Dienstfehler{"status500", Ersatzdienst::Verhalten::kStatus500,
-                     "(HTTP 500)", true},
+                     "(HTTP 500)", true, false},
         Dienstfehler{"status429", Ersatzdienst::Verhalten::kStatus429,
-                     "(HTTP 429)", true},
+                     "(HTTP 429)", true, false},
         Dienstfehler{"status400", Ersatzdienst::Verhalten::kStatus400,
-                     "Wird die Sprache „en“ unterstützt?", false},
+                     "lehnt die Anfrage ab. (HTTP 400)", false, true},
         Dienstfehler{"webseite", Ersatzdienst::Verhalten::kWebseite, "Webseite",
-                     true},
+                     true, false},
         Dienstfehler{"abgeschnitten", Ersatzdienst::Verhalten::kAbgeschnitten,
-                     "unvollständig", false}),
+                     "mitten in einer Antwort getrennt", false, false}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Programm, UnbekannterDienstEndetVorDemDurchgang) {
@@ -762,10 +772,10 @@ TEST_F(Programm, HinweisNenntNurBemerkungenOhneAufnahme) {
     Schreiben(Im_Ordner(neu), vertont);
     const test::Lauf lauf = Starten({"-s", ersatz_.Url(), neu});
     ASSERT_EQ(lauf.status, 0) << lauf.fehler;
-    EXPECT_EQ(lauf.fehler,
-              "Hinweis: „song“ wurde nicht vertont: Die Bemerkung erwähnt "
-              "„.mp3“ und zählt deshalb als vertont, verweist aber auf keine "
-              "Aufnahme.\n")
+    EXPECT_EQ(test::Ohne_Bilanz(lauf.fehler),
+              "Hinweis: „song“ wurde nicht vertont: In der Bemerkung steht "
+              "„.mp3“, aber kein Link auf eine Aufnahme. Zum Vertonen „.mp3“ "
+              "aus der Bemerkung nehmen.\n")
         << alt;
   }
 }
@@ -788,11 +798,13 @@ TEST_F(Programm, AusgabeDieWegfaelltHaeltDenLaufNichtAuf) {
     const std::string hinweis =
         "Hinweis: Die Ausgabe des Programms konnte nicht vollständig "
         "geschrieben werden (etwa weil das Programm, an das sie ging, schon "
-        "beendet war). Der Lauf selbst wurde trotzdem zu Ende geführt.\n";
+        "beendet war). Die Arbeit an der Vokabeldatei wurde trotzdem zu Ende "
+        "geführt.\n";
     const test::Lauf lauf = test::Ausfuehren(
         {"-s", ersatz_.Url(), "T.vok2"}, ordner_.Pfad().string(), bedingungen);
     EXPECT_EQ(lauf.status, 0);
-    EXPECT_EQ(lauf.fehler, hinweis);
+    EXPECT_EQ(lauf.fehler,
+              "Fertig: 2 Vokabeln vertont; 2 ausgelassen.\n" + hinweis);
     EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()),
               "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2");
     EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
@@ -924,13 +936,13 @@ TEST_F(Programm, NurEchteMp3AufnahmenWerdenGespeichert) {
   };
   const std::string mp3 = test::Test_Mp3();
   const Fall faelle[] = {
-      {"leer", "", "sondern eine leere Antwort."},
-      {"id3_kennung", "ID3", "sondern ein abgeschnittenes ID3-Tag."},
+      {"leer", "", "sondern eine leere Antwort)"},
+      {"id3_kennung", "ID3", "sondern ein abgeschnittenes ID3-Tag)"},
       {"id3_ohne_audio",
        std::string("ID3\x03\0\0\0\0\0\x0A", 10) + std::string(10, 'x'),
-       "sondern nur ein ID3-Tag ohne Audiodaten."},
+       "sondern nur ein ID3-Tag ohne Audiodaten)"},
       {"rahmen_und_webseite", mp3.substr(0, 417) + "<html>Captcha</html>",
-       "sondern 1 MP3-Rahmen, auf die eine Webseite folgen."},
+       "sondern 1 MP3-Rahmen, danach eine Webseite)"},
       {"zufall", std::string("\xFF\xFB\x90\x64", 4) + std::string(300, '\x17'),
        "unvollständige Aufnahme"},
   };
@@ -940,9 +952,8 @@ TEST_F(Programm, NurEchteMp3AufnahmenWerdenGespeichert) {
     ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kKoerper);
     const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
     EXPECT_EQ(lauf.status, 1) << f.name;
-    EXPECT_NE(lauf.fehler.find("Fehler: „dog“ konnte nicht vertont werden. "
-                               "Der Sprachdienst liefert keine gültige "
-                               "MP3-Aufnahme, "),
+    EXPECT_NE(lauf.fehler.find("Fehler: Der Sprachdienst hat statt einer "
+                               "Aufnahme etwas Unbrauchbares geschickt.\n"),
               std::string::npos)
         << f.name << ": " << lauf.fehler;
     EXPECT_NE(lauf.fehler.find(f.meldungsteil), std::string::npos)
@@ -1011,7 +1022,7 @@ TEST_F(Programm_Mit_Zwischenspeicher, ZweiterLaufNachMinusRFragtNichts) {
   EXPECT_EQ(zweiter.status, 0) << zweiter.fehler;
   ASSERT_EQ(ersatz_.Anfragen().size(), 3u);
   EXPECT_EQ(ersatz_.Anfragen()[2].text, "Käse");
-  EXPECT_EQ(zweiter.fehler, "");
+  EXPECT_EQ(test::Ohne_Bilanz(zweiter.fehler), "");
   // Each entry still gets its own recording under the next free number,
   // and the lines are those of any run.
   EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")),
@@ -1079,10 +1090,12 @@ TEST_F(Programm, VoruebergehendeFehlerWerdenMitEinerZeileWiederholt) {
   ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kStatus503, 1, 2);
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
   EXPECT_EQ(lauf.status, 0) << lauf.fehler;
-  EXPECT_EQ(lauf.fehler,
-            "Hinweis: Der Sprachdienst antwortet mit HTTP 503. Versuch 2 von 4 "
+  EXPECT_EQ(test::Ohne_Bilanz(lauf.fehler),
+            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 503). "
+            "Versuch 2 von 4 "
             "in 1 Sekunde.\n"
-            "Hinweis: Der Sprachdienst antwortet mit HTTP 503. Versuch 3 von 4 "
+            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 503). "
+            "Versuch 3 von 4 "
             "in 2 Sekunden.\n");
   EXPECT_EQ(ersatz_.Anfragen().size(), 4u);
   // Standard output is that of a run without retries.
@@ -1132,10 +1145,11 @@ TEST_F(Programm, RetryAfterWirdAbgewartet) {
     EXPECT_EQ(lauf.status, 0) << lauf.fehler;
     bool passt = false;
     for (const std::string& ansage : fall.ansagen) {
-      passt = passt || lauf.fehler ==
-                           "Hinweis: Der Sprachdienst antwortet mit HTTP 429. "
-                           "Versuch 2 von 4 " +
-                               ansage + "\n";
+      passt =
+          passt || lauf.fehler.starts_with(
+                       "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP "
+                       "429). Versuch 2 von 4 " +
+                       ansage + "\n");
     }
     EXPECT_TRUE(passt) << fall.wert << ": " << lauf.fehler;
   }
@@ -1148,7 +1162,8 @@ TEST_F(Programm, StatuszeileNurAmTerminal) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   const test::Lauf umgeleitet = Starten({"-s", ersatz_.Url(), "T.vok2"});
   ASSERT_EQ(umgeleitet.status, 0);
-  EXPECT_EQ(umgeleitet.fehler, "");  // nothing of it when redirected
+  // Nothing of it when redirected.
+  EXPECT_EQ(test::Ohne_Bilanz(umgeleitet.fehler), "");
 
   ASSERT_EQ(Starten({"-r", "T.vok2"}).status, 0);
   test::Laufbedingungen b;
@@ -1162,8 +1177,9 @@ TEST_F(Programm, StatuszeileNurAmTerminal) {
             std::string::npos)
       << lauf.fehler;
   // Cleared at the end: the last thing on the terminal is blanks over it.
-  const std::size_t letzte = lauf.fehler.rfind("Vokabel");
-  const std::string danach = lauf.fehler.substr(lauf.fehler.find('\r', letzte));
+  const std::string status = test::Ohne_Bilanz(lauf.fehler);
+  const std::size_t letzte = status.rfind("Vokabel");
+  const std::string danach = status.substr(status.find('\r', letzte));
   EXPECT_EQ(danach.find_first_not_of("\r "), std::string::npos) << danach;
   // Standard output is byte for byte what it is without a terminal.
   EXPECT_EQ(lauf.aus, kStart + kNachMinusRNeuVertont);
@@ -1186,11 +1202,12 @@ TEST_F(Programm, StatuszeilePasstInEinSchmalesTerminal) {
       << lauf.fehler;
   EXPECT_NE(lauf.fehler.find("\rVokabel 1 von 4"), std::string::npos);
   // Nothing between two line starts is as wide as the terminal.
+  const std::string status = test::Ohne_Bilanz(lauf.fehler);
   std::size_t anfang = 0;
-  while (anfang < lauf.fehler.size()) {
-    std::size_t ende = lauf.fehler.find_first_of("\r\n", anfang);
-    if (ende == std::string::npos) ende = lauf.fehler.size();
-    const std::string stueck = lauf.fehler.substr(anfang, ende - anfang);
+  while (anfang < status.size()) {
+    std::size_t ende = status.find_first_of("\r\n", anfang);
+    if (ende == std::string::npos) ende = status.size();
+    const std::string stueck = status.substr(anfang, ende - anfang);
     std::size_t zeichen = 0;
     for (char c : stueck)
       zeichen += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -1373,7 +1390,7 @@ TEST_F(Programm, VertontDasBeispielOffline) {
   const std::string vorher = Lesen(Im_Ordner("Testfile.vok2"));
   const test::Lauf lauf = Starten({"-s", "offline", "Testfile.vok2"});
   EXPECT_EQ(lauf.status, 0) << lauf.fehler;
-  EXPECT_EQ(lauf.fehler, "");
+  EXPECT_EQ(test::Ohne_Bilanz(lauf.fehler), "");
   EXPECT_EQ(Lesen(Im_Ordner("Testfile ohne Audio.vok2")), vorher);
   const std::string vertont = Lesen(Im_Ordner("Testfile.vok2"));
   // Six of the eight entries need a voice: one has no text, one a link.
@@ -1530,7 +1547,8 @@ TEST_F(Programm, SprichtOfflineVierSprachenUndRegionalformen) {
     const test::Lauf lauf = test::Ausfuehren(
         {"-l", sprache, "-s", "offline", "T.vok2"}, ordner_.Pfad().string(), b);
     ASSERT_EQ(lauf.status, 0) << sprache << ": " << lauf.fehler;
-    EXPECT_EQ(lauf.fehler, "") << sprache;  // nothing of the engine's own
+    // Nothing of the engine's own.
+    EXPECT_EQ(lauf.fehler, "Fertig: 1 Vokabel vertont.\n") << sprache;
     const test::Dekodiert d = test::Dekodieren(Lesen(Im_Ordner("T-mp3/1.mp3")));
     EXPECT_TRUE(d.fehlerfrei) << sprache;
     EXPECT_EQ(d.rate, rate) << sprache;
@@ -1629,8 +1647,9 @@ TEST_F(Programm, AbbruchWaehrendDieEingebauteStimmeSprichtWirdGemeldet) {
   lauf.Signal(SIGINT);
   const test::Lauf ergebnis = lauf.Warten();
   EXPECT_EQ(ergebnis.status, 130);
-  EXPECT_NE(ergebnis.fehler.find("Fehler: Der Lauf wurde abgebrochen."),
-            std::string::npos)
+  EXPECT_NE(
+      ergebnis.fehler.find("Abgebrochen. Keine Datei bleibt halb geschrieben"),
+      std::string::npos)
       << ergebnis.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), viele);
 }

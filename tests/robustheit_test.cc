@@ -340,7 +340,8 @@ TEST_F(Fehler_Im_Lauf, DienstFaelltBeimZehntenSatzAus) {
   ersatz_.Verhalten_Setzen(test::Ersatzdienst::Verhalten::kStatus500, 10);
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
   EXPECT_EQ(lauf.status, 1);
-  EXPECT_NE(lauf.fehler.find("„Wort 10“ konnte nicht vertont werden"),
+  EXPECT_NE(lauf.fehler.find("Angehalten bei Vokabel 10 von 12; die "
+                             "Vokabeldatei ist unverändert."),
             std::string::npos)
       << lauf.fehler;
   Unberuehrt(inhalt);
@@ -474,7 +475,8 @@ TEST_F(Fehler_Im_Lauf, AbbruchDurchSignalHinterlaesstKeineReste) {
     lauf.Signal(signal);
     const test::Lauf ergebnis = lauf.Warten();
     EXPECT_EQ(ergebnis.status, 130) << signal;
-    EXPECT_NE(ergebnis.fehler.find("Fehler: Der Lauf wurde abgebrochen."),
+    EXPECT_NE(ergebnis.fehler.find(
+                  "Abgebrochen. Keine Datei bleibt halb geschrieben"),
               std::string::npos)
         << ergebnis.fehler;
     Unberuehrt(inhalt);

@@ -46,4 +46,17 @@ std::string Test_Mp3();
 // 30 bytes): a valid MP3 that tells which text it stands for.
 std::string Test_Mp3(std::string_view titel);
 
+// `fehler` without the last line a voicing run ends with ("Fertig: 3
+// Vokabeln vertont."), for tests about what comes before it.
+inline std::string Ohne_Bilanz(const std::string& fehler) {
+  const std::size_t zeile = fehler.rfind("Fertig: ");
+  // After a line of its own, or after the status line was cleared.
+  if (zeile == std::string::npos ||
+      (zeile > 0 && fehler[zeile - 1] != '\n' && fehler[zeile - 1] != '\r') ||
+      fehler.find('\n', zeile) + 1 != fehler.size()) {
+    return fehler;
+  }
+  return fehler.substr(0, zeile);
+}
+
 }  // namespace zv::test

@@ -124,16 +124,64 @@ bool Verweist_Auf_Aufnahme(Dateisystem& dateisystem, std::string_view bemerkung,
 // The note on entries skipped because their remark mentions ".mp3"
 // without a link to a recording (`anzahl` of them, the first `erster`).
 std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
-  const std::string grund =
-      "erwähnt „.mp3“ und zählt deshalb als vertont, verweist aber auf "
-      "keine Aufnahme.";
+  // The erster's text is quoted by its beginning only.
+  const std::string wort = "„" + Textanfang(erster, 30) + "“";
   if (anzahl == 1) {
-    return "Hinweis: „" + std::string(erster) +
-           "“ wurde nicht vertont: Die Bemerkung " + grund;
+    return "Hinweis: " + wort +
+           " wurde nicht vertont: In der Bemerkung steht „.mp3“, aber kein "
+           "Link auf eine Aufnahme. Zum Vertonen „.mp3“ aus der Bemerkung "
+           "nehmen.";
   }
   return "Hinweis: " + std::to_string(anzahl) +
-         " Vokabeln wurden nicht vertont, zuerst „" + std::string(erster) +
-         "“: Ihre Bemerkung " + grund;
+         " Vokabeln wurden nicht vertont, zuerst " + wort +
+         ": In den Bemerkungen steht „.mp3“, aber kein Link auf eine "
+         "Aufnahme. Zum Vertonen „.mp3“ aus den Bemerkungen nehmen.";
+}
+
+// The message of a run that stops at the entry with `text` (at
+// `fortschritt`) on failure `f`: a failure of the service itself (no
+// Internet, a busy or refusing service) says so without blaming the word;
+// any other names the word. Both say where the run stopped, that the
+// vocabulary file is as it was, and what the next start need not ask for
+// again (`gemerkt` recordings).
+std::string Anhaltemeldung(const Fehler& f, std::string_view text,
+                           const Fortschritt& fortschritt,
+                           std::size_t gemerkt) {
+  std::string meldung;
+  if (!f.Dienst_Nicht_Nutzbar() && !f.Voruebergehend()) {
+    // The text's beginning only; the entry's number follows anyway.
+    meldung = "„" + Textanfang(text) + "“ konnte nicht vertont werden. ";
+  }
+  meldung += f.what();
+  meldung += "\nAngehalten bei Vokabel " + std::to_string(fortschritt.eintrag) +
+             " von " + std::to_string(fortschritt.eintraege) +
+             "; die Vokabeldatei ist unverändert.";
+  if (gemerkt == 1) {
+    meldung +=
+        " Die eine schon gesprochene Vokabel wird beim nächsten Start "
+        "nicht noch einmal angefragt.";
+  } else if (gemerkt > 1) {
+    meldung += " Die " + std::to_string(gemerkt) +
+               " schon gesprochenen Vokabeln werden beim nächsten Start nicht "
+               "noch einmal angefragt.";
+  }
+  return meldung;
+}
+
+// The last line of a file that got recordings: how many entries were
+// voiced (`vertont`), how many of them came from the cache, how many were
+// left out.
+std::string Bilanz(std::size_t vertont, const Fortschritt& fortschritt) {
+  std::string bilanz = "Fertig: " + std::to_string(vertont) +
+                       (vertont == 1 ? " Vokabel" : " Vokabeln") + " vertont";
+  if (fortschritt.aus_zwischenspeicher > 0) {
+    bilanz += ", davon " + std::to_string(fortschritt.aus_zwischenspeicher) +
+              " aus dem Zwischenspeicher";
+  }
+  if (fortschritt.ausgelassen > 0) {
+    bilanz += "; " + std::to_string(fortschritt.ausgelassen) + " ausgelassen";
+  }
+  return bilanz + ".";
 }
 
 }  // namespace
@@ -162,6 +210,8 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
   Fortschritt fortschritt = Fortschritt_Beginnen(dokument);
   unsigned long audiozaehler = 1;
   std::size_t nummer = 0, vertont = 0;
+  // Recordings that the next run gets without a request.
+  std::size_t gemerkt = 0;
   // Skipped for a ".mp3" in the remark that is no link ("siehe lied.mp3").
   std::size_t ohne_aufnahme = 0;
   std::string erster_ohne_aufnahme;
@@ -204,16 +254,10 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
       aufnahme = dienst.Sprachdatei_Erzeugen(*text, sprache);
       Mp3_Pruefen(aufnahme.mp3);
     } catch (const Fehler& f) {
-      // The text's beginning only, and where it is cut, the entry's
-      // number to find it by.
-      const std::string anfang = Textanfang(*text);
-      const std::string wer =
-          anfang.size() == text->size()
-              ? "„" + anfang + "“"
-              : "„" + anfang + "“ (Vokabel " + std::to_string(nummer) + ")";
-      throw f.Mit_Meldung(wer + " konnte nicht vertont werden. " + f.what());
+      throw f.Mit_Meldung(Anhaltemeldung(f, *text, fortschritt, gemerkt));
     }
     if (fortschritt.noch_zu_vertonen > 0) --fortschritt.noch_zu_vertonen;
+    if (aufnahme.aus_zwischenspeicher || aufnahme.aufbewahrt) ++gemerkt;
     if (aufnahme.aus_zwischenspeicher) {
       ++fortschritt.aus_zwischenspeicher;
     } else {
@@ -238,6 +282,7 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
     protokoll.Hinweis(
         Ohne_Aufnahme_Hinweis(ohne_aufnahme, erster_ohne_aufnahme));
   }
+  if (vertont > 0) protokoll.Hinweis(Bilanz(vertont, fortschritt));
 }
 
 std::vector<std::string_view> Zu_Vertonende_Texte(Vokabeldokument& dokument) {

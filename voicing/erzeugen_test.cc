@@ -80,13 +80,17 @@ TEST_F(Vertonen, BemerkungMitMp3OhneLinkGibtEinenHinweis) {
   };
   const Fall faelle[] = {
       {{"siehe lied.mp3", "T-mp3/9.mp3", ""},
-       "Hinweis: „w1“ wurde nicht vertont: Die Bemerkung erwähnt „.mp3“ und "
-       "zählt deshalb als vertont, verweist aber auf keine Aufnahme.\n"},
+       "Hinweis: „w1“ wurde nicht vertont: In der Bemerkung steht „.mp3“, "
+       "aber kein Link auf eine Aufnahme. Zum Vertonen „.mp3“ aus der "
+       "Bemerkung nehmen.\n"
+       "Fertig: 1 Vokabel vertont; 2 ausgelassen.\n"},
       {{"Tier", "a.mp3", "T-mp3/1.mp3 (alt)###Notiz"},
-       "Hinweis: 2 Vokabeln wurden nicht vertont, zuerst „w2“: Ihre "
-       "Bemerkung erwähnt „.mp3“ und zählt deshalb als vertont, verweist "
-       "aber auf keine Aufnahme.\n"},
-      {{"T-mp3/9.mp3", "Tier###Alt-mp3/3.mp3", "Tier"}, ""},
+       "Hinweis: 2 Vokabeln wurden nicht vertont, zuerst „w2“: In den "
+       "Bemerkungen steht „.mp3“, aber kein Link auf eine Aufnahme. Zum "
+       "Vertonen „.mp3“ aus den Bemerkungen nehmen.\n"
+       "Fertig: 1 Vokabel vertont; 2 ausgelassen.\n"},
+      {{"T-mp3/9.mp3", "Tier###Alt-mp3/3.mp3", "Tier"},
+       "Fertig: 1 Vokabel vertont; 2 ausgelassen.\n"},
   };
   for (const Fall& fall : faelle) {
     fs::remove_all("T-mp3");
@@ -339,8 +343,8 @@ TEST_F(Vertonen, WasNichtGespeichertWerdenKannScheitertVorDerErstenAnfrage) {
   EXPECT_EQ(test::Lesen("T.vok2"), inhalt);
 }
 
-// A failure over a long text quotes only its beginning, once, with the
-// entry's number to find it by.
+// A failure over a long text quotes only its beginning, once; the entry's
+// number to find it by, and that the file is as it was, follow.
 TEST_F(Vertonen, LangerTextWirdNurAngefangenZitiert) {
   const std::string lang(5000, 'a');
   test::Schreiben("T.vok2",
@@ -351,17 +355,19 @@ TEST_F(Vertonen, LangerTextWirdNurAngefangenZitiert) {
   dienst_ = std::move(dienst);
   EXPECT_EQ(Fehlermeldung("T.vok2"),
             "„" + lang.substr(0, 60) +
-                "…“ (Vokabel 2) konnte nicht vertont werden. Der "
-                "Sprachdienst ist nicht erreichbar.");
+                "…“ konnte nicht vertont werden. Der Sprachdienst ist nicht "
+                "erreichbar.\nAngehalten bei Vokabel 2 von 2; die "
+                "Vokabeldatei ist unverändert.");
 }
 
 TEST_F(Vertonen, KeineAudiodatenWerdenWederGespeichertNochVerlinkt) {
   test::Schreiben("T.vok2", kZweiSaetze());
   dienst_.antwort = "ID3";
   EXPECT_EQ(Fehlermeldung("T.vok2"),
-            "„a“ konnte nicht vertont werden. Der Sprachdienst liefert "
-            "keine gültige MP3-Aufnahme, sondern ein abgeschnittenes "
-            "ID3-Tag.");
+            "Der Sprachdienst hat statt einer Aufnahme etwas Unbrauchbares "
+            "geschickt.\nBitte später noch einmal versuchen. (keine gültige "
+            "MP3, sondern ein abgeschnittenes ID3-Tag)\nAngehalten bei "
+            "Vokabel 1 von 2; die Vokabeldatei ist unverändert.");
   EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "");
   EXPECT_EQ(test::Lesen("T.vok2"), kZweiSaetze());
 }

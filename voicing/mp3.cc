@@ -108,11 +108,20 @@ std::string Anfang(std::string_view d) {
   return "Bytes " + hex + (d.size() > 8 ? " …" : "");
 }
 
-Mp3_Befund Ungueltig(std::string meldung) {
+// What stands in place of audio, with the details for whoever looks into
+// it last, in parentheses.
+Mp3_Befund Ungueltig(std::string detail) {
   Mp3_Befund b;
-  b.meldung = "Der Sprachdienst liefert keine gültige MP3-Aufnahme, sondern " +
-              std::move(meldung) + ".";
+  b.meldung =
+      "Der Sprachdienst hat statt einer Aufnahme etwas Unbrauchbares "
+      "geschickt.\nBitte später noch einmal versuchen. (keine gültige MP3, "
+      "sondern " +
+      std::move(detail) + ")";
   return b;
+}
+
+std::string Bytes(std::size_t anzahl) {
+  return std::to_string(anzahl) + (anzahl == 1 ? " Byte" : " Bytes");
 }
 
 }  // namespace
@@ -122,9 +131,9 @@ Mp3_Befund Mp3_Untersuchen(std::string_view d) {
   if (Ist_Webseite(d)) {
     Mp3_Befund b;
     b.meldung =
-        "Der Sprachdienst liefert statt Audiodaten eine Webseite (vielleicht "
-        "eine Sicherheitsabfrage wegen zu vieler Anfragen). Bitte später noch "
-        "einmal versuchen.";
+        "Der Sprachdienst hat statt einer Aufnahme eine Webseite geschickt, "
+        "vielleicht eine Sicherheitsabfrage wegen zu vieler Anfragen.\nBitte "
+        "später noch einmal versuchen.";
     return b;
   }
 
@@ -159,23 +168,21 @@ Mp3_Befund Mp3_Untersuchen(std::string_view d) {
     const Rahmen r = Rahmen_Bei(d, i);
     if (r.laenge == 0) {
       if (rahmen == 0) {
-        return Ungueltig(std::to_string(d.size() - anfang) +
-                         " Bytes, die keine MP3-Audiodaten sind (Anfang: " +
-                         Anfang(d.substr(i)) + ")");
+        return Ungueltig(
+            Bytes(d.size() - anfang) +
+            ", die keine MP3-Audiodaten sind, Anfang: " + Anfang(d.substr(i)));
       }
       const std::string_view rest = d.substr(i, ende - i);
-      return Ungueltig(
-          std::to_string(rahmen) + " MP3-Rahmen, auf die " +
-          (Ist_Webseite(rest)
-               ? std::string("eine Webseite")
-               : std::to_string(rest.size()) +
-                     " Bytes ohne Audiodaten (Anfang: " + Anfang(rest) + ")") +
-          " folgen");
+      return Ungueltig(std::to_string(rahmen) + " MP3-Rahmen, danach " +
+                       (Ist_Webseite(rest)
+                            ? std::string("eine Webseite")
+                            : Bytes(rest.size()) +
+                                  " ohne Audiodaten, Anfang: " + Anfang(rest)));
     }
     if (r.laenge > ende - i) {
       return Ungueltig(
-          "eine unvollständige Aufnahme (der letzte MP3-Rahmen ist "
-          "abgeschnitten)");
+          "eine unvollständige Aufnahme, der letzte MP3-Rahmen ist "
+          "abgeschnitten");
     }
     ++rahmen;
     if (!r.info) {
@@ -207,19 +214,22 @@ void Aufnahme_Begrenzen(const Mp3_Befund& befund, std::size_t groesse,
   if (groesse > kHoechsteAufnahmegroesse || befund.sekunden > grenze) {
     const long minuten = static_cast<long>(befund.sekunden / 60);
     throw Fehler(
-        "Der Sprachdienst liefert eine Aufnahme, die für diesen Text "
-        "viel zu lang ist (" +
+        "Der Sprachdienst hat für diesen Text eine viel zu lange Aufnahme "
+        "geschickt; sie wird weder gespeichert noch verlinkt. (" +
         (minuten > 0 ? std::to_string(minuten) + " Minuten"
                      : std::to_string(static_cast<long>(befund.sekunden)) +
                            " Sekunden") +
-        ", " + std::to_string(groesse / 1000000) +
-        " MB); sie wird weder gespeichert noch verlinkt.");
+        ", " + std::to_string(groesse / 1000000) + " MB)");
   }
 }
 
 void Mp3_Pruefen(std::string_view daten) {
   Mp3_Befund befund = Mp3_Untersuchen(daten);
-  if (!befund.gueltig) throw Fehler(befund.meldung);
+  // Whatever answered, it is no audio: the service can't be used so.
+  if (!befund.gueltig) {
+    throw Fehler(befund.meldung, Fehler::Art::kEndgueltig,
+                 Fehler::Ursache::kDienstNichtNutzbar);
+  }
 }
 
 }  // namespace zv

@@ -100,10 +100,14 @@ std::optional<Sprachkuerzel> Protokoll::Andere_Sprache(
   const std::string woerter =
       datei.empty() ? "Die Wörter"
                     : "Die Wörter in „" + std::string(datei) + "“";
+  // The run goes on as asked: what works is to stop it now, or to take
+  // the links out before voicing again.
   Hinweis("Hinweis: " + woerter + " sehen nach " + Sprachname(geraten) +
-          " aus, vertont wird " + gewaehlt.Name() + " („-l " +
-          gewaehlt.Getippt() + "“). Für " + Sprachname(geraten) + ": -l " +
-          std::string(geraten));
+          " aus, vertont wird aber " + gewaehlt.Name() + " („-l " +
+          gewaehlt.Getippt() + "“).\nFür " + Sprachname(geraten) +
+          " jetzt mit Strg+C abbrechen und mit „-l " + std::string(geraten) +
+          "“ neu starten; ist die Datei schon fertig, vorher die Links mit "
+          "„-r“ entfernen.");
   return std::nullopt;
 }
 

@@ -19,6 +19,7 @@ using Hinweisgeber = std::function<void(std::string_view zeile)>;
 struct Aufnahme {
   std::string mp3;                    // the MP3 file's bytes
   bool aus_zwischenspeicher = false;  // kept from before: no request made
+  bool aufbewahrt = false;  // kept for later runs: no request next time
 };
 
 class Sprachdienst {

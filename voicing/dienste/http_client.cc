@@ -11,12 +11,12 @@ Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail) {
   constexpr auto kEndgueltig = Fehler::Art::kEndgueltig;
   constexpr auto kNichtNutzbar = Fehler::Ursache::kDienstNichtNutzbar;
   constexpr auto kSonstige = Fehler::Ursache::kSonstige;
-  // What a school network, an old Windows or a wrong clock do to TLS; the
-  // advice to use the offline voice follows such failures anyway.
-  const std::string kSchulnetz =
-      " Bitte prüfen, ob Datum und Uhrzeit des Computers stimmen; in einem "
-      "Schulnetz, das verschlüsselte Verbindungen prüft, hilft die "
-      "Lehrkraft oder die Verwaltung des Netzes weiter.";
+  // What a school network, an old Windows or a wrong clock do to a secure
+  // connection; the advice to use the offline voice follows such failures
+  // anyway. Cause, then what to do on a line of its own.
+  const std::string kDatumPruefen =
+      "\nBitte Datum und Uhrzeit des Computers prüfen; in einem Schulnetz "
+      "hilft die Lehrkraft weiter.";
   struct Eintrag {
     std::string meldung;
     Fehler::Art art;
@@ -26,94 +26,97 @@ Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail) {
   switch (art) {
     case A::kNameUnbekannt:
       e = {
-          "Der Name des Sprachdienstes kann nicht aufgelöst werden. Besteht "
-          "eine Internetverbindung?",
+          "Der Sprachdienst ist nicht zu erreichen: Dieser Computer ist "
+          "wohl nicht mit dem Internet verbunden.\nBitte die Verbindung "
+          "prüfen und es dann noch einmal versuchen. (Name nicht gefunden)",
           kEndgueltig, kNichtNutzbar};
       break;
     case A::kKeineVerbindung:
       e = {
-          "Keine Verbindung zum Sprachdienst möglich. Besteht eine "
-          "Internetverbindung?",
+          "Der Sprachdienst ist nicht zu erreichen.\nBitte die "
+          "Internetverbindung prüfen und es dann noch einmal versuchen.",
           kVoruebergehend, kNichtNutzbar};
       break;
     case A::kProxyUnbekannt:
       e = {
-          "Der Name des Proxys kann nicht aufgelöst werden; bitte die "
-          "Proxy-Einstellung prüfen.",
+          "Der Sprachdienst ist nicht zu erreichen: Den Proxy, über den "
+          "dieser Computer ins Internet geht, gibt es nicht.\nBitte die "
+          "Proxy-Einstellung des Computers prüfen.",
           kEndgueltig, kNichtNutzbar};
       break;
     case A::kProxyNichtErreichbar:
       e = {
-          "Der Proxy ist nicht erreichbar oder lässt die Verbindung zum "
-          "Sprachdienst nicht zu; bitte die Proxy-Einstellung prüfen.",
+          "Der Sprachdienst ist nicht zu erreichen: Der Proxy, über den "
+          "dieser Computer ins Internet geht, lässt die Verbindung nicht "
+          "zu.\nBitte die Proxy-Einstellung prüfen; in einem Schulnetz "
+          "hilft die Lehrkraft weiter.",
           kEndgueltig, kNichtNutzbar};
       break;
     case A::kProxyAnmeldung:
       e = {
-          "Der Proxy verlangt eine Anmeldung (HTTP 407). Name und Passwort "
-          "gehören in die Proxy-Einstellung.",
+          "Der Proxy, über den dieser Computer ins Internet geht, verlangt "
+          "eine Anmeldung.\nName und Passwort gehören in die "
+          "Proxy-Einstellung des Computers. (HTTP 407)",
           kEndgueltig, kNichtNutzbar};
       break;
     case A::kZeitueberschreitung:
-      e = {"Der Sprachdienst antwortet nicht (Zeitüberschreitung).",
-           kVoruebergehend, kNichtNutzbar};
+      e = {
+          "Der Sprachdienst antwortet nicht.\nBitte später noch einmal "
+          "versuchen. (Zeitüberschreitung)",
+          kVoruebergehend, kNichtNutzbar};
       break;
     case A::kUnterbrochen:
-      e = {"Die Verbindung zum Sprachdienst wurde unterbrochen.",
-           kVoruebergehend, kSonstige};
+      e = {
+          "Die Verbindung zum Sprachdienst wurde unterbrochen.\nBitte "
+          "noch einmal versuchen.",
+          kVoruebergehend, kSonstige};
       break;
     case A::kUnvollstaendig:
       e = {
-          "Die Antwort des Sprachdienstes ist unvollständig, die Verbindung "
-          "wurde mitten in der Übertragung getrennt.",
+          "Die Verbindung zum Sprachdienst wurde mitten in einer Antwort "
+          "getrennt.\nBitte noch einmal versuchen.",
           kVoruebergehend, kSonstige};
       break;
     case A::kUnverstaendlich:
-      e = {"Der Sprachdienst antwortet unverständlich.", kEndgueltig,
-           kSonstige};
+      e = {
+          "Der Sprachdienst antwortet unverständlich.\nBitte später noch "
+          "einmal versuchen.",
+          kEndgueltig, kSonstige};
       break;
     case A::kSicherheit:
-      e = {
-          "Die sichere Verbindung zum Sprachdienst kann nicht aufgebaut "
-          "werden (ein veraltetes Windows, ein Proxy des Netzes, der "
-          "verschlüsselte Verbindungen prüft, oder eine Adresse mit "
-          "„https://“, die kein https spricht)." +
-              kSchulnetz,
-          kEndgueltig, kNichtNutzbar};
+      e = {"Keine sichere Verbindung zum Sprachdienst möglich." + kDatumPruefen,
+           kEndgueltig, kNichtNutzbar};
       break;
     case A::kZertifikat:
-      e = {
-          "Das Zertifikat des Sprachdienstes wird nicht anerkannt (oft "
-          "wegen eines Proxys im Netz, der verschlüsselte Verbindungen "
-          "prüft, oder eines falschen Datums am Computer)." +
-              kSchulnetz,
-          kEndgueltig, kNichtNutzbar};
+      e = {"Der Sprachdienst lässt sich nicht als echt bestätigen." +
+               kDatumPruefen + " (Zertifikat nicht anerkannt)",
+           kEndgueltig, kNichtNutzbar};
       break;
     case A::kZertifikatDatum:
       e = {
-          "Das Zertifikat des Sprachdienstes ist abgelaufen oder noch nicht "
-          "gültig; meist stimmt das Datum des Computers nicht. Bitte Datum "
-          "und Uhrzeit des Computers prüfen.",
+          "Der Sprachdienst lässt sich nicht als echt bestätigen: Meist "
+          "stimmt das Datum des Computers nicht.\nBitte Datum und Uhrzeit "
+          "prüfen. (Zertifikat abgelaufen oder noch nicht gültig)",
           kEndgueltig, kNichtNutzbar};
       break;
     case A::kUmleitung:
       e = {
-          "Der Sprachdienst leitet auf eine Adresse um, die weder http noch "
-          "https ist.",
+          "Der Sprachdienst schickt die Anfrage an eine unzulässige Adresse "
+          "weiter. (weder http noch https)",
           kEndgueltig, kSonstige};
       break;
     case A::kHerabgestuft:
       e = {
-          "Der Sprachdienst leitet von einer verschlüsselten Adresse "
-          "(https) auf eine unverschlüsselte (http) um; dem folgt das "
-          "Programm nicht.",
+          "Der Sprachdienst schickt die Anfrage an eine unverschlüsselte "
+          "Adresse weiter; dem folgt das Programm nicht. (https nach http)",
           kEndgueltig, kSonstige};
       break;
     case A::kZuVieleUmleitungen:
-      e = {"Der Sprachdienst leitet zu oft um.", kEndgueltig, kSonstige};
+      e = {"Der Sprachdienst schickt die Anfrage zu oft weiter.", kEndgueltig,
+           kSonstige};
       break;
     case A::kZuGross:
-      e = {"Die Antwort des Sprachdienstes ist unzulässig groß.", kEndgueltig,
+      e = {"Die Antwort des Sprachdienstes ist viel zu groß.", kEndgueltig,
            kSonstige};
       break;
     case A::kAdresseUngueltig:

@@ -61,7 +61,8 @@ TEST(Http_Client, JedeAnfrageEndetNachIhrerGesamtzeit) {
     std::chrono::steady_clock::duration dauer{};
     const Fehler f = Scheitern(dienst.Url(), &dauer);
     EXPECT_EQ(std::string(f.what()),
-              "Der Sprachdienst antwortet nicht (Zeitüberschreitung).")
+              "Der Sprachdienst antwortet nicht.\nBitte später noch einmal "
+              "versuchen. (Zeitüberschreitung)")
         << fall.name;
     EXPECT_TRUE(f.Voruebergehend()) << fall.name;
     EXPECT_TRUE(f.Dienst_Nicht_Nutzbar()) << fall.name;
@@ -76,9 +77,8 @@ TEST(Http_Client, HttpsOhneTlsGibtEinenRat) {
                          "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
   const Fehler f = Scheitern(dienst.Url("https"));
   const std::string meldung = f.what();
-  EXPECT_EQ(meldung.find("Die sichere Verbindung zum Sprachdienst kann nicht "
-                         "aufgebaut werden"),
-            0u)
+  EXPECT_EQ(
+      meldung.find("Keine sichere Verbindung zum Sprachdienst möglich.\n"), 0u)
       << meldung;
   EXPECT_NE(meldung.find("Datum und Uhrzeit des Computers"), std::string::npos);
   EXPECT_TRUE(f.Dienst_Nicht_Nutzbar());
@@ -95,14 +95,16 @@ TEST(Http_Client, KeinHttpIstKeineUmleitung) {
   };
   const Fall faelle[] = {
       {"Müll", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03 kein HTTP\r\n",
-       "Der Sprachdienst antwortet unverständlich."},
+       "Der Sprachdienst antwortet unverständlich.\nBitte später noch "
+       "einmal versuchen."},
       {"SSH", "SSH-2.0-OpenSSH_9.2\r\n",
-       "Der Sprachdienst antwortet unverständlich."},
+       "Der Sprachdienst antwortet unverständlich.\nBitte später noch "
+       "einmal versuchen."},
       {"nach ftp",
        "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/x\r\n"
        "Content-Length: 0\r\n\r\n",
-       "Der Sprachdienst leitet auf eine Adresse um, die weder http noch "
-       "https ist."},
+       "Der Sprachdienst schickt die Anfrage an eine unzulässige Adresse "
+       "weiter. (weder http noch https)"},
   };
   for (const Fall& fall : faelle) {
     const Rohdienst dienst(Rohdienst::Art::kAntworten, fall.antwort);
@@ -131,13 +133,17 @@ TEST(Http_Client, ProxyFehlerNennenDenProxy) {
   };
   const Fall faelle[] = {
       {"http_proxy", mit_passwort, "http://dienst.invalid/tts",
-       "Der Proxy verlangt eine Anmeldung (HTTP 407)"},
+       "Der Proxy, über den dieser Computer ins Internet geht, verlangt "
+       "eine Anmeldung."},
       {"https_proxy", mit_passwort, "https://dienst.invalid/tts",
-       "Der Proxy verlangt eine Anmeldung (HTTP 407)"},
+       "Der Proxy, über den dieser Computer ins Internet geht, verlangt "
+       "eine Anmeldung."},
       {"https_proxy", "http://127.0.0.1:1", "https://dienst.invalid/tts",
-       "Der Proxy ist nicht erreichbar"},
+       "Der Sprachdienst ist nicht zu erreichen: Der Proxy, über den dieser "
+       "Computer ins Internet geht, lässt die Verbindung nicht zu."},
       {"https_proxy", "http://proxy.invalid:3128", "https://dienst.invalid/tts",
-       "Der Name des Proxys kann nicht aufgelöst werden"},
+       "Der Sprachdienst ist nicht zu erreichen: Den Proxy, über den dieser "
+       "Computer ins Internet geht, gibt es nicht."},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.wert);

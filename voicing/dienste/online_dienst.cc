@@ -104,28 +104,39 @@ std::chrono::milliseconds Gestreut(std::chrono::milliseconds pause,
       static_cast<double>(pause.count()) * faktor(zufall)));
 }
 
-Fehler Statusfehler(long status, std::string_view sprache) {
-  const std::string code = "(HTTP " + std::to_string(status) + ")";
+Fehler Statusfehler(long status, const Sprachkuerzel& sprache) {
+  const std::string code = " (HTTP " + std::to_string(status) + ")";
   constexpr auto kEndgueltig = Fehler::Art::kEndgueltig;
   constexpr auto kNichtNutzbar = Fehler::Ursache::kDienstNichtNutzbar;
   if (status == 429) {
-    return Fehler("Der Sprachdienst nimmt vorerst keine weiteren Anfragen an " +
-                      code + ". Bitte später noch einmal versuchen.",
-                  kEndgueltig, kNichtNutzbar);
+    return Fehler(
+        "Der Sprachdienst nimmt von diesem Computer gerade keine Anfragen "
+        "mehr an.\nBitte in einer Stunde noch einmal versuchen." +
+            code,
+        kEndgueltig, kNichtNutzbar);
   }
-  if (status == 400 || status == 404) {
-    return Fehler("Der Sprachdienst lehnt die Anfrage ab " + code +
-                  ". Wird die Sprache „" + std::string(sprache) +
-                  "“ unterstützt?");
+  if ((status == 400 || status == 404) && !sprache.Bekannt()) {
+    return Fehler("Der Sprachdienst kennt die Sprache „" + sprache.Getippt() +
+                  "“ nicht.\nBitte ein Kürzel wie fr, en oder en-GB "
+                  "wählen." +
+                  code);
+  }
+  if (status == 403) {
+    return Fehler(
+        "Der Sprachdienst lässt diesen Computer nicht zu; oft sperrt ein "
+        "Filter im Schulnetz ihn.\nIn der Schule hilft die Lehrkraft "
+        "weiter, sonst später noch einmal versuchen." +
+            code,
+        kEndgueltig, kNichtNutzbar);
   }
   if (status >= 500) {
-    return Fehler("Der Sprachdienst hat einen Fehler " + code +
-                      ". Bitte später noch einmal versuchen.",
-                  kEndgueltig, kNichtNutzbar);
+    return Fehler(
+        "Der Sprachdienst hat gerade eine Störung.\nBitte später "
+        "noch einmal versuchen." +
+            code,
+        kEndgueltig, kNichtNutzbar);
   }
-  return Fehler("Der Sprachdienst antwortet unerwartet " + code + ".",
-                kEndgueltig,
-                status == 403 ? kNichtNutzbar : Fehler::Ursache::kSonstige);
+  return Fehler("Der Sprachdienst lehnt die Anfrage ab." + code);
 }
 
 }  // namespace
@@ -254,7 +265,7 @@ Online_Sprachdienst::Online_Sprachdienst(std::string basis_url,
       client_(Http_Client_Erstellen(grenzen, kUserAgent, kReferer)) {}
 
 Http_Antwort Online_Sprachdienst::Holen(const std::string& url,
-                                        std::string_view sprache) {
+                                        const Sprachkuerzel& sprache) {
   static std::minstd_rand zufall(std::random_device{}());
   for (int versuch = 1;; ++versuch) {
     const bool letzter = versuch >= wiederholung_.versuche;
@@ -267,8 +278,8 @@ Http_Antwort Online_Sprachdienst::Holen(const std::string& url,
       if (letzter || !Status_Voruebergehend(antwort.status)) {
         throw Statusfehler(antwort.status, sprache);
       }
-      grund = "Der Sprachdienst antwortet mit HTTP " +
-              std::to_string(antwort.status) + ".";
+      grund = "Der Sprachdienst ist gerade überlastet (HTTP " +
+              std::to_string(antwort.status) + ").";
       if (antwort.warten.count() >= 0) {
         pause = std::min<std::chrono::milliseconds>(
             antwort.warten, wiederholung_.hoechste_pause);
@@ -277,7 +288,8 @@ Http_Antwort Online_Sprachdienst::Holen(const std::string& url,
       }
     } catch (const Fehler& f) {
       if (letzter || !f.Voruebergehend()) throw;
-      grund = f.what();
+      // The cause alone: what to do about it is to wait, which this does.
+      grund = Erste_Zeile(f.what());
       pause = Gestreut(pause, zufall);
     }
     if (hinweis_) {
@@ -311,7 +323,7 @@ Aufnahme Online_Sprachdienst::Sprachdatei_Erzeugen(
         "&q=" + Url_Kodiert(teile[i]) +
         "&total=" + std::to_string(teile.size()) + "&idx=" + std::to_string(i) +
         "&textlen=" + std::to_string(Zeichenzahl(teile[i]));
-    Http_Antwort antwort = Holen(url, sprache.Getippt());
+    Http_Antwort antwort = Holen(url, sprache);
     const Mp3_Befund befund = Mp3_Untersuchen(antwort.koerper);
     // A page instead of audio: a captcha, a block, a changed service.
     if (!befund.gueltig) {

@@ -50,7 +50,7 @@ class Online_Sprachdienst : public Sprachdienst {
  private:
   // GETs `url`, trying again as the Wiederholung says; returns the answer
   // with status 200 or throws.
-  Http_Antwort Holen(const std::string& url, std::string_view sprache);
+  Http_Antwort Holen(const std::string& url, const Sprachkuerzel& sprache);
 
   std::string basis_url_;
   Wiederholung wiederholung_;

@@ -150,21 +150,21 @@ INSTANTIATE_TEST_SUITE_P(
     Online, Online_Scheitert,
     testing::Values(
         Dienstfehler{"status500", Ersatzdienst::Verhalten::kStatus500,
-                     "Fehler (HTTP 500)", true},
-        Dienstfehler{"status429", Ersatzdienst::Verhalten::kStatus429,
-                     "keine weiteren Anfragen an (HTTP 429). Bitte später",
+                     "Störung.\nBitte später noch einmal versuchen. (HTTP 500)",
                      true},
+        Dienstfehler{"status429", Ersatzdienst::Verhalten::kStatus429,
+                     "keine Anfragen mehr an.\nBitte in einer Stunde", true},
         Dienstfehler{"status400", Ersatzdienst::Verhalten::kStatus400,
-                     "Wird die Sprache „xx“ unterstützt?", false},
+                     "kennt die Sprache „xx“ nicht.\nBitte ein Kürzel", false},
         Dienstfehler{"webseite", Ersatzdienst::Verhalten::kWebseite,
-                     "statt Audiodaten eine Webseite", true},
+                     "statt einer Aufnahme eine Webseite", true},
         Dienstfehler{"abgeschnitten", Ersatzdienst::Verhalten::kAbgeschnitten,
-                     "unvollständig", false},
+                     "mitten in einer Antwort getrennt", false},
         Dienstfehler{"stillstand", Ersatzdienst::Verhalten::kStillstand,
-                     "antwortet nicht (Zeitüberschreitung)", true},
+                     "antwortet nicht.", true},
         // Two bytes a second never stall, but the whole request is bounded.
         Dienstfehler{"troepfeln", Ersatzdienst::Verhalten::kTroepfeln,
-                     "antwortet nicht (Zeitüberschreitung)", true},
+                     "antwortet nicht.", true},
         Dienstfehler{"umleitung_auf_datei",
                      Ersatzdienst::Verhalten::kUmleitungDatei,
                      "weder http noch https", false}),
@@ -219,10 +219,12 @@ TEST_F(Online, JedeWiederholungIstEineZeile) {
   EXPECT_LT(dauer, std::chrono::milliseconds(5000));
   ASSERT_EQ(hinweise_.size(), 2u);
   EXPECT_EQ(hinweise_[0],
-            "Hinweis: Der Sprachdienst antwortet mit HTTP 503. Versuch 2 von 4 "
+            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 503). "
+            "Versuch 2 von 4 "
             "in 1 Sekunde.");
   EXPECT_EQ(hinweise_[1],
-            "Hinweis: Der Sprachdienst antwortet mit HTTP 503. Versuch 3 von 4 "
+            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 503). "
+            "Versuch 3 von 4 "
             "in 2 Sekunden.");
 }
 
@@ -236,7 +238,8 @@ TEST_F(Online, RetryAfterWirdAbgewartet) {
             std::chrono::milliseconds(1900));
   ASSERT_EQ(hinweise_.size(), 1u);
   EXPECT_EQ(hinweise_[0],
-            "Hinweis: Der Sprachdienst antwortet mit HTTP 429. Versuch 2 von 4 "
+            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 429). "
+            "Versuch 2 von 4 "
             "in 2 Sekunden.");
 }
 
@@ -254,7 +257,8 @@ TEST_F(Online, RiesigesRetryAfterWartetDieHoechstePause) {
             std::chrono::milliseconds(1400));
   ASSERT_EQ(hinweise_.size(), 1u);
   EXPECT_EQ(hinweise_[0],
-            "Hinweis: Der Sprachdienst antwortet mit HTTP 429. Versuch 2 von 4 "
+            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 429). "
+            "Versuch 2 von 4 "
             "in 2 Sekunden.");
 }
 
@@ -270,8 +274,9 @@ TEST_F(Online, OhneVerbindungScheitertEsNachDenWiederholungen) {
     dienst.Sprachdatei_Erzeugen("Wort", "en");
     FAIL();
   } catch (const Fehler& f) {
-    EXPECT_NE(std::string(f.what()).find("Keine Verbindung zum Sprachdienst"),
-              std::string::npos)
+    EXPECT_NE(
+        std::string(f.what()).find("Der Sprachdienst ist nicht zu erreichen."),
+        std::string::npos)
         << f.what();
     EXPECT_TRUE(f.Dienst_Nicht_Nutzbar());
   }

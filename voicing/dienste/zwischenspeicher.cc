@@ -157,9 +157,9 @@ std::optional<std::string> Zwischenspeicher::Holen(
   return std::string(*mp3);
 }
 
-void Zwischenspeicher::Ablegen(std::string_view schluessel,
+bool Zwischenspeicher::Ablegen(std::string_view schluessel,
                                std::string_view mp3) {
-  if (!nutzbar_) return;
+  if (!nutzbar_) return false;
   Dateistand stand;
   stand.Hinzufuegen(mp3);
   std::string eintrag(kKopf);
@@ -173,8 +173,8 @@ void Zwischenspeicher::Ablegen(std::string_view schluessel,
   eintrag += mp3;
   // One entry never takes more than a small share of the cache: it would
   // push out everything else.
-  if (mp3.size() > hoechstens_ / 10) return;
-  if (!Ordner_Bereit(true)) return;
+  if (mp3.size() > hoechstens_ / 10) return false;
+  if (!Ordner_Bereit(true)) return false;
   try {
     if (!belegt_) {
       belegt_ = 0;
@@ -187,10 +187,11 @@ void Zwischenspeicher::Ablegen(std::string_view schluessel,
                    ordner_);
   } catch (const Fehler& f) {
     Nicht_Nutzbar(f.what());
-    return;
+    return false;
   }
   *belegt_ += eintrag.size();
   if (*belegt_ > hoechstens_) Begrenzen();
+  return true;
 }
 
 void Zwischenspeicher::Begrenzen() {
@@ -230,9 +231,8 @@ Aufnahme Zwischengespeicherter_Dienst::Sprachdatei_Erzeugen(
   }
   Aufnahme aufnahme = dienst_->Sprachdatei_Erzeugen(text, sprache);
   // Only sound audio is kept; a failure has thrown before this.
-  if (Mp3_Untersuchen(aufnahme.mp3).gueltig) {
-    speicher_->Ablegen(schluessel, aufnahme.mp3);
-  }
+  aufnahme.aufbewahrt = Mp3_Untersuchen(aufnahme.mp3).gueltig &&
+                        speicher_->Ablegen(schluessel, aufnahme.mp3);
   return aufnahme;
 }
 

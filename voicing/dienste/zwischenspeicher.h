@@ -42,8 +42,9 @@ class Zwischenspeicher {
 
   // Keeps `mp3` (already checked as audio) under `schluessel`. Each
   // entry is written atomically: two runs at once, or a run killed while
-  // writing, never leave half an entry.
-  void Ablegen(std::string_view schluessel, std::string_view mp3);
+  // writing, never leave half an entry. Returns whether it was kept (not
+  // where the cache can't be used or the entry is too large for it).
+  bool Ablegen(std::string_view schluessel, std::string_view mp3);
 
  private:
   std::string Eintragspfad(std::string_view schluessel) const;
