@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "]><v><vokabelsatz><sprzwei>&e12;</sprzwei>"
                            "<bemerkung/></vokabelsatz></v>";
                   },
-                  "vervielfachen"},
+                  "vervielfacht ihren Inhalt"},
         Feindlich{"entitaetenbombe_quadratisch",
                   [] {
                     std::string s = "<!DOCTYPE v [<!ENTITY g \"" +
@@ -116,27 +116,27 @@ INSTANTIATE_TEST_SUITE_P(
                     for (int i = 0; i < 50000; ++i) s += "&g;";
                     return s + "</v>";
                   },
-                  "vervielfachen"},
+                  "vervielfacht ihren Inhalt"},
         Feindlich{"externe_entitaet",
                   [] {
                     return std::string(
                         "<!DOCTYPE v [<!ENTITY x SYSTEM \"geheim.txt\">]>"
                         "<v>&x;</v>");
                   },
-                  "externe Entitäten werden nicht geladen"},
+                  "solchen Verweisen folgt das Programm nicht"},
         Feindlich{"externe_dtd",
                   [] {
                     // Were the DTD loaded, &gruss; would be declared.
                     return std::string(
                         "<!DOCTYPE v SYSTEM \"geheim.dtd\"><v>&gruss;</v>");
                   },
-                  "nicht deklarierte Entität „&gruss;“"},
+                  "„&gruss;“ ist in Vokabeldateien unbekannt"},
         Feindlich{"ungueltiges_utf8",
                   [] {
                     return std::string(
                         "<v><vokabelsatz>\xC3\x28</vokabelsatz></v>");
                   },
-                  "ungültiges Zeichen"},
+                  "ein Zeichen, das so nicht stehen darf"},
         Feindlich{"unbekannte_kodierung",
                   [] {
                     return std::string(
@@ -152,8 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Zeile 1"},
         Feindlich{"abgeschnitten", [] { return Saetze(20).substr(0, 300); },
                   "abgeschnitten"},
-        Feindlich{"leer", [] { return std::string(); },
-                  "kein Element gefunden"},
+        Feindlich{"leer", [] { return std::string(); }, "die Datei ist leer"},
         Feindlich{"binaerdatei",
                   [] {
                     std::mt19937 zufall(42);

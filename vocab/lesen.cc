@@ -33,55 +33,60 @@ bool Gleich_Ohne_Gross_Klein(std::string_view a, std::string_view b) {
   return true;
 }
 
+// What is wrong with a file at the place expat stopped, in plain words;
+// expat's own term, where it helps whoever looks into it, in parentheses.
 std::string Deutsche_Fehlerbeschreibung(XML_Error code) {
+  const std::string abgeschnitten =
+      "die Datei hört mittendrin auf; sie ist wohl abgeschnitten oder nicht "
+      "fertig gespeichert";
   switch (code) {
     case XML_ERROR_NO_MEMORY: return "nicht genug Arbeitsspeicher";
-    case XML_ERROR_SYNTAX: return "Syntaxfehler";
-    case XML_ERROR_NO_ELEMENTS:
-      return "kein Element gefunden (ist die Datei leer oder abgeschnitten?)";
+    case XML_ERROR_SYNTAX:
+      return "hier ist die Datei keine gültige Vokabeldatei (XML-Syntaxfehler)";
+    case XML_ERROR_NO_ELEMENTS: return "die Datei ist leer";
     case XML_ERROR_INVALID_TOKEN:
-      return "ungültiges Zeichen (passt die Zeichenkodierung der Datei zu "
-             "ihrer XML-Deklaration?)";
+      return "hier steht ein Zeichen, das so nicht stehen darf (vielleicht "
+             "passt die Zeichenkodierung nicht zur XML-Deklaration)";
     case XML_ERROR_UNCLOSED_TOKEN:
-      return "unvollständiges Tag (ist die Datei abgeschnitten?)";
-    case XML_ERROR_PARTIAL_CHAR:
-      return "unvollständiges Zeichen (ist die Datei abgeschnitten?)";
-    case XML_ERROR_TAG_MISMATCH: return "das End-Tag passt nicht zum Start-Tag";
+    case XML_ERROR_PARTIAL_CHAR: return abgeschnitten;
+    case XML_ERROR_TAG_MISMATCH:
+      return "hier wird ein Abschnitt falsch geschlossen (XML: End-Tag passt "
+             "nicht zum Start-Tag)";
     case XML_ERROR_DUPLICATE_ATTRIBUTE:
-      return "ein Attribut steht doppelt im selben Element";
+      return "hier steht eine Angabe doppelt (XML: doppeltes Attribut)";
     case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
-      return "unerwarteter Inhalt nach dem Ende des Wurzelelements";
+      return "nach dem Ende der Vokabeln steht noch etwas (XML: Inhalt nach "
+             "dem Wurzelelement)";
     case XML_ERROR_PARAM_ENTITY_REF:
-      return "unzulässiger Verweis auf eine Parameter-Entität";
     case XML_ERROR_UNDEFINED_ENTITY:
-      return "Verweis auf eine nicht deklarierte Entität";
     case XML_ERROR_RECURSIVE_ENTITY_REF:
-      return "rekursiver Verweis auf eine Entität";
     case XML_ERROR_ASYNC_ENTITY:
-      return "eine Entität enthält unvollständige Elemente";
-    case XML_ERROR_BAD_CHAR_REF: return "Verweis auf ein unzulässiges Zeichen";
-    case XML_ERROR_BINARY_ENTITY_REF: return "Verweis auf eine binäre Entität";
+    case XML_ERROR_BINARY_ENTITY_REF:
     case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
-      return "Verweis auf eine externe Entität in einem Attribut";
+    case XML_ERROR_INCOMPLETE_PE:
+    case XML_ERROR_ENTITY_DECLARED_IN_PE:
+      return "hier verweist die Datei auf etwas, das nicht in ihr steht "
+             "(XML: " +
+             std::string(XML_ErrorString(code)) + ")";
+    case XML_ERROR_BAD_CHAR_REF:
+      return "hier steht ein Zeichen, das in Vokabeldateien nicht vorkommen "
+             "darf (XML: unzulässiger Zeichenverweis)";
     case XML_ERROR_MISPLACED_XML_PI:
       return "die XML-Deklaration steht nicht am Anfang der Datei";
     case XML_ERROR_UNKNOWN_ENCODING: return "unbekannte Zeichenkodierung";
     case XML_ERROR_INCORRECT_ENCODING:
       return "die angegebene Zeichenkodierung passt nicht zum Inhalt";
-    case XML_ERROR_UNCLOSED_CDATA_SECTION:
-      return "ein CDATA-Abschnitt wird nicht abgeschlossen";
+    case XML_ERROR_UNCLOSED_CDATA_SECTION: return abgeschnitten;
     case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
-      return "externe Entitäten werden nicht geladen";
+      return "die Datei verweist auf eine andere Datei; solchen Verweisen "
+             "folgt das Programm nicht";
     case XML_ERROR_XML_DECL: return "fehlerhafte XML-Deklaration";
     case XML_ERROR_TEXT_DECL: return "fehlerhafte Textdeklaration";
     case XML_ERROR_PUBLICID:
       return "unzulässiges Zeichen in einer PUBLIC-Kennung";
-    case XML_ERROR_INCOMPLETE_PE: return "unvollständige Parameter-Entität";
-    case XML_ERROR_ENTITY_DECLARED_IN_PE:
-      return "Entität in einer Parameter-Entität deklariert";
     case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
-      return "die Entitäten der Datei vervielfachen ihren Inhalt übermäßig "
-             "(möglicherweise eine absichtlich schädliche Datei)";
+      return "die Datei vervielfacht ihren Inhalt übermäßig, vielleicht "
+             "absichtlich (XML: Entitäten)";
     default: return std::string("XML-Fehler (") + XML_ErrorString(code) + ")";
   }
 }
@@ -138,9 +143,31 @@ class Leser {
     std::string grund = eigener_grund_;
     XML_Size zeile = eigene_zeile_, spalte = eigene_spalte_;
     if (grund.empty()) {
-      grund = Deutsche_Fehlerbeschreibung(XML_GetErrorCode(parser_));
+      const XML_Error code = XML_GetErrorCode(parser_);
+      grund = Deutsche_Fehlerbeschreibung(code);
       zeile = XML_GetCurrentLineNumber(parser_);
       spalte = XML_GetCurrentColumnNumber(parser_) + 1;
+      // The end of a file whose vocabulary had begun: cut, not empty.
+      if (code == XML_ERROR_NO_ELEMENTS && dokument_) {
+        grund = Deutsche_Fehlerbeschreibung(XML_ERROR_UNCLOSED_TOKEN);
+      }
+      // "&" and "<" typed by hand, as the usual cause of a wrong sign
+      // (expat stops at the sign or just after it).
+      int stelle = 0, groesse = 0;
+      const char* puffer = XML_GetInputContext(parser_, &stelle, &groesse);
+      char zeichen = '\0';
+      for (int i : {stelle, stelle - 1}) {
+        if (puffer != nullptr && i >= 0 && i < groesse &&
+            (puffer[i] == '&' || puffer[i] == '<') && zeichen == '\0') {
+          zeichen = puffer[i];
+        }
+      }
+      if (code == XML_ERROR_INVALID_TOKEN && zeichen != '\0') {
+        grund = zeichen == '&'
+                    ? "ein „&“ muss in einer Vokabeldatei als „&amp;“ stehen"
+                    : "ein „<“ im Text muss in einer Vokabeldatei als „&lt;“ "
+                      "stehen";
+      }
     }
     throw Fehler("Die Datei „" + std::string(name_) +
                  "“ kann nicht gelesen werden: Zeile " + std::to_string(zeile) +
@@ -233,8 +260,9 @@ class Leser {
   static void XMLCALL Uebersprungene_Entitaet(void* daten, const XML_Char* name,
                                               int parameter_entitaet) {
     Leser& l = *static_cast<Leser*>(daten);
-    l.Abbrechen(std::string("Verweis auf die nicht deklarierte Entität „") +
-                (parameter_entitaet ? "%" : "&") + name + ";“");
+    l.Abbrechen(std::string("„") + (parameter_entitaet ? "%" : "&") + name +
+                ";“ ist in Vokabeldateien unbekannt; ein „&“ im Text muss "
+                "als „&amp;“ stehen (XML: nicht deklarierte Entität)");
   }
 
   static int XMLCALL Externe_Entitaet(XML_Parser parser, const XML_Char*,
@@ -243,9 +271,10 @@ class Leser {
                                       const XML_Char*) {
     Leser& l = *static_cast<Leser*>(XML_GetUserData(parser));
     l.eigener_grund_ =
-        std::string("die Datei verweist auf die externe Quelle „") +
+        std::string("die Datei verweist auf die Datei „") +
         (system_id ? system_id : "") +
-        "“; externe Entitäten werden nicht geladen";
+        "“; solchen Verweisen folgt das Programm nicht (XML: externe "
+        "Entität)";
     l.eigene_zeile_ = XML_GetCurrentLineNumber(parser);
     l.eigene_spalte_ = XML_GetCurrentColumnNumber(parser) + 1;
     return XML_STATUS_ERROR;

@@ -145,12 +145,19 @@ TEST_P(Lesefehler_, WerdenDeutschMitDateiZeileUndSpalteGemeldet) {
 INSTANTIATE_TEST_SUITE_P(
     Lesen, Lesefehler_,
     testing::Values(
-        Fehlerfall{"leer", "", "kein Element gefunden"},
-        Fehlerfall{"nur_leerraum", "  \n", "kein Element gefunden"},
+        Fehlerfall{"leer", "", "die Datei ist leer"},
+        Fehlerfall{"nur_leerraum", "  \n", "die Datei ist leer"},
         Fehlerfall{"falsches_endtag", "<a>\n  <b></a>",
-                   "Zeile 2, Spalte 8: das End-Tag passt nicht"},
-        Fehlerfall{"abgeschnitten", "<a><b>text", "Zeile 1"},
-        Fehlerfall{"ungueltiges_utf8", "<a>K\xE4se</a>", "ungültiges Zeichen"},
+                   "Zeile 2, Spalte 8: hier wird ein Abschnitt falsch "
+                   "geschlossen"},
+        Fehlerfall{"abgeschnitten", "<a><b>text",
+                   "Zeile 1, Spalte 11: die Datei hört mittendrin auf"},
+        Fehlerfall{"ungueltiges_utf8", "<a>K\xE4se</a>",
+                   "ein Zeichen, das so nicht stehen darf"},
+        Fehlerfall{"und_zeichen_von_hand", "<a>Tom & Jerry</a>",
+                   "ein „&“ muss in einer Vokabeldatei als „&amp;“ stehen"},
+        Fehlerfall{"kleiner_zeichen_von_hand", "<a>1 < 2</a>",
+                   "ein „<“ im Text muss in einer Vokabeldatei als „&lt;“"},
         Fehlerfall{"unbekannte_kodierung",
                    "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><a/>",
                    "die Zeichenkodierung „KOI8-R“ wird nicht unterstützt"},
@@ -159,22 +166,23 @@ INSTANTIATE_TEST_SUITE_P(
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x81</a>",
             "Zeile 1"},
         Fehlerfall{"nicht_deklarierte_entitaet", "<a>&fehlt;</a>",
-                   "nicht deklarierte Entität"},
+                   "hier verweist die Datei auf etwas, das nicht in ihr "
+                   "steht"},
         Fehlerfall{"nicht_deklariert_mit_externer_dtd",
                    "<!DOCTYPE a SYSTEM \"vok.dtd\"><a>&fehlt;</a>",
-                   "nicht deklarierte Entität „&fehlt;“"},
+                   "„&fehlt;“ ist in Vokabeldateien unbekannt"},
         Fehlerfall{"nicht_deklariert_nach_parameterentitaet",
                    "<!DOCTYPE a [<!ENTITY % p SYSTEM \"p.ent\"> %p;]>"
                    "<a>&fehlt;</a>",
-                   "nicht deklarierte Entität"},
+                   "ist in Vokabeldateien unbekannt"},
         Fehlerfall{
             "externe_entitaet",
             "<!DOCTYPE a [<!ENTITY x SYSTEM \"/etc/hostname\">]><a>&x;</a>",
-            "externe Entitäten werden nicht geladen"},
+            "solchen Verweisen folgt das Programm nicht"},
         Fehlerfall{"zwei_wurzeln", "<a/><b/>",
-                   "nach dem Ende des Wurzelelements"},
+                   "nach dem Ende der Vokabeln steht noch etwas"},
         Fehlerfall{"doppeltes_attribut", "<a x=\"1\" x=\"2\"/>",
-                   "Attribut steht doppelt"}),
+                   "hier steht eine Angabe doppelt"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Lesen, WeistEntitaetenbombenAb) {
@@ -187,14 +195,16 @@ TEST(Lesen, WeistEntitaetenbombenAb) {
     exponentiell += "\">";
   }
   exponentiell += "]><a>&e9;</a>";
-  EXPECT_NE(Lesefehler(exponentiell).find("vervielfachen"), std::string::npos);
+  EXPECT_NE(Lesefehler(exponentiell).find("vervielfacht ihren Inhalt"),
+            std::string::npos);
 
   // One large entity referenced many times: quadratic growth.
   std::string quadratisch =
       "<!DOCTYPE a [<!ENTITY gross \"" + std::string(100000, 'x') + "\">]><a>";
   for (int i = 0; i < 20000; ++i) quadratisch += "&gross;";
   quadratisch += "</a>";
-  EXPECT_NE(Lesefehler(quadratisch).find("vervielfachen"), std::string::npos);
+  EXPECT_NE(Lesefehler(quadratisch).find("vervielfacht ihren Inhalt"),
+            std::string::npos);
 }
 
 TEST(Lesen, SammeltZeichendatenUeberStueckgrenzenHinweg) {
