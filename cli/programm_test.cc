@@ -302,8 +302,8 @@ TEST_F(Explorer, AusDerEingabeaufforderungBleibtAllesWieImmer) {
 
 // A speech service that can't be used from here (no Internet, refused)
 // gets advice on the offline voice after the failure's message; other
-// failures don't. A failure of the service itself doesn't blame the word;
-// each says where the run stopped and that the file is as it was.
+// failures don't. Only a failure about the text names the word; each
+// says where the run stopped and that the file is as it was.
 TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
   test::Arbeitsordner ordner;
   const std::string datei = ordner / "T.vok2";
@@ -324,7 +324,10 @@ TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
       {"abgewiesen",
        Fehler("HTTP 429.", Fehler::Art::kEndgueltig, kNichtNutzbar), true,
        false},
-      {"Sprache unbekannt", Fehler("HTTP 400."), false, true},
+      {"Sprache unbekannt", Fehler("HTTP 400."), false, false},
+      {"Text abgelehnt",
+       Fehler("HTTP 400.", Fehler::Art::kEndgueltig, Fehler::Ursache::kText),
+       false, true},
       {"Verbindung unterbrochen",
        Fehler("Unterbrochen.", Fehler::Art::kVoruebergehend), false, false},
   };

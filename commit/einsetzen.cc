@@ -22,7 +22,7 @@ namespace {
                "“ konnte nicht ersetzt werden (" + Fehlerbeschreibung(fehler) +
                "), nachdem das System die alte Fassung schon entfernt "
                "hatte. Der neue Inhalt ist vollständig erhalten in „" +
-               Pfadtext(datei.Temporaer()) + "“: Bitte diese Datei in „" +
+               Pfadtext(datei.Temporaer()) + "“.\nBitte diese Datei in „" +
                Pfadtext(datei.Ziel().filename()) + "“ umbenennen.");
 }
 

@@ -92,7 +92,8 @@ TEST_F(Platzieren, GehalteneDateiWirdNachDemWartenNeuVerglichen) {
 TEST_F(Platzieren, UeberDieGeduldGehalteneDateiBleibt) {
   system_.gehalten.insert(kDatei);
   const std::string fehler = Ersetzen();
-  EXPECT_NE(fehler.find("von einem anderen Programm benutzt"),
+  EXPECT_NE(fehler.find("in einem anderen Programm geöffnet (etwa dem "
+                        "Vokabeltrainer)"),
             std::string::npos)
       << fehler;
   EXPECT_EQ(system_.dateien[kDatei], kAlt);

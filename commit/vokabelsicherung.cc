@@ -71,20 +71,19 @@ std::string Speichermeldung(const Sicherungsnamen& namen,
     const std::string& vollstaendig =
         namen.vertonen ? namen.mit_audio : namen.ohne_audio;
     meldung +=
-        "ist während des Laufs leer oder unvollständig geworden (vielleicht "
-        "hat ein anderes Programm sein Speichern nicht beendet) und wurde so "
-        "gelassen. Damit nichts verloren geht, stehen alle Vokabeln "
-        "vollständig in „";
+        "ist leer oder unvollständig geworden, während das Programm lief, "
+        "vielleicht weil ein anderes Programm sein Speichern nicht beendet "
+        "hat. Sie wurde so gelassen.\nAlle Vokabeln stehen vollständig in „";
     if (namen.vertonen) {
       meldung += namen.mit_audio + "“ (mit den neuen Aufnahmen) und in „" +
                  namen.ohne_audio +
-                 "“ (wie vor dem Lauf); die Aufnahmen "
+                 "“ (wie vorher); die Aufnahmen "
                  "bleiben im Ordner „" +
                  namen.audioordner + "“";
     } else {
       meldung += namen.ohne_audio + "“ (ohne die Links)";
     }
-    return meldung + ". Bitte das andere Programm schließen, die Datei „" +
+    return meldung + ".\nBitte das andere Programm schließen, die Datei „" +
            datei + "“ löschen und „" + vollstaendig + "“ in „" +
            Blosser_Name(datei) + "“ umbenennen.";
   }
@@ -92,11 +91,12 @@ std::string Speichermeldung(const Sicherungsnamen& namen,
   const bool weg = vergleich == V::kFehlt;
   const bool mit_audio_gespeichert =
       schritt == S::kOhneAudio || schritt == S::kDatei;
-  meldung += gehalten ? "wird von einem anderen Programm benutzt und kann "
-                        "nicht verglichen werden. "
-             : weg    ? "wurde während des Laufs gelöscht oder umbenannt. "
-                      : "wurde während des Laufs von einem anderen Programm "
-                        "geändert. ";
+  meldung += gehalten ? "ist in einem anderen Programm geöffnet und kann "
+                        "nicht verglichen werden.\n"
+             : weg    ? "wurde gelöscht oder umbenannt, während das Programm "
+                        "lief.\n"
+                      : "wurde von einem anderen Programm geändert, während "
+                        "dieses Programm lief.\n";
   if (mit_audio_gespeichert) {
     meldung +=
         "Damit nichts davon verloren geht, wurde sie nicht "
@@ -110,11 +110,11 @@ std::string Speichermeldung(const Sicherungsnamen& namen,
   if (namen.vertonen) {
     meldung += "; die Aufnahmen bleiben im Ordner „" + namen.audioordner + "“";
   }
-  meldung += weg ? ". Bitte die Datei wieder unter ihrem Namen ablegen"
-                 : ". Bitte das andere Programm (etwa den Vokabeltrainer) "
+  meldung += weg ? ".\nBitte die Datei wieder unter ihrem Namen ablegen"
+                 : ".\nBitte das andere Programm (etwa den Vokabeltrainer) "
                    "schließen";
   meldung += namen.vertonen ? " und die Datei dann noch einmal vertonen."
-                            : " und „-r“ dann noch einmal ausführen.";
+                            : " und die Links dann noch einmal entfernen.";
   return meldung;
 }
 
@@ -325,7 +325,7 @@ void Vokabelsicherung::Datei_Ersetzen(Vokabeldokument& dokument,
                  "gespeichert. Dessen Fassung steht vollständig in „" +
                  gesichert + "“ und konnte nicht zurückgelegt werden (" +
                  Fehlerbeschreibung(zurueck.fehler) +
-                 "). Bitte das andere Programm schließen, die Datei „" +
+                 ").\nBitte das andere Programm schließen, die Datei „" +
                  namen_.datei + "“ löschen und „" + gesichert + "“ in „" +
                  Blosser_Name(namen_.datei) + "“ umbenennen.");
   }

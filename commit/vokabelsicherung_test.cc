@@ -117,13 +117,13 @@ Ergebnis Lauf(bool vertonen, Tat tat, int schritt,
 }
 
 const char* kGeaendert =
-    "wurde während des Laufs von einem anderen Programm geändert. Damit "
-    "nichts davon verloren geht, wurde nichts gespeichert";
+    "wurde von einem anderen Programm geändert, während dieses Programm "
+    "lief.\nDamit nichts davon verloren geht, wurde nichts gespeichert";
 const char* kNichtUeberschrieben =
     "Damit nichts davon verloren geht, wurde sie nicht überschrieben; „T mit "
     "Audio.vok2“ enthält die Vertonung ohne diese Änderung";
 const char* kUnvollstaendig =
-    "ist während des Laufs leer oder unvollständig geworden";
+    "ist leer oder unvollständig geworden, während das Programm lief";
 
 // Every comparison before every step of the voicing save: a complete
 // other version, a held or a deleted file keep what stands and stop; a
@@ -142,12 +142,12 @@ TEST(Vokabelsicherung, JedeTatVorJedemSchritt) {
       {Tat::kGespeichert, 0, kGeaendert, kTrainer, keine, keine},
       {Tat::kGespeichert, 1, kNichtUeberschrieben, kTrainer, kVertont, keine},
       {Tat::kGespeichert, 2, kNichtUeberschrieben, kTrainer, kVertont, kAlt},
-      {Tat::kGehalten, 0, "wird von einem anderen Programm benutzt", kAlt,
-       keine, keine},
+      {Tat::kGehalten, 0, "ist in einem anderen Programm geöffnet", kAlt, keine,
+       keine},
       {Tat::kGehalten, 2, kNichtUeberschrieben, kAlt, kVertont, kAlt},
       {Tat::kGeloescht, 0,
-       "gelöscht oder umbenannt. Es wurde nichts "
-       "gespeichert",
+       "gelöscht oder umbenannt, während das Programm lief.\nEs wurde "
+       "nichts gespeichert",
        keine, keine, keine},
       {Tat::kGeloescht, 1, "gelöscht oder umbenannt", keine, kVertont, keine},
       {Tat::kGeleert, 0, kUnvollstaendig, "", kVertont, kAlt},
@@ -197,15 +197,15 @@ TEST(Vokabelsicherung, SpeichernImLetztenAugenblick) {
 // The message for a file left empty names where the complete entries are
 // and what to do, for a learner without a command line.
 TEST(Vokabelsicherung, MeldungFuerEineLeereDatei) {
-  EXPECT_EQ(Lauf(true, Tat::kGeleert, 0).meldung,
-            "Die Datei „T.vok2“ ist während des Laufs leer oder unvollständig "
-            "geworden (vielleicht hat ein anderes Programm sein Speichern "
-            "nicht beendet) und wurde so gelassen. Damit nichts verloren "
-            "geht, stehen alle Vokabeln vollständig in „T mit Audio.vok2“ "
-            "(mit den neuen Aufnahmen) und in „T ohne Audio.vok2“ (wie vor "
-            "dem Lauf); die Aufnahmen bleiben im Ordner „T-mp3“. Bitte das "
-            "andere Programm schließen, die Datei „T.vok2“ löschen und „T "
-            "mit Audio.vok2“ in „T.vok2“ umbenennen.");
+  EXPECT_EQ(
+      Lauf(true, Tat::kGeleert, 0).meldung,
+      "Die Datei „T.vok2“ ist leer oder unvollständig geworden, während das "
+      "Programm lief, vielleicht weil ein anderes Programm sein Speichern "
+      "nicht beendet hat. Sie wurde so gelassen.\nAlle Vokabeln stehen "
+      "vollständig in „T mit Audio.vok2“ (mit den neuen Aufnahmen) und in „T "
+      "ohne Audio.vok2“ (wie vorher); die Aufnahmen bleiben im Ordner "
+      "„T-mp3“.\nBitte das andere Programm schließen, die Datei „T.vok2“ "
+      "löschen und „T mit Audio.vok2“ in „T.vok2“ umbenennen.");
 }
 
 // "-r" in place: a file left empty keeps the entries, without the links,
@@ -216,7 +216,7 @@ TEST(Vokabelsicherung, LinksEntfernenAmOrt) {
   EXPECT_EQ(e.datei, kOhneLinks);
 
   e = Lauf(false, Tat::kGeleert, 0);
-  EXPECT_NE(e.meldung.find("stehen alle Vokabeln vollständig in „T ohne "
+  EXPECT_NE(e.meldung.find("Alle Vokabeln stehen vollständig in „T ohne "
                            "Audio.vok2“ (ohne die Links)"),
             std::string::npos)
       << e.meldung;
@@ -225,7 +225,7 @@ TEST(Vokabelsicherung, LinksEntfernenAmOrt) {
   EXPECT_FALSE(e.mit);
 
   e = Lauf(false, Tat::kGespeichert, 0);
-  EXPECT_NE(e.meldung.find("„-r“ dann noch einmal ausführen"),
+  EXPECT_NE(e.meldung.find("die Links dann noch einmal entfernen"),
             std::string::npos);
   EXPECT_EQ(e.datei, kTrainer);
   EXPECT_FALSE(e.ohne);

@@ -278,10 +278,11 @@ std::string Fehlerbeschreibung(std::error_code fehler) {
       return "zu viele geöffnete Dateien";
     if (art == std::errc::invalid_argument) return "ungültiger Name";
     if (art == std::errc::device_or_resource_busy)
-      return "sie wird von einem anderen Programm benutzt; bitte das "
-             "Programm schließen und noch einmal versuchen";
+      return "sie ist in einem anderen Programm geöffnet (etwa dem "
+             "Vokabeltrainer); bitte es schließen und noch einmal versuchen";
   }
-  return "Systemfehler " + std::to_string(fehler.value());
+  return "unerwarteter Fehler des Systems (Code " +
+         std::to_string(fehler.value()) + ")";
 }
 
 }  // namespace zv

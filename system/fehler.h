@@ -14,11 +14,12 @@ class Fehler : public std::runtime_error {
   // or refused connection, a time-out. Everything else is final.
   enum class Art { kEndgueltig, kVoruebergehend };
 
-  // What the failure was about, where the program has advice for it: the
-  // speech service can't be used from here for now (no Internet, a
-  // service that refuses this computer or answers with something else
-  // than audio).
-  enum class Ursache { kSonstige, kDienstNichtNutzbar };
+  // What the failure was about, where that changes what the learner is
+  // told: the speech service can't be used from here for now (no
+  // Internet, a service that refuses this computer or answers with
+  // something else than audio: the offline voice helps); or the text being
+  // spoken (the word is named as the cause).
+  enum class Ursache { kSonstige, kDienstNichtNutzbar, kText };
 
   explicit Fehler(const std::string& meldung, Art art = Art::kEndgueltig,
                   Ursache ursache = Ursache::kSonstige)
@@ -28,6 +29,7 @@ class Fehler : public std::runtime_error {
   bool Dienst_Nicht_Nutzbar() const {
     return ursache_ == Ursache::kDienstNichtNutzbar;
   }
+  bool Betrifft_Text() const { return ursache_ == Ursache::kText; }
 
   // The same failure told with the message `meldung`.
   Fehler Mit_Meldung(const std::string& meldung) const {

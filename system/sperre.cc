@@ -47,14 +47,14 @@ void Fremde_Verknuepfung(std::string_view pfad) {
                (teile.ordner.empty() ? Arbeitsordner() : teile.ordner) +
                "“ gelegt hat, in den alle schreiben dürfen. Damit keine "
                "fremde Hand bestimmt, welche Datei überschrieben wird, folgt "
-               "das Programm ihr nicht. Bitte die Verknüpfung löschen lassen "
+               "das Programm ihr nicht.\nBitte die Verknüpfung löschen lassen "
                "oder die Vokabeldatei in einen eigenen Ordner legen.");
 }
 
 void Sperre_Belegt(std::string_view pfad) {
   throw Fehler("Die Datei „" + std::string(pfad) +
-               "“ wird gerade von einem anderen Lauf von Zelvarin-Vertonung "
-               "bearbeitet. Bitte warten, bis er fertig ist, und dann noch "
+               "“ wird gerade in einem anderen Fenster von Zelvarin-Vertonung "
+               "bearbeitet.\nBitte warten, bis es fertig ist, und dann noch "
                "einmal versuchen.");
 }
 

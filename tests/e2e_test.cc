@@ -395,8 +395,8 @@ TEST_F(Programm, NurDateienAufVok2) {
       const test::Lauf lauf = Starten(argumente);
       EXPECT_EQ(lauf.status, 1) << name;
       EXPECT_EQ(lauf.fehler, "Fehler: Die Datei „" + std::string(name) +
-                                 "“ ist keine Vokabeldatei: Ihr Name muss "
-                                 "auf „.vok2“ enden.\n");
+                                 "“ ist keine Vokabeldatei: Der Name einer "
+                                 "Vokabeldatei endet auf „.vok2“.\n");
     }
     EXPECT_EQ(Lesen(Im_Ordner(name)), inhalt);
   }
@@ -427,12 +427,13 @@ TEST_F(Programm, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
     });
     const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
     EXPECT_EQ(lauf.status, 1);
-    EXPECT_EQ(lauf.fehler,
-              "Fehler: Die Datei „T.vok2“ wurde während des Laufs von einem "
-              "anderen Programm geändert. Damit nichts davon verloren geht, "
-              "wurde nichts gespeichert; die Aufnahmen bleiben im Ordner "
-              "„T-mp3“. Bitte das andere Programm (etwa den Vokabeltrainer) "
-              "schließen und die Datei dann noch einmal vertonen.\n");
+    EXPECT_EQ(
+        lauf.fehler,
+        "Fehler: Die Datei „T.vok2“ wurde von einem anderen Programm geändert, "
+        "während dieses Programm lief.\nDamit nichts davon verloren geht, "
+        "wurde nichts gespeichert; die Aufnahmen bleiben im Ordner "
+        "„T-mp3“.\nBitte das andere Programm (etwa den Vokabeltrainer) "
+        "schließen und die Datei dann noch einmal vertonen.\n");
     EXPECT_EQ(ersatz_.Anfragen().size() - vorher, beim);
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer);
     EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 T.vok2");
@@ -476,10 +477,10 @@ TEST_F(Programm, TrainerSpeichertWaehrendDesLetztenSpeicherns) {
         {"-s", ersatz_.Url(), "T.vok2"}, ordner_.Pfad().string(), bedingungen);
     EXPECT_EQ(lauf.status, 1) << schritt.beim;
     EXPECT_EQ(lauf.fehler,
-              "Fehler: Die Datei „T.vok2“ wurde während des Laufs von einem "
-              "anderen Programm geändert. " +
+              "Fehler: Die Datei „T.vok2“ wurde von einem anderen Programm "
+              "geändert, während dieses Programm lief.\n" +
                   (schritt.beim == 1 ? nichts : mit_audio) +
-                  "die Aufnahmen bleiben im Ordner „T-mp3“. Bitte das andere "
+                  "die Aufnahmen bleiben im Ordner „T-mp3“.\nBitte das andere "
                   "Programm (etwa den Vokabeltrainer) schließen und die Datei "
                   "dann noch einmal vertonen.\n")
         << schritt.beim;
@@ -499,9 +500,9 @@ TEST_F(Programm, TrainerSpeichertWaehrendDesLetztenSpeicherns) {
   const test::Lauf lauf =
       test::Ausfuehren({"-r", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
   EXPECT_EQ(lauf.status, 1);
-  EXPECT_NE(lauf.fehler.find("wurde nichts gespeichert. Bitte das andere "
+  EXPECT_NE(lauf.fehler.find("wurde nichts gespeichert.\nBitte das andere "
                              "Programm (etwa den Vokabeltrainer) schließen und "
-                             "„-r“ dann noch einmal ausführen."),
+                             "die Links dann noch einmal entfernen."),
             std::string::npos)
       << lauf.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer);
@@ -594,8 +595,7 @@ TEST_F(Programm, LeerOderAbgeschnittenBleibtAllesDaneben) {
         {"-s", ersatz_.Url(), "T.vok2"}, ordner_.Pfad().string(), bedingungen);
     ersatz_.Waehrenddessen_Setzen(nullptr);
     EXPECT_EQ(lauf.status, 1);
-    EXPECT_NE(lauf.fehler.find("„T.vok2“ ist während des Laufs leer oder "
-                               "unvollständig geworden"),
+    EXPECT_NE(lauf.fehler.find("„T.vok2“ ist leer oder unvollständig geworden"),
               std::string::npos)
         << lauf.fehler;
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), fall.inhalt);
@@ -647,10 +647,10 @@ TEST_F(Programm, GeloeschteDateiWirdAlsGeloeschtGemeldet) {
   ersatz_.Waehrenddessen_Setzen(nullptr);
   EXPECT_EQ(lauf.status, 1);
   EXPECT_EQ(lauf.fehler,
-            "Fehler: Die Datei „T.vok2“ wurde während des Laufs gelöscht oder "
-            "umbenannt. Es wurde nichts gespeichert; die Aufnahmen bleiben im "
-            "Ordner „T-mp3“. Bitte die Datei wieder unter ihrem Namen ablegen "
-            "und die Datei dann noch einmal vertonen.\n");
+            "Fehler: Die Datei „T.vok2“ wurde gelöscht oder umbenannt, während "
+            "das Programm lief.\nEs wurde nichts gespeichert; die Aufnahmen "
+            "bleiben im Ordner „T-mp3“.\nBitte die Datei wieder unter ihrem "
+            "Namen ablegen und die Datei dann noch einmal vertonen.\n");
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 U.vok2");
 }
 
@@ -668,7 +668,7 @@ TEST_F(Programm, SatzOhneBemerkungZeigtSeinenTextVorDemFehler) {
                           "cat\n");
   EXPECT_EQ(lauf.fehler,
             "Fehler: Die Datei „T.vok2“ ist keine gültige Vokabeldatei: Der "
-            "2. Vokabelsatz hat kein Element „bemerkung“.\n");
+            "Vokabel 2 fehlt die Angabe „bemerkung“.\n");
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), datei);
 }
 
@@ -869,8 +869,8 @@ TEST_F(Programm_Im_Hintergrund, ZweiLaeufeAufEinerDateiMischenNichts) {
            {"-s", ersatz_.Url(), "T.vok2"}, {"-r", "T.vok2"}}) {
     const test::Lauf zweiter = Starten(argumente);
     EXPECT_EQ(zweiter.status, 1);
-    EXPECT_NE(zweiter.fehler.find("„T.vok2“ wird gerade von einem anderen "
-                                  "Lauf von Zelvarin-Vertonung bearbeitet"),
+    EXPECT_NE(zweiter.fehler.find("„T.vok2“ wird gerade in einem anderen "
+                                  "Fenster von Zelvarin-Vertonung bearbeitet"),
               std::string::npos)
         << zweiter.fehler;
   }
@@ -902,9 +902,8 @@ TEST_F(Programm_Im_Hintergrund, EinLaufJeDateiAuchUeberEinenLink) {
     const auto erster = Langsam_Starten(1500);
     const test::Lauf zweiter = Starten({"-s", ersatz_.Url(), "kurs/L.vok2"});
     EXPECT_EQ(zweiter.status, 1) << hart;
-    EXPECT_NE(zweiter.fehler.find("„kurs/L.vok2“ wird gerade von einem "
-                                  "anderen Lauf von Zelvarin-Vertonung "
-                                  "bearbeitet"),
+    EXPECT_NE(zweiter.fehler.find("„kurs/L.vok2“ wird gerade in einem anderen "
+                                  "Fenster von Zelvarin-Vertonung bearbeitet"),
               std::string::npos)
         << zweiter.fehler;
     EXPECT_FALSE(fs::exists(Im_Ordner("kurs/L-mp3"))) << hart;
@@ -1318,9 +1317,9 @@ TEST_F(Programm, VonEinemAnderenProgrammGeoeffneteDatei) {
       EXPECT_EQ(lauf.status, 1);
       EXPECT_NE(lauf.fehler.find("„" + gehalten +
                                  "“ kann nicht geschrieben werden: sie "
-                                 "wird von einem anderen Programm benutzt; "
-                                 "bitte das Programm schließen und noch "
-                                 "einmal versuchen."),
+                                 "ist in einem anderen Programm geöffnet "
+                                 "(etwa dem Vokabeltrainer); bitte es "
+                                 "schließen und noch einmal versuchen."),
                 std::string::npos)
           << lauf.fehler;
     }
@@ -1492,13 +1491,12 @@ TEST_F(Programm, BeschaedigteStimmdatenGebenKeineFalscheAufnahme) {
   const fs::path daten = ordner_.Pfad() / "daten/espeak-ng-data";
   for (const Fall& fall : {
            Fall{"leeres Wörterbuch", [&] { Schreiben(daten / "la_dict", ""); },
-                "Fehler: „dog“ konnte nicht vertont werden. Die Offline-Stimme "
-                "hat für den Text nichts Hörbares erzeugt; ihre Daten sind "
-                "vermutlich beschädigt. Bitte das Paket espeak-ng-data neu "
-                "installieren"},
+                "Fehler: Die Offline-Stimme hat für den Text nichts Hörbares "
+                "erzeugt; ihre Daten sind vermutlich beschädigt.\nBitte das "
+                "Paket espeak-ng-data neu installieren"},
            Fall{"fehlende Lautdaten", [&] { fs::remove(daten / "phondata"); },
-                "Die Offline-Stimme kann nicht gestartet werden: Ihre Daten "
-                "fehlen oder sind beschädigt (Code 0x"},
+                "Die Offline-Stimme kann nicht starten. Die Sprachdaten "
+                "fehlen oder sind beschädigt.\n"},
        }) {
     fall.schaden();
     const test::Lauf lauf =
@@ -1585,7 +1583,7 @@ TEST_F(Programm, BeschaedigteSprachdatenImProgrammGebenRat) {
       {"-l", "de", "-s", "offline", "T.vok2"}, ordner_.Pfad().string(), b);
   EXPECT_EQ(lauf.status, 1);
   EXPECT_NE(lauf.fehler.find("Die Sprachdaten der Offline-Stimme "
-                             "(de-DE_ta.bin) im Programm sind beschädigt. "
+                             "(de-DE_ta.bin) im Programm sind beschädigt.\n"
                              "Bitte das Programm neu "),
             std::string::npos)
       << lauf.fehler;
@@ -1618,9 +1616,10 @@ TEST_F(Programm, UnbekannteSpracheOfflineScheitertBeimErstenSatz) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   const test::Lauf lauf = Starten({"-l", "xx", "-s", "offline", "T.vok2"});
   EXPECT_EQ(lauf.status, 1);
-  EXPECT_NE(lauf.fehler.find("Fehler: „dog“ konnte nicht vertont werden. Die "
-                             "Offline-Stimme kennt keine Stimme für die "
-                             "Sprache „xx“"),
+  EXPECT_NE(lauf.fehler.find("Fehler: Die Offline-Stimme kennt keine Stimme "
+                             "für die Sprache „xx“.\nMöglich sind zum "
+                             "Beispiel die Kürzel en, de, fr, es, it, la, ru "
+                             "und en-GB."),
             std::string::npos)
       << lauf.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);

@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fehlerfall{"ohne_bemerkung",
                    "<v><vokabelsatz><bemerkung>a###b.mp3</bemerkung>"
                    "</vokabelsatz><vokabelsatz/></v>",
-                   "Der 2. Vokabelsatz hat kein Element „bemerkung“"},
+                   "Der Vokabel 2 fehlt die Angabe „bemerkung“"},
         Fehlerfall{"kaputtes_xml", "<v><vokabelsatz>", "Zeile 1"},
         // Read fine, but the name can't be written in the saved form.
         Fehlerfall{"nicht_speicherbar",

@@ -139,16 +139,16 @@ std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
 }
 
 // The message of a run that stops at the entry with `text` (at
-// `fortschritt`) on failure `f`: a failure of the service itself (no
-// Internet, a busy or refusing service) says so without blaming the word;
-// any other names the word. Both say where the run stopped, that the
-// vocabulary file is as it was, and what the next start need not ask for
-// again (`gemerkt` recordings).
+// `fortschritt`) on failure `f`: a failure about the text names the word;
+// any other (no Internet, a busy service, damaged voice data) says its
+// cause alone. Both say where the run stopped, that the vocabulary file is
+// as it was, and what the next start need not ask for again (`gemerkt`
+// recordings).
 std::string Anhaltemeldung(const Fehler& f, std::string_view text,
                            const Fortschritt& fortschritt,
                            std::size_t gemerkt) {
   std::string meldung;
-  if (!f.Dienst_Nicht_Nutzbar() && !f.Voruebergehend()) {
+  if (f.Betrifft_Text()) {
     // The text's beginning only; the entry's number follows anyway.
     meldung = "„" + Textanfang(text) + "“ konnte nicht vertont werden. ";
   }

@@ -208,8 +208,8 @@ TEST_F(Vertonen, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
   test::Schreiben("T.vok2", kZweiSaetze());
   const std::string vom_trainer = std::string(kZweiSaetze()) + "<!-- neu -->";
   dienst_.waehrenddessen = [&] { test::Schreiben("T.vok2", vom_trainer); };
-  EXPECT_NE(Fehlermeldung("T.vok2").find("„T.vok2“ wurde während des Laufs "
-                                         "von einem anderen Programm geändert"),
+  EXPECT_NE(Fehlermeldung("T.vok2").find(
+                "„T.vok2“ wurde von einem anderen Programm geändert"),
             std::string::npos);
   EXPECT_EQ(test::Lesen("T.vok2"), vom_trainer);
   EXPECT_EQ(test::Ordnerinhalt("."), "T-mp3 T.vok2");
@@ -243,8 +243,8 @@ TEST_F(Vertonen, NurDateienAufVok2) {
     test::Schreiben(name, inhalt);
     EXPECT_EQ(Fehlermeldung(name),
               "Die Datei „" + std::string(name) +
-                  "“ ist keine Vokabeldatei: Ihr Name muss auf „.vok2“ "
-                  "enden.");
+                  "“ ist keine Vokabeldatei: Der Name einer Vokabeldatei "
+                  "endet auf „.vok2“.");
     EXPECT_EQ(test::Lesen(name), inhalt);
     fs::remove(name);
   }
@@ -300,14 +300,14 @@ INSTANTIATE_TEST_SUITE_P(
     Vertonen, Vertonen_Scheitert,
     testing::Values(
         Fehlerfall{"dienst", kZweiSaetze(), 2, nullptr,
-                   "„b“ konnte nicht vertont werden. Der Sprachdienst ist "
-                   "nicht erreichbar."},
+                   "Der Sprachdienst ist nicht erreichbar.\nAngehalten bei "
+                   "Vokabel 2 von 2; die Vokabeldatei ist unverändert."},
         Fehlerfall{"ohne_sprzwei",
                    "<v><vokabelsatz><bemerkung/></vokabelsatz></v>", 0, nullptr,
-                   "Der 1. Vokabelsatz hat kein Element „sprzwei“"},
+                   "Der Vokabel 1 fehlt die Angabe „sprzwei“"},
         Fehlerfall{"ohne_bemerkung",
                    "<v><vokabelsatz><sprzwei>a</sprzwei></vokabelsatz></v>", 0,
-                   nullptr, "Der 1. Vokabelsatz hat kein Element „bemerkung“"},
+                   nullptr, "Der Vokabel 1 fehlt die Angabe „bemerkung“"},
         Fehlerfall{"kaputtes_xml", "<v><vokabelsatz></v>", 0, nullptr,
                    "„T.vok2“ kann nicht gelesen werden: Zeile 1"},
         Fehlerfall{"ordner_ist_datei", kZweiSaetze(), 0,
@@ -352,11 +352,13 @@ TEST_F(Vertonen, LangerTextWirdNurAngefangenZitiert) {
                   "</vokabelsatz><vokabelsatz><sprzwei>" +
                       lang + "</sprzwei><bemerkung/></vokabelsatz></v>");
   test::Test_Sprachdienst dienst(2);
+  dienst.fehler = Fehler("Der Sprachdienst lehnt den Text ab.",
+                         Fehler::Art::kEndgueltig, Fehler::Ursache::kText);
   dienst_ = std::move(dienst);
   EXPECT_EQ(Fehlermeldung("T.vok2"),
             "„" + lang.substr(0, 60) +
-                "…“ konnte nicht vertont werden. Der Sprachdienst ist nicht "
-                "erreichbar.\nAngehalten bei Vokabel 2 von 2; die "
+                "…“ konnte nicht vertont werden. Der Sprachdienst lehnt den "
+                "Text ab.\nAngehalten bei Vokabel 2 von 2; die "
                 "Vokabeldatei ist unverändert.");
 }
 

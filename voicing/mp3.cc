@@ -216,10 +216,11 @@ void Aufnahme_Begrenzen(const Mp3_Befund& befund, std::size_t groesse,
     throw Fehler(
         "Der Sprachdienst hat für diesen Text eine viel zu lange Aufnahme "
         "geschickt; sie wird weder gespeichert noch verlinkt. (" +
-        (minuten > 0 ? std::to_string(minuten) + " Minuten"
-                     : std::to_string(static_cast<long>(befund.sekunden)) +
-                           " Sekunden") +
-        ", " + std::to_string(groesse / 1000000) + " MB)");
+            (minuten > 0 ? std::to_string(minuten) + " Minuten"
+                         : std::to_string(static_cast<long>(befund.sekunden)) +
+                               " Sekunden") +
+            ", " + std::to_string(groesse / 1000000) + " MB)",
+        Fehler::Art::kEndgueltig, Fehler::Ursache::kText);
   }
 }
 

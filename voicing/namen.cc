@@ -26,8 +26,8 @@ Dateinamen Dateinamen_Bilden(std::string_view filename) {
   }
   if (!passt) {
     throw Fehler("Die Datei „" + std::string(filename) +
-                 "“ ist keine Vokabeldatei: Ihr Name muss auf „.vok2“ "
-                 "enden.");
+                 "“ ist keine Vokabeldatei: Der Name einer Vokabeldatei "
+                 "endet auf „.vok2“.");
   }
   Dateinamen namen;
   namen.filename = filename;

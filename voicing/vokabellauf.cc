@@ -9,8 +9,8 @@ Element& Pflichtkind(Element& satz, std::string_view name,
   Element* kind = satz.Erstes_Kind(name);
   if (kind == nullptr) {
     throw Fehler("Die Datei „" + std::string(filename) + "“ ist keine " +
-                 "gültige Vokabeldatei: Der " + std::to_string(nummer) +
-                 ". Vokabelsatz hat kein Element „" + std::string(name) + "“.");
+                 "gültige Vokabeldatei: Der Vokabel " + std::to_string(nummer) +
+                 " fehlt die Angabe „" + std::string(name) + "“.");
   }
   return *kind;
 }

@@ -48,24 +48,25 @@ TEST(Vokabellauf, WacheMeldetNurEinenAnderenInhalt) {
     anders[anders.find(">a<") + 1] = 'b';  // same size
     test::Schreiben(pfad, anders);
     spaeter(4);
-    EXPECT_EQ(Fehlermeldung([&] { lauf.Aenderung_Pruefen(); }),
-              "Die Datei „" + datei +
-                  "“ wurde während des Laufs von einem anderen Programm "
-                  "geändert. Damit nichts davon verloren geht, wurde nichts "
-                  "gespeichert. Bitte das andere Programm (etwa den "
-                  "Vokabeltrainer) schließen und „-r“ dann noch einmal "
-                  "ausführen.");
+    EXPECT_EQ(
+        Fehlermeldung([&] { lauf.Aenderung_Pruefen(); }),
+        "Die Datei „" + datei +
+            "“ wurde von einem anderen Programm geändert, während dieses "
+            "Programm lief.\nDamit nichts davon verloren geht, wurde nichts "
+            "gespeichert.\nBitte das andere Programm (etwa den Vokabeltrainer) "
+            "schließen und die Links dann noch einmal entfernen.");
   }
   test::Schreiben(pfad, kInhalt);
   Vokabellauf lauf(datei, Vokabellauf::Art::kVertonen, System_Dateisystem());
   fs::rename(pfad, ordner.Pfad() / "U.vok2");
-  EXPECT_EQ(Fehlermeldung([&] { lauf.Aenderung_Pruefen(); }),
-            "Die Datei „" + datei +
-                "“ wurde während des Laufs gelöscht oder umbenannt. Es wurde "
-                "nichts gespeichert; die Aufnahmen bleiben im Ordner „" +
-                (ordner / "T-mp3") +
-                "“. Bitte die Datei wieder unter ihrem Namen ablegen und die "
-                "Datei dann noch einmal vertonen.");
+  EXPECT_EQ(
+      Fehlermeldung([&] { lauf.Aenderung_Pruefen(); }),
+      "Die Datei „" + datei +
+          "“ wurde gelöscht oder umbenannt, während das Programm lief.\nEs "
+          "wurde nichts gespeichert; die Aufnahmen bleiben im Ordner „" +
+          (ordner / "T-mp3") +
+          "“.\nBitte die Datei wieder unter ihrem Namen ablegen und die Datei "
+          "dann noch einmal vertonen.");
 }
 
 // Every name the run will write is checked before anything else: a
@@ -123,7 +124,7 @@ TEST(Vokabellauf, EinLaufJeDateiAuchUeberSymbolischeLinks) {
               Vokabellauf zweiter(ordner / "kurs/L.vok2",
                                   Vokabellauf::Art::kVertonen,
                                   System_Dateisystem());
-            }).find("wird gerade von einem anderen Lauf"),
+            }).find("wird gerade in einem anderen Fenster"),
             std::string::npos);
 }
 #endif

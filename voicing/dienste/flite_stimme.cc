@@ -10,6 +10,7 @@
 
 #include "system/fehler.h"
 #include "system/konsole.h"
+#include "voicing/dienste/pico_daten.h"
 
 // The voice, compiled into the program (libflite_cmu_us_rms).
 extern "C" cst_voice* register_cmu_us_rms(const char* voxdir);
@@ -58,9 +59,8 @@ Sprachklang Englisch_Sprechen(std::string_view text) {
     Fehlerausgabe_Stumm stumm;  // the engine's English notes
     cst_voice* stimme = Stimme();
     if (stimme == nullptr) {
-      throw Fehler(
-          "Die englische Offline-Stimme kann nicht gestartet "
-          "werden. Bitte das Programm neu installieren.");
+      throw Fehler("Die englische Offline-Stimme kann nicht starten.\n" +
+                   Programmdaten_Rat());
     }
     cst_wave* welle = Welle_Erzeugen(eingabe.c_str(), stimme);
     if (welle == nullptr) {

@@ -44,8 +44,8 @@ std::string Statuscode(espeak_ng_STATUS status) {
 std::string Daten_Rat() {
 #ifdef _WIN32
   return "Bitte das Programm noch einmal starten, es stellt seine Daten "
-         "dabei wieder her; hilft das nicht, den Ordner „%LOCALAPPDATA%\\"
-         "Zelvarin-Vertonung“ löschen oder das Programm neu herunterladen.";
+         "dabei wieder her. Hilft das nicht: " +
+         Programmdaten_Rat();
 #else
   return "Bitte das Paket espeak-ng-data neu installieren (apt-get install "
          "--reinstall espeak-ng-data).";
@@ -99,13 +99,14 @@ const std::string& Motor_Starten_Einmal() {
           espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     }
     if (status != ENS_OK) {
-      grund = "Ihre Daten fehlen oder sind beschädigt (Code " +
-              Statuscode(status) + "). " + Daten_Rat();
+      grund = "Die Sprachdaten fehlen oder sind beschädigt.\n" + Daten_Rat() +
+              " (Code " + Statuscode(status) + ")";
     }
     espeak_ng_ClearErrorContext(&kontext);
     std::setlocale(LC_ALL, locale.c_str());
     if (status == ENS_OK && espeak_ng_GetSampleRate() != kAbtastrate) {
-      grund = "Sie liefert eine unerwartete Abtastrate. " + Daten_Rat();
+      grund = "Die Sprachdaten passen nicht zum Programm.\n" + Daten_Rat() +
+              " (unerwartete Abtastrate)";
     }
     return grund;
   }();
@@ -138,8 +139,8 @@ void Stimme_Waehlen(const Sprachkuerzel& sprache) {
        std::string_view(stimme->identifier).starts_with("mb/"))) {
     throw Fehler("Die Offline-Stimme kennt keine Stimme für die Sprache „" +
                  sprache.Getippt() +
-                 "“. Möglich sind zum Beispiel en, de, fr, es, en-GB, en-US "
-                 "oder de-DE.");
+                 "“.\nMöglich sind zum Beispiel die Kürzel en, de, fr, es, "
+                 "it, la, ru und en-GB.");
   }
 }
 
@@ -162,7 +163,7 @@ struct Lame_Loeschen {
 void Motor_Starten() {
   const std::string& fehler = Motor_Starten_Einmal();
   if (!fehler.empty()) {
-    throw Fehler("Die Offline-Stimme kann nicht gestartet werden: " + fehler);
+    throw Fehler("Die Offline-Stimme kann nicht starten. " + fehler);
   }
 }
 
@@ -190,8 +191,8 @@ std::vector<std::int16_t> Espeak_Roh(std::string_view text,
                            POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &pcm);
   if (status == ENS_OK) status = espeak_ng_Synchronize();
   if (status != ENS_OK) {
-    throw Fehler("Die Offline-Stimme kann den Text nicht sprechen (Code " +
-                 Statuscode(status) + "). " + Daten_Rat());
+    throw Fehler("Die Offline-Stimme kann den Text nicht sprechen.\n" +
+                 Daten_Rat() + " (Code " + Statuscode(status) + ")");
   }
   return pcm;
 }
@@ -206,7 +207,7 @@ Sprachklang Espeak_Sprechen(std::string_view text,
     if (Hat_Sprechbares(text)) {
       throw Fehler(
           "Die Offline-Stimme hat für den Text nichts Hörbares erzeugt; ihre "
-          "Daten sind vermutlich beschädigt. " +
+          "Daten sind vermutlich beschädigt.\n" +
           Daten_Rat());
     }
     return Kurze_Stille(kAbtastrate);
@@ -359,9 +360,10 @@ Sprachklang Gemischt_Sprechen(std::string_view text,
         pcm = Espeak_Roh(a.text, "en");
       }
       if (!Hoerbar(pcm)) {
-        throw Fehler("Die Offline-Stimme kann die Zeichen „" +
-                     Textanfang(a.text, 20) +
-                     "“ nicht sprechen: Sie kennt diese Schrift nicht.");
+        throw Fehler(
+            "Die Offline-Stimme kann die Zeichen „" + Textanfang(a.text, 20) +
+                "“ nicht sprechen, weil sie diese Schrift nicht kennt.",
+            Fehler::Art::kEndgueltig, Fehler::Ursache::kText);
       }
       teil = Umgetastet({std::move(pcm), kAbtastrate}, stimme.abtastrate);
     }
@@ -397,7 +399,7 @@ Sprachklang Stueck_Sprechen(std::string_view text,
     return Latein_Sprechen(text,
                            {"Die englische Offline-Stimme", sprache, true,
                             kAbtastrateEnglisch, &Englisch},
-                           "Bitte das Programm neu installieren.");
+                           Programmdaten_Rat());
   }
   if (Pico_Stimme_Spricht(sprache)) {
     static_assert(kAbtastratePico == Pico_Motor::kAbtastrate);
@@ -419,18 +421,20 @@ Sprachklang Offline_Sprechen(std::string_view roh,
   if (const std::string& code = sprache.Benannte_Sprache(); !code.empty()) {
     throw Fehler("„" + sprache.Getippt() +
                  "“ ist der Name einer Sprache; die Offline-Stimme braucht "
-                 "ihren Code, hier „" +
-                 code + "“ (zum Beispiel „-l " + code + "“).");
+                 "ihr Kürzel, hier „" +
+                 code + "“.");
   }
   // "n" and a combining tilde as the "ñ" that the voices read.
   const std::string text = Akzente_Zusammensetzen(roh);
   const Sprechfrist frist(text);
   const auto zu_lange = [&] {
-    return Fehler("Die Offline-Stimme ist mit diesem Text nach " +
-                  std::to_string(frist.Sekunden()) +
-                  " Sekunden nicht fertig geworden und hat aufgehört. Bitte "
-                  "den Text kürzen oder seine Wörter durch Leerzeichen "
-                  "trennen.");
+    return Fehler(
+        "Die Offline-Stimme ist mit diesem Text nach " +
+            std::to_string(frist.Sekunden()) +
+            " Sekunden nicht fertig geworden und hat aufgehört.\nBitte "
+            "den Text kürzen oder seine Wörter durch Leerzeichen "
+            "trennen.",
+        Fehler::Art::kEndgueltig, Fehler::Ursache::kText);
   };
   // In pieces that every engine speaks whole, the audio joined in order:
   // no letter is dropped, and no piece takes the engine long.

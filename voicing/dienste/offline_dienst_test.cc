@@ -228,8 +228,8 @@ TEST(Offline_Stimme, SprachnamenStattCodesWerdenAbgewiesen) {
     }
     EXPECT_EQ(meldung, "„" + std::string(name) +
                            "“ ist der Name einer Sprache; die Offline-Stimme "
-                           "braucht ihren Code, hier „" +
-                           code + "“ (zum Beispiel „-l " + code + "“).");
+                           "braucht ihr Kürzel, hier „" +
+                           code + "“.");
   }
 }
 

@@ -136,7 +136,11 @@ Fehler Statusfehler(long status, const Sprachkuerzel& sprache) {
             code,
         kEndgueltig, kNichtNutzbar);
   }
-  return Fehler("Der Sprachdienst lehnt die Anfrage ab." + code);
+  // A known language refused: the text is what the service won't take.
+  return Fehler("Der Sprachdienst lehnt die Anfrage ab." + code,
+                Fehler::Art::kEndgueltig,
+                status == 400 || status == 404 ? Fehler::Ursache::kText
+                                               : Fehler::Ursache::kSonstige);
 }
 
 }  // namespace

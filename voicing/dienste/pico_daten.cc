@@ -12,7 +12,7 @@ namespace {
 
 [[noreturn]] void Beschaedigt(std::string_view was) {
   throw Fehler("Die Sprachdaten der Offline-Stimme (" + std::string(was) +
-               ") im Programm sind beschädigt. " + Programmdaten_Rat());
+               ") im Programm sind beschädigt.\n" + Programmdaten_Rat());
 }
 
 }  // namespace

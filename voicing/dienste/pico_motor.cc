@@ -62,7 +62,9 @@ std::string Falle_Beschreiben(wasm_rt_trap_t falle) {
     case WASM_RT_TRAP_DIV_BY_ZERO:
     case WASM_RT_TRAP_INVALID_CONVERSION: return "Rechenfehler";
     case WASM_RT_TRAP_EXHAUSTION: return "zu tiefe Verschachtelung";
-    default: return "Falle " + std::to_string(static_cast<int>(falle));
+    default:
+      return "unerwarteter Abbruch, Nummer " +
+             std::to_string(static_cast<int>(falle));
   }
 }
 
@@ -309,13 +311,15 @@ Sprachklang Pico_Motor::Sprechen(std::string_view text) {
     throw Fehler(
         "Die Offline-Stimme ist am Text gescheitert (Fehler im "
         "Sprachmotor: " +
-        Falle_Beschreiben(falle) + ").");
+            Falle_Beschreiben(falle) + ").",
+        Fehler::Art::kEndgueltig, Fehler::Ursache::kText);
   }
   if (!fehler.empty()) {
     // Ready for the next text, whatever this one left behind.
     Im_Motor([&] { Z_svoxpicoZ_pico_resetEngine(&z.modul, z.motor, 0); });
-    throw Fehler("Die Offline-Stimme kann den Text nicht sprechen (" + fehler +
-                 ").");
+    throw Fehler(
+        "Die Offline-Stimme kann den Text nicht sprechen (" + fehler + ").",
+        Fehler::Art::kEndgueltig, Fehler::Ursache::kText);
   }
   return klang;
 }

@@ -28,8 +28,8 @@ void Zahl_Anhaengen(std::string& s, std::uint64_t zahl, int bytes) {
 
 [[noreturn]] void Beschaedigt() {
   throw Fehler(
-      "Die Daten der Offline-Stimme im Programm sind beschädigt. Bitte "
-      "das Programm neu herunterladen.");
+      "Die Daten der Offline-Stimme im Programm sind beschädigt.\nBitte "
+      "das Programm neu herunterladen oder neu installieren.");
 }
 
 // Reads the records of an unpacked package one after another.
@@ -333,12 +333,12 @@ std::string Stimmdaten_Bereitstellen() {
     }
   }
   throw Fehler(
-      "Ihre Daten liegen in „" + basis + teil +
+      "Die Daten der Offline-Stimme liegen in „" + basis + teil +
       "“; dieser Ordnername enthält Zeichen, die Windows der Stimme nicht "
       "übergeben kann (etwa einen Buchstaben wie „Ł“ im Benutzernamen), "
-      "und ein anderer Ordner ließ sich nicht anlegen. Englisch spricht die "
-      "Offline-Stimme trotzdem; für andere Sprachen bitte „-s online“ "
-      "verwenden.");
+      "und ein anderer Ordner ließ sich nicht anlegen. Englisch, Deutsch, "
+      "Französisch, Spanisch und Italienisch spricht die Offline-Stimme "
+      "trotzdem; andere Sprachen bitte mit Internet vertonen.");
 }
 #endif
 
