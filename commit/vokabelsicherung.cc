@@ -71,13 +71,13 @@ std::string Speichermeldung(const Sicherungsnamen& namen,
     const std::string& vollstaendig =
         namen.vertonen ? namen.mit_audio : namen.ohne_audio;
     meldung +=
-        "ist leer oder unvollständig geworden, während das Programm lief, "
-        "vielleicht weil ein anderes Programm sein Speichern nicht beendet "
-        "hat. Sie wurde so gelassen.\nAlle Vokabeln stehen vollständig in „";
+        "wurde leer oder unvollständig, während das Programm lief "
+        "(vielleicht hat ein anderes Programm nicht fertig gespeichert), und "
+        "wurde so gelassen.\nAlle Vokabeln stehen vollständig in „";
     if (namen.vertonen) {
       meldung += namen.mit_audio + "“ (mit den neuen Aufnahmen) und in „" +
                  namen.ohne_audio +
-                 "“ (wie vorher); die Aufnahmen "
+                 "“ (wie vorher).\nDie Aufnahmen "
                  "bleiben im Ordner „" +
                  namen.audioordner + "“";
     } else {
@@ -108,7 +108,7 @@ std::string Speichermeldung(const Sicherungsnamen& namen,
                      "gespeichert";
   }
   if (namen.vertonen) {
-    meldung += "; die Aufnahmen bleiben im Ordner „" + namen.audioordner + "“";
+    meldung += ".\nDie Aufnahmen bleiben im Ordner „" + namen.audioordner + "“";
   }
   meldung += weg ? ".\nBitte die Datei wieder unter ihrem Namen ablegen"
                  : ".\nBitte das andere Programm (etwa den Vokabeltrainer) "

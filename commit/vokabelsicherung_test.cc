@@ -123,7 +123,7 @@ const char* kNichtUeberschrieben =
     "Damit nichts davon verloren geht, wurde sie nicht überschrieben; „T mit "
     "Audio.vok2“ enthält die Vertonung ohne diese Änderung";
 const char* kUnvollstaendig =
-    "ist leer oder unvollständig geworden, während das Programm lief";
+    "wurde leer oder unvollständig, während das Programm lief";
 
 // Every comparison before every step of the voicing save: a complete
 // other version, a held or a deleted file keep what stands and stop; a
@@ -197,15 +197,14 @@ TEST(Vokabelsicherung, SpeichernImLetztenAugenblick) {
 // The message for a file left empty names where the complete entries are
 // and what to do, for a learner without a command line.
 TEST(Vokabelsicherung, MeldungFuerEineLeereDatei) {
-  EXPECT_EQ(
-      Lauf(true, Tat::kGeleert, 0).meldung,
-      "Die Datei „T.vok2“ ist leer oder unvollständig geworden, während das "
-      "Programm lief, vielleicht weil ein anderes Programm sein Speichern "
-      "nicht beendet hat. Sie wurde so gelassen.\nAlle Vokabeln stehen "
-      "vollständig in „T mit Audio.vok2“ (mit den neuen Aufnahmen) und in „T "
-      "ohne Audio.vok2“ (wie vorher); die Aufnahmen bleiben im Ordner "
-      "„T-mp3“.\nBitte das andere Programm schließen, die Datei „T.vok2“ "
-      "löschen und „T mit Audio.vok2“ in „T.vok2“ umbenennen.");
+  EXPECT_EQ(Lauf(true, Tat::kGeleert, 0).meldung,
+            "Die Datei „T.vok2“ wurde leer oder unvollständig, während das "
+            "Programm lief (vielleicht hat ein anderes Programm nicht fertig "
+            "gespeichert), und wurde so gelassen.\nAlle Vokabeln stehen "
+            "vollständig in „T mit Audio.vok2“ (mit den neuen Aufnahmen) und "
+            "in „T ohne Audio.vok2“ (wie vorher).\nDie Aufnahmen bleiben im "
+            "Ordner „T-mp3“.\nBitte das andere Programm schließen, die Datei "
+            "„T.vok2“ löschen und „T mit Audio.vok2“ in „T.vok2“ umbenennen.");
 }
 
 // "-r" in place: a file left empty keeps the entries, without the links,

@@ -431,7 +431,7 @@ TEST_F(Programm, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
         lauf.fehler,
         "Fehler: Die Datei „T.vok2“ wurde von einem anderen Programm geändert, "
         "während dieses Programm lief.\nDamit nichts davon verloren geht, "
-        "wurde nichts gespeichert; die Aufnahmen bleiben im Ordner "
+        "wurde nichts gespeichert.\nDie Aufnahmen bleiben im Ordner "
         "„T-mp3“.\nBitte das andere Programm (etwa den Vokabeltrainer) "
         "schließen und die Datei dann noch einmal vertonen.\n");
     EXPECT_EQ(ersatz_.Anfragen().size() - vorher, beim);
@@ -457,10 +457,10 @@ TEST_F(Programm, TrainerSpeichertWaehrendDesLetztenSpeicherns) {
     const char* dateien;  // what the folder holds afterwards
   };
   const std::string nichts =
-      "Damit nichts davon verloren geht, wurde nichts gespeichert; ";
+      "Damit nichts davon verloren geht, wurde nichts gespeichert.\n";
   const std::string mit_audio =
       "Damit nichts davon verloren geht, wurde sie nicht überschrieben; „T "
-      "mit Audio.vok2“ enthält die Vertonung ohne diese Änderung; ";
+      "mit Audio.vok2“ enthält die Vertonung ohne diese Änderung.\n";
   for (const Schritt& schritt :
        {Schritt{1, "T-mp3 T.vok2"},
         Schritt{2, "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2"},
@@ -480,7 +480,7 @@ TEST_F(Programm, TrainerSpeichertWaehrendDesLetztenSpeicherns) {
               "Fehler: Die Datei „T.vok2“ wurde von einem anderen Programm "
               "geändert, während dieses Programm lief.\n" +
                   (schritt.beim == 1 ? nichts : mit_audio) +
-                  "die Aufnahmen bleiben im Ordner „T-mp3“.\nBitte das andere "
+                  "Die Aufnahmen bleiben im Ordner „T-mp3“.\nBitte das andere "
                   "Programm (etwa den Vokabeltrainer) schließen und die Datei "
                   "dann noch einmal vertonen.\n")
         << schritt.beim;
@@ -595,7 +595,7 @@ TEST_F(Programm, LeerOderAbgeschnittenBleibtAllesDaneben) {
         {"-s", ersatz_.Url(), "T.vok2"}, ordner_.Pfad().string(), bedingungen);
     ersatz_.Waehrenddessen_Setzen(nullptr);
     EXPECT_EQ(lauf.status, 1);
-    EXPECT_NE(lauf.fehler.find("„T.vok2“ ist leer oder unvollständig geworden"),
+    EXPECT_NE(lauf.fehler.find("„T.vok2“ wurde leer oder unvollständig"),
               std::string::npos)
         << lauf.fehler;
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), fall.inhalt);
@@ -648,7 +648,7 @@ TEST_F(Programm, GeloeschteDateiWirdAlsGeloeschtGemeldet) {
   EXPECT_EQ(lauf.status, 1);
   EXPECT_EQ(lauf.fehler,
             "Fehler: Die Datei „T.vok2“ wurde gelöscht oder umbenannt, während "
-            "das Programm lief.\nEs wurde nichts gespeichert; die Aufnahmen "
+            "das Programm lief.\nEs wurde nichts gespeichert.\nDie Aufnahmen "
             "bleiben im Ordner „T-mp3“.\nBitte die Datei wieder unter ihrem "
             "Namen ablegen und die Datei dann noch einmal vertonen.\n");
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 U.vok2");

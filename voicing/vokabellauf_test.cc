@@ -63,7 +63,7 @@ TEST(Vokabellauf, WacheMeldetNurEinenAnderenInhalt) {
       Fehlermeldung([&] { lauf.Aenderung_Pruefen(); }),
       "Die Datei „" + datei +
           "“ wurde gelöscht oder umbenannt, während das Programm lief.\nEs "
-          "wurde nichts gespeichert; die Aufnahmen bleiben im Ordner „" +
+          "wurde nichts gespeichert.\nDie Aufnahmen bleiben im Ordner „" +
           (ordner / "T-mp3") +
           "“.\nBitte die Datei wieder unter ihrem Namen ablegen und die Datei "
           "dann noch einmal vertonen.");
