@@ -223,6 +223,12 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
            Fall{{datei}, "englisch\n", true, 1, "en"},
            Fall{{datei}, " SPANISCH\n", true, 1, "es"},
            Fall{{datei}, "FRANZÖSISCH\n", true, 1, "fr"},
+           // Every name the program prints is an answer, with or without
+           // umlauts, as are the English names.
+           Fall{{datei}, "Tschechisch\n", true, 1, "cs"},
+           Fall{{datei}, "tuerkisch\n", true, 1, "tr"},
+           Fall{{datei}, "Niederlaendisch\n", true, 1, "nl"},
+           Fall{{datei}, "german\n", true, 1, "de"},
            Fall{{datei}, " FR \n", true, 1, "fr"},
            Fall{{datei}, "\n", true, 1, "en"},
            // Yes and no are no languages, though "ja" and "no" are codes.

@@ -1425,7 +1425,7 @@ TEST_F(Programm, OhneLocalAppDataSprichtDieEingebauteStimme) {
   const test::Lauf lauf = test::Ausfuehren(
       {"-s", "offline", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
   EXPECT_EQ(lauf.status, 0) << lauf.fehler;
-  EXPECT_EQ(lauf.fehler, "");
+  EXPECT_EQ(lauf.fehler, "Fertig: 2 Vokabeln vertont; 2 ausgelassen.\n");
   EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
 }
 
