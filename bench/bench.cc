@@ -22,22 +22,22 @@
 #include <vector>
 
 #include "bench/vokabeldatei.h"
+#include "cli/dienstwahl.h"
 #include "commit/vokabelsicherung.h"
+#include "online/online_dienst.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
 #include "tests/ersatzdienst.h"
 #include "tests/testhilfen.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
-#include "voicing/dienste/dienstwahl.h"
-#include "voicing/dienste/online_dienst.h"
 #include "voicing/entfernen.h"
 #include "voicing/erzeugen.h"
 #include "voicing/protokoll.h"
 #include "voicing/spracherkennung.h"
 #include "voicing/statuszeile.h"
 #ifdef ZV_OFFLINE_STIMME
-#include "voicing/dienste/offline_dienst.h"
+#include "offline/offline_dienst.h"
 #endif
 
 namespace zv::bench {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "offline/offline_dienst.h"
+#include "offline/pico_motor.h"
 #include "system/fehler.h"
-#include "voicing/dienste/offline_dienst.h"
-#include "voicing/dienste/pico_motor.h"
 
 namespace fs = std::filesystem;
 

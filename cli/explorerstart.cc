@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "cli/befehlszeile.h"
+#include "speech/sprachcode.h"
 #include "system/fehler.h"
 #include "system/utf8.h"
-#include "voicing/sprachcode.h"
 
 namespace zv {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "cli/befehlszeile.h"
+#include "speech/sprachcode.h"
 #include "system/konsole.h"
-#include "voicing/sprachcode.h"
 
 namespace zv {
 

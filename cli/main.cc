@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/dienstwahl.h"
 #include "cli/programm.h"
 #include "system/abbruch.h"
 #include "system/konsole.h"
-#include "voicing/dienste/dienstwahl.h"
 
 #ifdef _WIN32
 int wmain(int argc, wchar_t** argv) {

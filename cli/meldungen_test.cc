@@ -8,12 +8,12 @@
 
 #include "cli/programm.h"
 #include "commit/vokabelsicherung.h"
+#include "online/http_client.h"
+#include "speech/mp3.h"
 #include "system/abbruch.h"
 #include "system/fehler.h"
 #include "tests/testhilfen.h"
 #include "vocab/lesen.h"
-#include "voicing/dienste/http_client.h"
-#include "voicing/mp3.h"
 
 namespace zv {
 namespace {

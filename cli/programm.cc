@@ -3,11 +3,11 @@
 #include <new>
 
 #include "cli/befehlszeile.h"
+#include "cli/dienstwahl.h"
 #include "cli/explorerstart.h"
 #include "cli/hilfe.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
-#include "voicing/dienste/dienstwahl.h"
 #include "voicing/entfernen.h"
 #include "voicing/erzeugen.h"
 #include "voicing/protokoll.h"

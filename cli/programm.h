@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "speech/sprachdienst.h"
 #include "system/dateisystem.h"
 #include "system/konsole.h"
-#include "voicing/sprachdienst.h"
 #include "voicing/statuszeile.h"
 
 namespace zv {

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "cli/dienstwahl.h"
 #include "cli/explorerstart.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
 #include "tests/test_sprachdienst.h"
 #include "tests/testhilfen.h"
-#include "voicing/dienste/dienstwahl.h"
 
 namespace zv {
 namespace {

@@ -91,7 +91,7 @@ cmake --build build --target zv_stimmdaten_packen >/dev/null
 paket="$win/stimmdaten-2.paket"
 if [ ! -f "$paket" ]; then
     daten=$(scripts/debian-paket.sh "$win/apt-daten" espeak-ng-data bookworm-backports)
-    build/voicing/dienste/zv_stimmdaten_packen \
+    build/offline/zv_stimmdaten_packen \
         "$daten/usr/lib/x86_64-linux-gnu/espeak-ng-data" "$paket"
 fi
 
@@ -130,7 +130,7 @@ espeak_quelle=$(scripts/debian-quelle.sh "$win/apt-trixie" espeak-ng trixie)
 flite_quelle=$(scripts/debian-quelle.sh "$win/apt" flite)
 cld2_quelle=$(scripts/debian-quelle.sh "$win/apt" cld2)
 # The voice for German, French, Spanish and Italian: engine and language
-# data as the build fetched them (voicing/dienste/pico.cmake).
+# data as the build fetched them (offline/pico.cmake).
 pico="$wurzel/build-pico"
 # With a byte-order mark: every Notepad, also those before Windows 10
 # 1903, then reads it as UTF-8.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "speech/sprachdienst.h"
 #include "system/fehler.h"
 #include "tests/testhilfen.h"
-#include "voicing/sprachdienst.h"
 
 namespace zv::test {
 

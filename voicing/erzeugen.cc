@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "commit/einsetzen.h"
+#include "speech/mp3.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
 #include "system/utf8.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
-#include "voicing/mp3.h"
 #include "voicing/namen.h"
 #include "voicing/sprachplan.h"
 #include "voicing/vokabellauf.h"

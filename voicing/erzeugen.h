@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "speech/sprachcode.h"
+#include "speech/sprachdienst.h"
 #include "system/dateisystem.h"
 #include "voicing/protokoll.h"
-#include "voicing/sprachcode.h"
-#include "voicing/sprachdienst.h"
 #include "voicing/vokabellauf.h"
 
 namespace zv {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "voicing/sprachcode.h"
+#include "speech/sprachcode.h"
 #include "voicing/statuszeile.h"
 
 namespace zv {

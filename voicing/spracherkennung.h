@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "voicing/sprachcode.h"
+#include "speech/sprachcode.h"
 
 namespace zv {
 

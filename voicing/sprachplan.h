@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "speech/sprachcode.h"
 #include "system/dateisystem.h"
 #include "voicing/protokoll.h"
-#include "voicing/sprachcode.h"
 
 namespace zv {
 

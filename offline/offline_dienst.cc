@@ -1,0 +1,507 @@
+#include "offline/offline_dienst.h"
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+#include <lame/lame.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "offline/akzente.h"
+#include "offline/flite_stimme.h"
+#include "offline/pico_daten.h"
+#include "offline/pico_stimme.h"
+#include "offline/schriften.h"
+#include "offline/sprechstuecke.h"
+#include "offline/stimmdaten.h"
+#include "speech/sprachcode.h"
+#include "system/fehler.h"
+#include "system/konsole.h"
+#include "system/utf8.h"
+
+namespace zv {
+namespace {
+
+// The engine is process-wide state: started once, used under this lock.
+std::mutex& Motorsperre() {
+  static std::mutex sperre;
+  return sperre;
+}
+
+// The engine's own texts are English: its code is named instead.
+std::string Statuscode(espeak_ng_STATUS status) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string code = "0x";
+  for (int i = 28; i >= 0; i -= 4) {
+    code += kHex[(static_cast<unsigned>(status) >> i) & 0xF];
+  }
+  return code;
+}
+
+// What a learner can do when the voice's data is missing or damaged.
+std::string Daten_Rat() {
+#ifdef _WIN32
+  return "Bitte das Programm noch einmal starten, es stellt seine Daten "
+         "dabei wieder her. Hilft das nicht: " +
+         Programmdaten_Rat();
+#else
+  return "Bitte das Paket espeak-ng-data neu installieren (apt-get install "
+         "--reinstall espeak-ng-data).";
+#endif
+}
+
+// True for a letter or digit, which a working voice never leaves silent:
+// a letter or a decimal digit of any script, as Unicode tells (not
+// punctuation, symbols, emoji or combining marks).
+bool Ist_Sprechbar(char32_t z) {
+  if (z < 0x80) {
+    return (z >= '0' && z <= '9') || (z >= 'A' && z <= 'Z') ||
+           (z >= 'a' && z <= 'z');
+  }
+  if (Ist_Kombinierend(z)) return false;
+  return Zeichenart_Von(z).sprechbar;
+}
+
+// True when `text` has a letter or digit.
+bool Hat_Sprechbares(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (Ist_Sprechbar(Utf8_Zeichen_Lesen(text, i))) return true;
+  }
+  return false;
+}
+
+// Starts the engine once; returns an empty text or why it failed.
+const std::string& Motor_Starten_Einmal() {
+  static const std::string fehler = [] {
+    // The engine sets the process locale and writes to stderr; neither
+    // may leak into the tool.
+    const std::string locale = std::setlocale(LC_ALL, nullptr);
+    Fehlerausgabe_Stumm stumm;
+    std::string grund;
+#ifdef _WIN32
+    // The data travels inside the .exe and is unpacked on first use.
+    std::string daten;
+    try {
+      daten = Stimmdaten_Bereitstellen();
+    } catch (const Fehler& f) {
+      return std::string(f.what());
+    }
+    espeak_ng_InitializePath(daten.c_str());
+#else
+    espeak_ng_InitializePath(nullptr);
+#endif
+    espeak_ng_ERROR_CONTEXT kontext = nullptr;
+    espeak_ng_STATUS status = espeak_ng_Initialize(&kontext);
+    if (status == ENS_OK) {
+      status =
+          espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    }
+    if (status != ENS_OK) {
+      grund = "Die Sprachdaten fehlen oder sind beschädigt.\n" + Daten_Rat() +
+              " (Code " + Statuscode(status) + ")";
+    }
+    espeak_ng_ClearErrorContext(&kontext);
+    std::setlocale(LC_ALL, locale.c_str());
+    if (status == ENS_OK && espeak_ng_GetSampleRate() != kAbtastrate) {
+      grund = "Die Sprachdaten passen nicht zum Programm.\n" + Daten_Rat() +
+              " (unerwartete Abtastrate)";
+    }
+    return grund;
+  }();
+  return fehler;
+}
+
+int Sammeln(short* samples, int anzahl, espeak_EVENT* ereignisse) {
+  if (samples != nullptr && anzahl > 0) {
+    auto* pcm = static_cast<std::vector<std::int16_t>*>(ereignisse->user_data);
+    pcm->insert(pcm->end(), samples, samples + anzahl);
+  }
+  // 1 stops the engine: the text's time is up (the caller says so).
+  return Sprechfrist::Abgelaufen() ? 1 : 0;
+}
+
+void Stimme_Waehlen(const Sprachkuerzel& sprache) {
+  const std::string code = sprache.Mit_Region();
+  espeak_ng_STATUS status = code.empty()
+                                ? ENS_VOICE_NOT_FOUND
+                                : espeak_ng_SetVoiceByName(code.c_str());
+  if (status != ENS_OK && !code.empty()) {
+    espeak_VOICE merkmale{};
+    merkmale.languages = code.c_str();
+    status = espeak_ng_SetVoiceByProperties(&merkmale);
+  }
+  const espeak_VOICE* stimme = espeak_GetCurrentVoice();
+  // A failed change leaves the previous voice active: never speak with it.
+  if (status != ENS_OK || stimme == nullptr ||
+      (stimme->identifier != nullptr &&
+       std::string_view(stimme->identifier).starts_with("mb/"))) {
+    throw Fehler("Die Offline-Stimme kennt keine Stimme für die Sprache „" +
+                 sprache.Getippt() +
+                 "“.\nMöglich sind zum Beispiel die Kürzel en, de, fr, es, "
+                 "it, la, ru und en-GB.");
+  }
+}
+
+bool Hoerbar(const std::vector<std::int16_t>& pcm) {
+  // At least a few milliseconds clearly above the noise floor.
+  int laut = 0;
+  for (std::int16_t s : pcm) {
+    if (s > 1000 || s < -1000) {
+      if (++laut >= 100) return true;
+    }
+  }
+  return false;
+}
+
+struct Lame_Loeschen {
+  void operator()(lame_global_flags* g) const { lame_close(g); }
+};
+
+// Starts the engine if it isn't running; throws when it can't be started.
+void Motor_Starten() {
+  const std::string& fehler = Motor_Starten_Einmal();
+  if (!fehler.empty()) {
+    throw Fehler("Die Offline-Stimme kann nicht starten. " + fehler);
+  }
+}
+
+// Silence for texts with nothing to speak (blanks, punctuation): a
+// quarter second, so that the entry counts as voiced and the run goes on.
+Sprachklang Kurze_Stille(int abtastrate) {
+  return {std::vector<std::int16_t>(static_cast<std::size_t>(abtastrate / 4)),
+          abtastrate};
+}
+
+// espeak-ng's samples for `text` in the language `sprache`, as they come;
+// throws where the engine fails or knows no such voice.
+std::vector<std::int16_t> Espeak_Roh(std::string_view text,
+                                     const Sprachkuerzel& sprache) {
+  Motor_Starten();
+  std::vector<std::int16_t> pcm;
+  std::lock_guard<std::mutex> sperre(Motorsperre());
+  Fehlerausgabe_Stumm stumm;
+  Stimme_Waehlen(sprache);
+  espeak_SetSynthCallback(&Sammeln);
+  const std::string eingabe(text);  // NUL-terminated
+  // Plain UTF-8 text: no SSML, no phoneme input.
+  espeak_ng_STATUS status =
+      espeak_ng_Synthesize(eingabe.c_str(), eingabe.size() + 1, 0,
+                           POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &pcm);
+  if (status == ENS_OK) status = espeak_ng_Synchronize();
+  if (status != ENS_OK) {
+    throw Fehler("Die Offline-Stimme kann den Text nicht sprechen.\n" +
+                 Daten_Rat() + " (Code " + Statuscode(status) + ")");
+  }
+  return pcm;
+}
+
+// espeak-ng's speech for `text` in the language `sprache`.
+Sprachklang Espeak_Sprechen(std::string_view text,
+                            const Sprachkuerzel& sprache) {
+  std::vector<std::int16_t> pcm = Espeak_Roh(text, sprache);
+  if (!Hoerbar(pcm)) {
+    // Letters that come out silent: the voice's data is damaged. Never a
+    // silent recording linked as if it were the word.
+    if (Hat_Sprechbares(text)) {
+      throw Fehler(
+          "Die Offline-Stimme hat für den Text nichts Hörbares erzeugt; ihre "
+          "Daten sind vermutlich beschädigt.\n" +
+          Daten_Rat());
+    }
+    return Kurze_Stille(kAbtastrate);
+  }
+  return {std::move(pcm), kAbtastrate};
+}
+
+// The digit 0 to 9 that `z` is in another script (fullwidth, Arabic-Indic,
+// Devanagari, …), or -1.
+int Ziffernwert(char32_t z) {
+  static constexpr char32_t kNullen[] = {
+      0x0660, 0x06F0, 0x07C0, 0x0966, 0x09E6, 0x0A66, 0x0AE6,
+      0x0B66, 0x0BE6, 0x0C66, 0x0CE6, 0x0D66, 0x0DE6, 0x0E50,
+      0x0ED0, 0x0F20, 0x1040, 0x1090, 0x17E0, 0x1810, 0xFF10};
+  for (char32_t null : kNullen) {
+    if (z >= null && z <= null + 9) return static_cast<int>(z - null);
+  }
+  return -1;
+}
+
+// The language whose espeak-ng voice reads letter `z` of a script other
+// than the Latin one; "en" where none is known (espeak-ng's English then
+// names or spells it); empty for a Latin letter.
+std::string_view Sprache_Der_Schrift(std::string_view schrift) {
+  // The language whose voice reads a script; the others are spelt by
+  // espeak-ng's English.
+  static constexpr std::pair<std::string_view, std::string_view> kSprachen[] = {
+      {"Greek", "el"},    {"Cyrillic", "ru"}, {"Armenian", "hy"},
+      {"Hebrew", "he"},   {"Arabic", "ar"},   {"Devanagari", "hi"},
+      {"Thai", "th"},     {"Georgian", "ka"}, {"Hangul", "ko"},
+      {"Hiragana", "ja"}, {"Katakana", "ja"}, {"Han", "cmn"}};
+  for (const auto& [name, sprache] : kSprachen) {
+    if (name == schrift) return sprache;
+  }
+  return "en";
+}
+
+// A Latin letter with an accent, an umlaut or a stroke as the English
+// voice reads it, which knows only the plain letters: "café" as "cafe",
+// "Straße" as "Strasse". Empty for other characters.
+std::string_view Ohne_Akzent(char32_t z) {
+  // U+00C0 to U+00FF, then U+0100 to U+017F.
+  static constexpr std::string_view kLatein1[] = {
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E",  "E", "E",
+      "E", "I", "I", "I", "I", "D", "N",  "O", "O",  "O", "O",
+      "O", "",  "O", "U", "U", "U", "U",  "Y", "TH", "ss"};
+  static constexpr std::string_view kErweitert =
+      "AaAaAaCcCcCcCcDd"
+      "DdEeEeEeEeEeGgGg"
+      "GgGgHhHhIiIiIiIi"
+      "IiJjJjKkkLlLlLlL"
+      "lLlNnNnNnnNnOoOo"
+      "OoOoRrRrRrSsSsSs"
+      "SsTtTtTtUuUuUuUu"
+      "UuUuWwYyYZzZzZzs";
+  static_assert(kErweitert.size() == 0x80);
+  if (z >= 0xC0 && z <= 0xDF) return kLatein1[z - 0xC0];
+  if (z >= 0xE0 && z <= 0xFF) {
+    static constexpr std::string_view kKlein[] = {
+        "a", "a", "a", "a", "a", "a", "ae", "c", "e",  "e", "e",
+        "e", "i", "i", "i", "i", "d", "n",  "o", "o",  "o", "o",
+        "o", "",  "o", "u", "u", "u", "u",  "y", "th", "y"};
+    return kKlein[z - 0xE0];
+  }
+  if (z == 0x152) return "OE";
+  if (z == 0x153) return "oe";
+  if (z == 0x1E9E) return "SS";
+  if (z >= 0x100 && z <= 0x17F) return kErweitert.substr(z - 0x100, 1);
+  return {};
+}
+
+// A stretch of a text in one script, and the language that reads it
+// (empty: the text's own voice).
+struct Abschnitt {
+  std::string text;
+  std::string sprache;
+};
+
+// `text` cut where its script changes, by Unicode's script property:
+// what belongs to no one script (blanks, punctuation, digits, marks,
+// modifier letters such as ʻ) goes with the stretch it stands in, and
+// every Latin letter to the text's own voice. Digits of other scripts
+// become ASCII digits, which the voices read as numbers; with
+// `ohne_akzente` (the English voice, which knows only the plain letters),
+// Latin letters with accents become their plain letters.
+std::vector<Abschnitt> Nach_Schrift_Teilen(std::string_view text,
+                                           bool ohne_akzente) {
+  std::vector<Abschnitt> abschnitte(1);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t anfang = i;
+    const char32_t z = Utf8_Zeichen_Lesen(text, i);
+    const int ziffer = Ziffernwert(z);
+    std::string zeichen = ziffer >= 0
+                              ? std::string(1, static_cast<char>('0' + ziffer))
+                              : std::string(text.substr(anfang, i - anfang));
+    if (ohne_akzente && z >= 0x80) {
+      if (!Ohne_Akzent(z).empty()) {
+        zeichen = Ohne_Akzent(z);
+      } else if (const char grund = Grundbuchstabe(z); grund != '\0') {
+        zeichen = std::string(1, grund);
+      }
+    }
+    const Zeichenart art = Zeichenart_Von(z);
+    const bool neutral =
+        ziffer >= 0 || Schriftneutral(art) || !Ist_Sprechbar(z);
+    const std::string_view sprache = neutral || art.schrift == "Latin"
+                                         ? std::string_view()
+                                         : Sprache_Der_Schrift(art.schrift);
+    Abschnitt& letzter = abschnitte.back();
+    if (!neutral && sprache != letzter.sprache && !letzter.text.empty()) {
+      abschnitte.push_back({zeichen, std::string(sprache)});
+      continue;
+    }
+    if (!neutral) letzter.sprache = sprache;
+    letzter.text += zeichen;
+  }
+  return abschnitte;
+}
+
+// A voice for the Latin script: the English one or the one for German,
+// French, Spanish and Italian.
+struct Lateinische_Stimme {
+  std::string_view name;  // as a message names it
+  const Sprachkuerzel& sprache;
+  bool ohne_akzente;  // it knows only the plain letters
+  int abtastrate;
+  Sprachklang (*sprechen)(std::string_view text, const Sprachkuerzel& sprache);
+};
+
+Sprachklang Englisch(std::string_view text, const Sprachkuerzel&) {
+  return Englisch_Sprechen(text);
+}
+
+// A text spoken by `stimme`; stretches of other scripts, which it passes
+// over in silence, by espeak-ng in the script's language (resampled to
+// the voice's rate), all in one recording.
+Sprachklang Gemischt_Sprechen(std::string_view text,
+                              const Lateinische_Stimme& stimme) {
+  Sprachklang klang{{}, stimme.abtastrate};
+  for (const Abschnitt& a : Nach_Schrift_Teilen(text, stimme.ohne_akzente)) {
+    Sprachklang teil;
+    if (a.sprache.empty()) {
+      teil = stimme.sprechen(a.text, stimme.sprache);
+    } else {
+      std::vector<std::int16_t> pcm;
+      try {
+        pcm = Espeak_Roh(a.text, Sprachkuerzel(a.sprache));
+      } catch (const Fehler&) {
+        // The engine knows no voice for the script: its English spells.
+        pcm = Espeak_Roh(a.text, "en");
+      }
+      if (!Hoerbar(pcm)) {
+        throw Fehler(
+            "Die Offline-Stimme kann die Zeichen „" + Textanfang(a.text, 20) +
+                "“ nicht sprechen, weil sie diese Schrift nicht kennt.",
+            Fehler::Art::kEndgueltig, Fehler::Ursache::kText);
+      }
+      teil = Umgetastet({std::move(pcm), kAbtastrate}, stimme.abtastrate);
+    }
+    klang.pcm.insert(klang.pcm.end(), teil.pcm.begin(), teil.pcm.end());
+  }
+  return klang;
+}
+
+// `text` spoken by `stimme`, other scripts as Gemischt_Sprechen says.
+Sprachklang Latein_Sprechen(std::string_view text,
+                            const Lateinische_Stimme& stimme,
+                            std::string_view rat) {
+  const std::vector<Abschnitt> abschnitte =
+      Nach_Schrift_Teilen(text, stimme.ohne_akzente);
+  Sprachklang klang = abschnitte.size() == 1 && abschnitte[0].sprache.empty()
+                          ? stimme.sprechen(abschnitte[0].text, stimme.sprache)
+                          : Gemischt_Sprechen(text, stimme);
+  if (Hoerbar(klang.pcm)) return klang;
+  if (!Hat_Sprechbares(text)) return Kurze_Stille(stimme.abtastrate);
+  throw Fehler(std::string(stimme.name) +
+               " hat für den Text nichts Hörbares erzeugt. " +
+               std::string(rat));
+}
+
+}  // namespace
+
+namespace {
+
+// One piece of a text (see In_Sprechstuecke) in the voice for `sprache`.
+Sprachklang Stueck_Sprechen(std::string_view text,
+                            const Sprachkuerzel& sprache) {
+  if (Englische_Stimme_Spricht(sprache)) {
+    return Latein_Sprechen(text,
+                           {"Die englische Offline-Stimme", sprache, true,
+                            kAbtastrateEnglisch, &Englisch},
+                           Programmdaten_Rat());
+  }
+  if (Pico_Stimme_Spricht(sprache)) {
+    static_assert(kAbtastratePico == Pico_Motor::kAbtastrate);
+    return Latein_Sprechen(
+        text,
+        {"Die Offline-Stimme", sprache, false, kAbtastratePico, &Pico_Sprechen},
+        Programmdaten_Rat());
+  }
+  return Espeak_Sprechen(text, sprache);
+}
+
+}  // namespace
+
+Sprachklang Offline_Sprechen(std::string_view roh,
+                             const Sprachkuerzel& sprache) {
+  // A language's name where its code belongs ("german", "Deutsch") is
+  // refused alike, naming the code: espeak-ng would take some names for
+  // one of its own voices and speak with another voice than asked for.
+  if (const std::string& code = sprache.Benannte_Sprache(); !code.empty()) {
+    throw Fehler("„" + sprache.Getippt() +
+                 "“ ist der Name einer Sprache; die Offline-Stimme braucht "
+                 "ihr Kürzel, hier „" +
+                 code + "“.");
+  }
+  // "n" and a combining tilde as the "ñ" that the voices read.
+  const std::string text = Akzente_Zusammensetzen(roh);
+  const Sprechfrist frist(text);
+  const auto zu_lange = [&] {
+    return Fehler(
+        "Die Offline-Stimme ist mit diesem Text nach " +
+            std::to_string(frist.Sekunden()) +
+            " Sekunden nicht fertig geworden und hat aufgehört.\nBitte "
+            "den Text kürzen oder seine Wörter durch Leerzeichen "
+            "trennen.",
+        Fehler::Art::kEndgueltig, Fehler::Ursache::kText);
+  };
+  // In pieces that every engine speaks whole, the audio joined in order:
+  // no letter is dropped, and no piece takes the engine long.
+  Sprachklang klang;
+  for (const std::string& stueck : In_Sprechstuecke(text)) {
+    Sprachklang teil;
+    try {
+      teil = Stueck_Sprechen(stueck, sprache);
+    } catch (const Fehler&) {
+      if (Sprechfrist::Abgelaufen()) throw zu_lange();
+      throw;
+    }
+    if (Sprechfrist::Abgelaufen()) throw zu_lange();
+    if (klang.pcm.empty()) {
+      klang = std::move(teil);
+    } else {
+      klang.pcm.insert(klang.pcm.end(), teil.pcm.begin(), teil.pcm.end());
+    }
+  }
+  return klang;
+}
+
+std::string Mp3_Kodieren(const Sprachklang& klang, int kbits) {
+  const std::vector<std::int16_t>& pcm = klang.pcm;
+  std::unique_ptr<lame_global_flags, Lame_Loeschen> lame(lame_init());
+  if (!lame) throw Fehler("Der MP3-Kodierer kann nicht gestartet werden.");
+  lame_global_flags* g = lame.get();
+  lame_set_num_channels(g, 1);
+  lame_set_in_samplerate(g, klang.abtastrate);
+  lame_set_out_samplerate(g, klang.abtastrate);
+  lame_set_mode(g, MONO);
+  lame_set_VBR(g, vbr_off);
+  lame_set_brate(g, kbits);
+  lame_set_quality(g, 7);
+  lame_set_bWriteVbrTag(g, 1);
+  lame_set_write_id3tag_automatic(g, 0);
+  // LAME adjusts settings it can't meet without a word: check them.
+  if (lame_init_params(g) < 0 || lame_get_brate(g) != kbits ||
+      lame_get_out_samplerate(g) != klang.abtastrate) {
+    throw Fehler("Der MP3-Kodierer lässt sich nicht wie nötig einstellen.");
+  }
+
+  std::string mp3(pcm.size() * 5 / 4 + 7200 + 2 * 7200, '\0');
+  auto* ziel = reinterpret_cast<unsigned char*>(mp3.data());
+  const int kodiert = lame_encode_buffer(g, pcm.data(), pcm.data(),
+                                         static_cast<int>(pcm.size()), ziel,
+                                         static_cast<int>(mp3.size()));
+  if (kodiert < 0) throw Fehler("Das MP3-Kodieren ist fehlgeschlagen.");
+  const int rest = lame_encode_flush(g, ziel + kodiert,
+                                     static_cast<int>(mp3.size()) - kodiert);
+  if (rest < 0) throw Fehler("Das MP3-Kodieren ist fehlgeschlagen.");
+  mp3.resize(static_cast<std::size_t>(kodiert + rest));
+
+  // The first frame is a placeholder for the info frame, which only now
+  // knows the length and the encoder delay.
+  unsigned char tag[2880];
+  const std::size_t laenge = lame_get_lametag_frame(g, tag, sizeof tag);
+  if (laenge == 0 || laenge > mp3.size()) {
+    throw Fehler("Das MP3-Kodieren ist fehlgeschlagen (Info-Rahmen).");
+  }
+  mp3.replace(0, laenge, reinterpret_cast<const char*>(tag), laenge);
+  return mp3;
+}
+
+Aufnahme Offline_Sprachdienst::Sprachdatei_Erzeugen(
+    std::string_view text, const Sprachkuerzel& sprache) {
+  return {Mp3_Kodieren(Offline_Sprechen(text, sprache))};
+}
+
+}  // namespace zv

@@ -1,0 +1,55 @@
+// The built-in offline voice: speaks English, German, French, Spanish and
+// Italian with natural voices built into the program (flite_stimme.h,
+// pico_stimme.h) and the other languages with the espeak-ng engine, in
+// this process, and encodes the speech to MP3 with
+// LAME. Needs neither the Internet nor an audio device.
+//
+// Threading: the engines are process-wide state; every use of them takes
+// one lock, so the voice may be called from any thread, one word at a
+// time. Encoding is free of shared state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "offline/sprachklang.h"
+#include "speech/sprachdienst.h"
+
+namespace zv {
+
+class Offline_Sprachdienst : public Sprachdienst {
+ public:
+  // Speaks `text` with a voice of the language `sprache` ("en", "de",
+  // "fr", "es", region forms such as "de-DE", "en-GB" or "en_US", and the
+  // engine's other language codes) and returns the MP3. A code that
+  // selects no voice of its own is a failure; text that gives no audible
+  // speech (only punctuation, say) gives a short silence. The text is
+  // plain text, never markup.
+  Aufnahme Sprachdatei_Erzeugen(std::string_view text,
+                                const Sprachkuerzel& sprache) override;
+};
+
+// The sample rates of the voices' speech.
+inline constexpr int kAbtastrate = 22050;          // espeak-ng
+inline constexpr int kAbtastrateEnglisch = 16000;  // the English voice
+inline constexpr int kAbtastratePico = 16000;      // de, fr, es, it
+
+// The speech for `text` in language `sprache` (a quarter second of silence
+// when there is nothing to speak); throws a Fehler as Sprachdatei_Erzeugen
+// does. The engines start on first use (once per process; never shut
+// down, since they can't be started again): an English, German, French,
+// Spanish or Italian run never touches espeak-ng's data unless the text
+// has letters of another script.
+Sprachklang Offline_Sprechen(std::string_view text,
+                             const Sprachkuerzel& sprache);
+
+// `klang` as a mono MP3 file at its own sample rate and `kbits` kbit/s
+// CBR (lower rates than 64 cost the natural voices recognised words:
+// bench/), beginning with an info frame that gives players the exact
+// length.
+inline constexpr int kMp3Kbits = 64;
+std::string Mp3_Kodieren(const Sprachklang& klang, int kbits = kMp3Kbits);
+
+}  // namespace zv
