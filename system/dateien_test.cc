@@ -158,7 +158,7 @@ TEST_F(Dateien, KurzGehalteneDateiWirdNachGeduldErsetzt) {
       EXPECT_EQ(Datei_Lesen(datei), "neu");
       Datei_Ersetzen(datei, "alt");
     } else {
-      EXPECT_NE(meldung.find("von einem anderen Programm benutzt"),
+      EXPECT_NE(meldung.find("in einem anderen Programm geöffnet"),
                 std::string::npos)
           << meldung;
       EXPECT_EQ(Datei_Lesen(datei), "alt");

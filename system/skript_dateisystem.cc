@@ -223,7 +223,7 @@ void Skript_Dateisystem::Lesen(
     const std::function<void(std::string_view, bool)>& verarbeite) {
   const std::string name(pfad);
   if (unlesbar.contains(name)) {
-    throw Fehler("„" + name + "“ wird von einem anderen Programm benutzt");
+    throw Fehler("„" + name + "“ ist in einem anderen Programm geöffnet");
   }
   if (verschwindet_beim_lesen.erase(name) > 0 || !dateien.contains(name)) {
     throw Fehler("„" + name + "“ nicht gefunden");
