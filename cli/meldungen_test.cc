@@ -12,7 +12,6 @@
 #include "speech/mp3.h"
 #include "system/abbruch.h"
 #include "system/fehler.h"
-#include "tests/testhilfen.h"
 #include "vocab/lesen.h"
 
 namespace zv {
