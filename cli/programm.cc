@@ -22,7 +22,7 @@ namespace {
 // "Fehler: …" on the error stream, with the advice that follows some
 // failures. Returns the failure's message. Call only inside a catch.
 std::string Scheitern_Melden(Statuszeile& status, std::ostream& aus,
-                             std::ostream& fehler, bool explorer) {
+                             bool explorer) {
   std::string meldung, hinweis;
   try {
     throw;
@@ -37,9 +37,8 @@ std::string Scheitern_Melden(Statuszeile& status, std::ostream& aus,
   }
   status.Beenden();
   aus << std::flush;
-  fehler << "Fehler: " << meldung << '\n';
-  if (!hinweis.empty()) fehler << "Hinweis: " << hinweis << '\n';
-  fehler << std::flush;
+  status.Hinweis("Fehler: " + meldung);
+  if (!hinweis.empty()) status.Hinweis("Hinweis: " + hinweis);
   return meldung;
 }
 
@@ -47,26 +46,26 @@ std::string Scheitern_Melden(Statuszeile& status, std::ostream& aus,
 // its files in turn with the pass it asks for, a failing file reported
 // and the others still worked on. Returns the exit status.
 int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
-                       std::ostream& aus, std::ostream& fehler,
-                       const Dienstfabrik& dienste, Statuszeile& status,
-                       Protokoll& protokoll) {
+                       std::ostream& aus, const Dienstfabrik& dienste,
+                       Statuszeile& status, Protokoll& protokoll) {
   // A name with blanks typed without quotes: the help alone doesn't say
   // which file was meant.
   const auto anfuehrungszeichen_hinweis = [&] {
     if (auftrag.ohne_anfuehrungszeichen.empty()) return;
-    fehler << "Hinweis: Ein Dateiname mit Leerzeichen gehört in "
-              "Anführungszeichen: \""
-           << auftrag.ohne_anfuehrungszeichen << "\"\n";
+    status.Hinweis(
+        "Hinweis: Ein Dateiname mit Leerzeichen gehört in "
+        "Anführungszeichen: \"" +
+        auftrag.ohne_anfuehrungszeichen + "\"");
   };
   if (!auftrag.nicht_beachtet.empty()) {
-    fehler << "Hinweis: " << auftrag.nicht_beachtet << '\n' << std::flush;
+    status.Hinweis("Hinweis: " + auftrag.nicht_beachtet);
   }
   if (auftrag.art == Auftrag::Art::kHilfe) {
     Hilfe(aus);
     aus << std::flush;
     anfuehrungszeichen_hinweis();
     if (!auftrag.hilfehinweis.empty()) {
-      fehler << "Hinweis: " << auftrag.hilfehinweis << '\n' << std::flush;
+      status.Hinweis("Hinweis: " + auftrag.hilfehinweis);
     }
     return 0;
   }
@@ -143,19 +142,19 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
       aus << std::flush;
     } catch (...) {
       gescheitert.emplace_back(ziel.name,
-                               Scheitern_Melden(status, aus, fehler, explorer));
+                               Scheitern_Melden(status, aus, explorer));
       anfuehrungszeichen_hinweis();
     }
   }
   if (auftrag.dateien.size() > 1 && !gescheitert.empty()) {
     // Each file on a line of its own, with the cause alone: the whole
     // message stands above.
-    fehler << "Nicht fertig geworden: " << gescheitert.size() << " von "
-           << auftrag.dateien.size() << " Vokabeldateien:\n";
+    status.Hinweis(
+        "Nicht fertig geworden: " + std::to_string(gescheitert.size()) +
+        " von " + std::to_string(auftrag.dateien.size()) + " Vokabeldateien:");
     for (const auto& [name, meldung] : gescheitert) {
-      fehler << "  „" << name << "“: " << Erste_Zeile(meldung) << '\n';
+      status.Hinweis("  „" + name + "“: " + Erste_Zeile(meldung));
     }
-    fehler << std::flush;
   }
   return gescheitert.empty() ? 0 : 1;
 }
@@ -178,16 +177,16 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
       auftrag = Explorerauftrag_Lesen(argumente);
     }
     if (!auftrag) auftrag = Befehlszeile_Auswerten(argumente, aus);
-    ergebnis = Auftrag_Ausfuehren(*auftrag, start, aus, fehler, dienste, status,
-                                  protokoll);
+    ergebnis =
+        Auftrag_Ausfuehren(*auftrag, start, aus, dienste, status, protokoll);
   } catch (...) {
-    Scheitern_Melden(status, aus, fehler, Von_Explorer_Gestartet(start.lage));
+    Scheitern_Melden(status, aus, Von_Explorer_Gestartet(start.lage));
   }
   // Standard output that went away (a closed pipe, a full disk): the run
   // went on without its lines, and says so once.
   aus << std::flush;
   if (!aus.good()) {
-    fehler << "Hinweis: " << kAusgabeVerloren << '\n' << std::flush;
+    status.Hinweis(std::string("Hinweis: ") + kAusgabeVerloren);
   }
   return ergebnis;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "system/utf8.h"
+
 namespace zv {
 namespace {
 
@@ -64,7 +66,12 @@ Statuszeile::~Statuszeile() { Verbergen(); }
 
 void Statuszeile::Hinweis(std::string_view zeile) {
   Verbergen();
-  fehler_ << zeile << '\n' << std::flush;
+  // A console breaks a line at its last column, in the middle of a word.
+  if (terminal_) {
+    fehler_ << Umbrochen(zeile, Platz()) << '\n' << std::flush;
+  } else {
+    fehler_ << zeile << '\n' << std::flush;
+  }
   Zeigen();
 }
 

@@ -31,7 +31,7 @@ class Statuszeile {
   bool Aktiv() const { return terminal_; }
 
   // A note on a line of its own (a retry, a cache that can't be used),
-  // above the status line.
+  // above the status line; on a terminal broken at blanks to fit it.
   void Hinweis(std::string_view zeile);
 
   // Replaces the status line's text.

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "system/utf8.h"
+
 namespace zv {
 namespace {
 
@@ -52,6 +54,46 @@ TEST(Statuszeile, FolgtDerBreiteDesFensters) {
   status.Setzen(lang);
   EXPECT_NE(fehler.str().find("\r312 von 1000 · "), std::string::npos);
   EXPECT_LT(Breiteste_Strecke(fehler.str()), 80u);
+}
+
+// A console breaks a long line at its last column, in the middle of a
+// word: on a terminal, notes and messages are broken at blanks instead
+// (a line that fills the width exactly would leave an empty line, so one
+// column stays free); elsewhere they stay as they are.
+TEST(Statuszeile, HinweiseBrechenAmTerminalZwischenWoertern) {
+  const std::string hinweis =
+      "Hinweis: Ohne Internet spricht die Offline-Stimme: Rechtsklick auf "
+      "die Vokabeldatei, dann „Vertonen ohne Internet“.\nZweite Zeile.";
+  std::ostringstream fehler;
+  Statuszeile status(fehler, true, [] { return std::size_t{40}; });
+  status.Hinweis(hinweis);
+  EXPECT_EQ(fehler.str(),
+            "Hinweis: Ohne Internet spricht die\n"
+            "Offline-Stimme: Rechtsklick auf die\n"
+            "Vokabeldatei, dann „Vertonen ohne\n"
+            "Internet“.\n"
+            "Zweite Zeile.\n");
+  std::ostringstream umgeleitet;
+  Statuszeile datei(umgeleitet, false, [] { return std::size_t{40}; });
+  datei.Hinweis(hinweis);
+  EXPECT_EQ(umgeleitet.str(), hinweis + "\n");
+
+  struct Fall {
+    const char* text;
+    std::size_t breite;
+    const char* umbrochen;
+  };
+  for (const Fall& f : {
+           Fall{"", 10, ""},
+           Fall{"kurz", 10, "kurz"},
+           Fall{"genau zehn", 10, "genau zehn"},
+           Fall{"ein Wort zu viel", 10, "ein Wort\nzu viel"},
+           Fall{"Donaudampfschifffahrt ab", 10, "Donaudampfschifffahrt\nab"},
+           Fall{"äöü äöü äöü", 7, "äöü äöü\näöü"},
+           Fall{"a\n\nb", 10, "a\n\nb"},
+       }) {
+    EXPECT_EQ(Umbrochen(f.text, f.breite), f.umbrochen) << f.text;
+  }
 }
 
 }  // namespace
