@@ -25,17 +25,18 @@ Zeitgrenzen Kurz() {
   return z;
 }
 
-std::unique_ptr<Http_Client> Client() {
-  return Http_Client_Erstellen(Kurz(), "Zelvarin-Vertonung-Test",
+std::unique_ptr<Http_Client> Client(const Zeitgrenzen& grenzen = Kurz()) {
+  return Http_Client_Erstellen(grenzen, "Zelvarin-Vertonung-Test",
                                "http://127.0.0.1/");
 }
 
 // The failure that fetching `url` ends with; the test fails without one.
 Fehler Scheitern(const std::string& url,
-                 std::chrono::steady_clock::duration* dauer = nullptr) {
+                 std::chrono::steady_clock::duration* dauer = nullptr,
+                 const Zeitgrenzen& grenzen = Kurz()) {
   const auto start = std::chrono::steady_clock::now();
   try {
-    Client()->Holen(url);
+    Client(grenzen)->Holen(url);
   } catch (const Fehler& f) {
     if (dauer != nullptr) *dauer = std::chrono::steady_clock::now() - start;
     return f;
@@ -75,7 +76,13 @@ TEST(Http_Client, JedeAnfrageEndetNachIhrerGesamtzeit) {
 TEST(Http_Client, HttpsOhneTlsGibtEinenRat) {
   const Rohdienst dienst(Rohdienst::Art::kAntworten,
                          "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
-  const Fehler f = Scheitern(dienst.Url("https"));
+  // The stand-in answers a greeting without a blank line after a second
+  // of silence: the client waits well beyond that, also on a busy machine.
+  Zeitgrenzen geduldig;
+  geduldig.verbinden = 5000ms;
+  geduldig.stillstand = 5000ms;
+  geduldig.gesamt = 10000ms;
+  const Fehler f = Scheitern(dienst.Url("https"), nullptr, geduldig);
   const std::string meldung = f.what();
   EXPECT_EQ(
       meldung.find("Keine sichere Verbindung zum Sprachdienst möglich.\n"), 0u)
