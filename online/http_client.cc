@@ -33,7 +33,7 @@ Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail) {
       break;
     case A::kKeineVerbindung:
       e = {
-          "Der Sprachdienst ist nicht zu erreichen.\nBitte die "
+          "Keine Verbindung zum Sprachdienst.\nBitte die "
           "Internetverbindung prüfen und es dann noch einmal versuchen.",
           kVoruebergehend, kNichtNutzbar};
       break;

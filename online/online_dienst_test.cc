@@ -274,9 +274,8 @@ TEST_F(Online, OhneVerbindungScheitertEsNachDenWiederholungen) {
     dienst.Sprachdatei_Erzeugen("Wort", "en");
     FAIL();
   } catch (const Fehler& f) {
-    EXPECT_NE(
-        std::string(f.what()).find("Der Sprachdienst ist nicht zu erreichen."),
-        std::string::npos)
+    EXPECT_NE(std::string(f.what()).find("Keine Verbindung zum Sprachdienst."),
+              std::string::npos)
         << f.what();
     EXPECT_TRUE(f.Dienst_Nicht_Nutzbar());
   }
