@@ -156,6 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "keine Anfragen mehr an.\nBitte in einer Stunde", true},
         Dienstfehler{"status400", Ersatzdienst::Verhalten::kStatus400,
                      "kennt die Sprache „xx“ nicht.\nBitte ein Kürzel", false},
+        // The usual cause at school: the network's filter.
+        Dienstfehler{"status403", Ersatzdienst::Verhalten::kStatus403,
+                     "oft sperrt ein Filter im Schulnetz ihn.\nIn der Schule "
+                     "hilft die Lehrkraft weiter",
+                     true},
         Dienstfehler{"webseite", Ersatzdienst::Verhalten::kWebseite,
                      "statt einer Aufnahme eine Webseite", true},
         Dienstfehler{"abgeschnitten", Ersatzdienst::Verhalten::kAbgeschnitten,

@@ -95,6 +95,10 @@ Ersatzdienst::Ersatzdienst() : innen_(std::make_unique<Innen>()) {
         res.status = 400;
         res.set_content("Bad Request", "text/plain");
         break;
+      case Verhalten::kStatus403:
+        res.status = 403;
+        res.set_content("Forbidden", "text/plain");
+        break;
       case Verhalten::kWebseite:
         res.set_content(
             "<html><body>Bitte bestätigen Sie, dass Sie kein "

@@ -27,6 +27,7 @@ class Ersatzdienst {
     kKoerper,         // 200 with the body given to Koerper_Setzen
     kTroepfeln,       // an MP3 announced, then two bytes a second
     kStatus503,       // 503, service unavailable
+    kStatus403,       // 403, as from a school's filter
   };
 
   struct Anfrage {
