@@ -32,6 +32,7 @@
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
 #include "voicing/entfernen.h"
+#include "tests/einzellauf.h"
 #include "voicing/erzeugen.h"
 #include "voicing/protokoll.h"
 #include "voicing/spracherkennung.h"
@@ -106,13 +107,13 @@ void Datei_Teil() {
     const std::string inhalt = Vokabeldatei(n);
     test::Schreiben(datei, inhalt);
     const double mb = inhalt.size() / 1e6;
-    const double lesen = Median(5, [&] { Vokabeldokument_Lesen(datei); });
-    const Vokabeldokument d = Vokabeldokument_Lesen(datei);
+    const double lesen = Median(5, [&] { Vokabeldokument_Lesen(System_Dateisystem(), datei); });
+    const Vokabeldokument d = Vokabeldokument_Lesen(System_Dateisystem(), datei);
     const double speichern =
-        Median(5, [&] { Vokabeldokument_Speichern(d, ziel); });
+        Median(5, [&] { Vokabeldokument_Speichern(System_Dateisystem(), d, ziel); });
     const long spitze = Spitzenspeicher([&] {
-      const Vokabeldokument e = Vokabeldokument_Lesen(datei);
-      Vokabeldokument_Speichern(e, ziel);
+      const Vokabeldokument e = Vokabeldokument_Lesen(System_Dateisystem(), datei);
+      Vokabeldokument_Speichern(System_Dateisystem(), e, ziel);
     });
     std::printf("| %zu | %.1f | %.3f | %.0f | %.3f | %.0f | %.3f | %.2f |\n", n,
                 mb, lesen, mb / lesen, speichern, mb / speichern,
@@ -133,7 +134,7 @@ void Durchgang_Teil() {
     Statuszeile status(null, false);
     Protokoll protokoll(null, status);
     const double s =
-        Sekunden([&] { Vertonungen_Erzeugen(datei, "en", dienst, protokoll); });
+        Sekunden([&] { test::Datei_Vertonen(datei, "en", dienst, protokoll); });
     std::printf("| %zu | %zu | %.3f | %.4f |\n", n, n, s, s * 1000 / n);
   }
 }
@@ -157,9 +158,9 @@ void Speicher_Teil() {
     Sofortdienst dienst;
     const long spitze = Spitzenspeicher([&] {
       if (entfernen) {
-        Vertonungen_Entfernen(datei, protokoll);
+        test::Links_Entfernen(datei, protokoll);
       } else {
-        Vertonungen_Erzeugen(datei, "en", dienst, protokoll);
+        test::Datei_Vertonen(datei, "en", dienst, protokoll);
       }
     });
     std::printf("| %s | %.1f | %.1f | %.2f |\n", entfernen ? "-r" : "voicing",
@@ -212,7 +213,7 @@ void Sprache_Teil() {
         if (std::string_view(gewaehlt) == code) continue;
         ++andere;
         const Sprachvermutung v = Sprache_Vermuten(datei, gewaehlt);
-        if (Andere_Sprache_Erkannt(v, gewaehlt) && v.code == code) ++richtig;
+        if (Andere_Sprache_Erkannt(v, gewaehlt) && v.sprache.Getippt() == code) ++richtig;
       }
     }
     std::printf("| %s | %d of %d | %d of %d |\n", code, falsch, kDateien,
@@ -274,11 +275,11 @@ void Zwischenspeicher_Teil() {
   std::size_t vorher = 0;
   const auto lauf = [&](const char* name, const std::string& pfad,
                         bool entfernen) {
-    if (entfernen) Vertonungen_Entfernen(pfad, protokoll);
+    if (entfernen) test::Links_Entfernen(pfad, protokoll);
     const double s = Sekunden([&] {
-      const auto dienst = Sprachdienst_Waehlen(ersatz.Url(), still);
+      const auto dienst = Sprachdienst_Waehlen(ersatz.Url(), still, System_Dateisystem());
       try {
-        Vertonungen_Erzeugen(pfad, "en", *dienst, protokoll);
+        test::Datei_Vertonen(pfad, "en", *dienst, protokoll);
       } catch (const Fehler&) {
       }
     });
@@ -321,7 +322,7 @@ void Offline_Teil() {
   Statuszeile status(null, false);
   Protokoll protokoll(null, status);
   const double s =
-      Sekunden([&] { Vertonungen_Erzeugen(datei, "en", dienst, protokoll); });
+      Sekunden([&] { test::Datei_Vertonen(datei, "en", dienst, protokoll); });
   std::printf(
       "\n1,000-entry file voiced offline end to end: %.2f s "
       "(%.2f ms per entry)\n",

@@ -8,21 +8,22 @@ namespace {
 
 // The existing file that arguments `ab`… name when joined with blanks,
 // where they are at least two; else empty.
-std::string Zusammengesetzt(const std::vector<std::string>& argumente,
+std::string Zusammengesetzt(Dateisystem& dateisystem,
+                            const std::vector<std::string>& argumente,
                             std::size_t ab) {
   if (ab + 2 > argumente.size()) return {};
   std::string name = argumente[ab];
   for (std::size_t i = ab + 1; i < argumente.size(); ++i) {
     name += ' ' + argumente[i];
   }
-  return Ist_Datei(name) ? name : std::string();
+  return dateisystem.Ist_Datei(Pfad(name)) ? name : std::string();
 }
 
 // The note on arguments `p` and `q` that the rules pass over before file
 // `f`: a mistyped "-s", a second "-l", or files of a shell's "*.vok2" that
 // only one run each can voice.
-std::string Nicht_Beachtet(const std::string& p, const std::string& q,
-                           const std::string& f) {
+std::string Nicht_Beachtet(Dateisystem& dateisystem, const std::string& p,
+                           const std::string& q, const std::string& f) {
   const std::string beide = "„" + p + " " + q + "“ wurde nicht beachtet: ";
   if (p == "-S" || p == "--s" || p == "/s") {
     return beide + "Den Sprachdienst wählt nur „-s“ (klein geschrieben).";
@@ -32,7 +33,7 @@ std::string Nicht_Beachtet(const std::string& p, const std::string& q,
   }
   std::string dateien;
   for (const std::string* a : {&p, &q}) {
-    if (!Ist_Datei(*a)) continue;
+    if (!dateisystem.Ist_Datei(Pfad(*a))) continue;
     dateien += (dateien.empty() ? "„" : ", „") + *a + "“";
   }
   if (!dateien.empty()) {
@@ -47,7 +48,8 @@ std::string Nicht_Beachtet(const std::string& p, const std::string& q,
 // The note that goes with the help where arguments `ab`… were meant as a
 // file to work on: the file that isn't there, or several files where one
 // run takes one. Empty where they look like no such thing.
-std::string Hilfehinweis(const std::vector<std::string>& argumente,
+std::string Hilfehinweis(Dateisystem& dateisystem,
+                         const std::vector<std::string>& argumente,
                          std::size_t ab) {
   std::vector<std::string> dateien;
   for (std::size_t i = ab; i < argumente.size(); ++i) {
@@ -62,10 +64,10 @@ std::string Hilfehinweis(const std::vector<std::string>& argumente,
   }
   if (dateien.empty()) return {};
   const std::string& name = dateien[0];
-  if (Ist_Ordner(name)) {
+  if (dateisystem.Ist_Ordner(Pfad(name))) {
     return "„" + name + "“ ist ein Ordner, keine Vokabeldatei.";
   }
-  if (Ist_Datei(name)) return {};
+  if (dateisystem.Ist_Datei(Pfad(name))) return {};
   const bool mit_ordner = name.find_first_of("/\\") != std::string::npos;
   return "Die Datei „" + name + "“ gibt es " +
          (mit_ordner ? "nicht." : "in diesem Ordner nicht.");
@@ -78,7 +80,7 @@ void Sprache_Ansagen(std::ostream& aus, const Sprachkuerzel& sprache) {
 }
 
 Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
-                               std::ostream& aus) {
+                               std::ostream& aus, Dateisystem& dateisystem) {
   Auftrag auftrag;
   // `a` starts at the program's path; "-l" moves it on by two.
   std::size_t a = 0;
@@ -91,8 +93,8 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
     aus << "Vertonungslinks werden entfernt aus: " << argumente[2] << '\n';
     auftrag.art = Auftrag::Art::kLinksEntfernen;
     auftrag.dateien = {argumente[2]};
-    if (!Ist_Datei(argumente[2])) {
-      auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(argumente, 2);
+    if (!dateisystem.Ist_Datei(Pfad(argumente[2]))) {
+      auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(dateisystem, argumente, 2);
     } else if (n > 3) {
       // "-r F G": G is passed over, and the learner is told so.
       std::string rest;
@@ -130,20 +132,21 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
     filename = argumente[a + 3];
     if (argumente[a + 1] == "-s") auftrag.dienst = argumente[a + 2];
   }
-  if (filename.empty() || !Ist_Datei(filename)) {
-    auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(argumente, name_ab);
+  if (filename.empty() || !dateisystem.Ist_Datei(Pfad(filename))) {
+    auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(dateisystem, argumente, name_ab);
     if (auftrag.ohne_anfuehrungszeichen.empty()) {
-      auftrag.hilfehinweis = Hilfehinweis(argumente, a + 1);
+      auftrag.hilfehinweis = Hilfehinweis(dateisystem, argumente, a + 1);
     }
     return auftrag;
   }
   if (n == 4 && argumente[a + 1] != "-s") {
     // "Lektion 1 neu.vok2" typed without quotes, where "neu.vok2" exists
     // too: the learner meant the other file.
-    auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(argumente, a + 1);
+    auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(dateisystem, argumente, a + 1);
     if (!auftrag.ohne_anfuehrungszeichen.empty()) return auftrag;
     auftrag.nicht_beachtet =
-        Nicht_Beachtet(argumente[a + 1], argumente[a + 2], filename);
+        Nicht_Beachtet(dateisystem, argumente[a + 1], argumente[a + 2],
+                       filename);
   }
   auftrag.art = Auftrag::Art::kVertonen;
   auftrag.dateien = {filename};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "speech/sprachcode.h"
+#include "system/dateisystem.h"
 
 namespace zv {
 
@@ -51,8 +52,9 @@ void Sprache_Ansagen(std::ostream& aus, const Sprachkuerzel& sprache);
 // with blanks, name another existing file (a name with blanks typed
 // without quotes), the help is shown. Writes the "Sprache wird: " and
 // "Vertonungslinks werden entfernt aus: " lines to `aus` as the rules
-// reach them. Throws a Fehler when "-l" is the last argument.
+// reach them. Which argument is a file is asked of `dateisystem`. Throws
+// a Fehler when "-l" is the last argument.
 Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
-                               std::ostream& aus);
+                               std::ostream& aus, Dateisystem& dateisystem);
 
 }  // namespace zv

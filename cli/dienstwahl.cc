@@ -17,7 +17,8 @@ namespace {
 
 // The online service at `adresse`, with the cache in front.
 std::unique_ptr<Sprachdienst> Online(std::string adresse,
-                                     const Hinweisgeber& hinweis) {
+                                     const Hinweisgeber& hinweis,
+                                     Dateisystem& dateisystem) {
   auto dienst = std::make_unique<Online_Sprachdienst>(adresse, Zeitgrenzen{},
                                                       Wiederholung{}, hinweis);
   const std::string ordner = Zwischenspeicher_Ordner();
@@ -26,16 +27,17 @@ std::unique_ptr<Sprachdienst> Online(std::string adresse,
   // password that may stand in it (the entries are files).
   return std::make_unique<Zwischengespeicherter_Dienst>(
       std::move(dienst), Ohne_Zugangsdaten(adresse),
-      std::make_unique<Zwischenspeicher>(ordner, kZwischenspeicherGroesse,
-                                         hinweis));
+      std::make_unique<Zwischenspeicher>(dateisystem, ordner,
+                                         kZwischenspeicherGroesse, hinweis));
 }
 
 }  // namespace
 
 std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(
-    std::string_view name, const Hinweisgeber& hinweis) {
+    std::string_view name, const Hinweisgeber& hinweis,
+    Dateisystem& dateisystem) {
   if (name == "online") {
-    return Online(std::string(kOeffentlicherDienst), hinweis);
+    return Online(std::string(kOeffentlicherDienst), hinweis, dateisystem);
   }
   if (name.starts_with("http://") || name.starts_with("https://")) {
     // Everything after "#" stays in the client: the query appended to such
@@ -47,7 +49,7 @@ std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(
                    "nie beim Dienst an. Bitte die Adresse ohne „#…“ "
                    "angeben.");
     }
-    return Online(std::string(name), hinweis);
+    return Online(std::string(name), hinweis, dateisystem);
   }
   if (name == "offline") {
 #ifdef ZV_OFFLINE_STIMME

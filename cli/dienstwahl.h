@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "speech/sprachdienst.h"
+#include "system/dateisystem.h"
 
 namespace zv {
 
@@ -13,9 +14,11 @@ namespace zv {
 // address answering the public service's query (no "#" fragment). Online
 // services try again after passing failures and have the user's
 // recording cache in front (where the environment names a place for it);
-// their notes go to `hinweis`. Throws a Fehler for anything else.
+// their notes go to `hinweis`, the cache's files through `dateisystem`.
+// Throws a Fehler for anything else.
 std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(std::string_view name,
-                                                   const Hinweisgeber& hinweis);
+                                                   const Hinweisgeber& hinweis,
+                                                   Dateisystem& dateisystem);
 
 // True when this build has the offline voice ("-s offline").
 bool Offline_Stimme_Vorhanden();

@@ -120,16 +120,16 @@ Sprachkuerzel Sprache_Erfragen(std::istream& ein, std::ostream& aus,
 
 Sprachkuerzel Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
                                   std::string_view datei,
-                                  std::string_view geraten,
+                                  const Sprachkuerzel& geraten,
                                   const Sprachkuerzel& gewaehlt) {
   aus << (datei.empty() ? std::string("Die Wörter")
                         : "Die Wörter in „" + std::string(datei) + "“")
-      << " sehen nach " << Sprachname(geraten) << " aus, gewählt ist "
+      << " sehen nach " << geraten.Name() << " aus, gewählt ist "
       << gewaehlt.Name() << ".\n";
   const std::string frage =
-      "In welcher Sprache vertonen? (Eingabetaste: " + std::string(geraten) +
+      "In welcher Sprache vertonen? (Eingabetaste: " + geraten.Getippt() +
       ", sonst z. B. " + gewaehlt.Getippt() + "): ";
-  Sprachkuerzel sprache = Sprache_Erfragen(ein, aus, geraten, frage);
+  Sprachkuerzel sprache = Sprache_Erfragen(ein, aus, geraten.Getippt(), frage);
   Sprache_Ansagen(aus, sprache);
   return sprache;
 }

@@ -58,7 +58,7 @@ Sprachkuerzel Sprache_Erfragen(std::istream& ein, std::ostream& aus,
 // Sprache_Erfragen. Says the language taken for that file.
 Sprachkuerzel Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
                                   std::string_view datei,
-                                  std::string_view geraten,
+                                  const Sprachkuerzel& geraten,
                                   const Sprachkuerzel& gewaehlt);
 
 }  // namespace zv

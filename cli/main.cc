@@ -6,6 +6,7 @@
 #include "cli/dienstwahl.h"
 #include "cli/programm.h"
 #include "system/abbruch.h"
+#include "system/dateisystem.h"
 #include "system/konsole.h"
 
 #ifdef _WIN32
@@ -18,13 +19,13 @@ int main(int argc, char** argv) {
   zv::Konsole_Einrichten();
   zv::Abbruch_Abfangen();
   zv::Startumgebung start;
-  start.dateisystem = &zv::System_Dateisystem();
   start.ein = &std::cin;
   start.fehler_ist_terminal = zv::Fehlerausgabe_Ist_Terminal();
   start.breite = &zv::Fehlerausgabe_Breite;
   start.lage = zv::Konsole_Erfragen();
-  const int status = zv::Programm(argumente, std::cout, std::cerr,
-                                  &zv::Sprachdienst_Waehlen, start);
+  const int status =
+      zv::Programm(argumente, std::cout, std::cerr, &zv::Sprachdienst_Waehlen,
+                   zv::System_Dateisystem(), start);
   // A window opened for this run alone closes with it: keep it readable.
   if (zv::Pause_Am_Ende(start.lage)) {
     std::cout << zv::kPausenzeile << '\n' << std::flush;

@@ -6,14 +6,11 @@
 #include "cli/dienstwahl.h"
 #include "cli/explorerstart.h"
 #include "cli/hilfe.h"
-#include "system/dateien.h"
 #include "system/fehler.h"
-#include "voicing/entfernen.h"
-#include "voicing/erzeugen.h"
+#include "voicing/ausfuehren.h"
+#include "voicing/laufplan.h"
 #include "voicing/protokoll.h"
-#include "voicing/sprachplan.h"
 #include "voicing/statuszeile.h"
-#include "voicing/vokabellauf.h"
 
 namespace zv {
 namespace {
@@ -42,28 +39,71 @@ std::string Scheitern_Melden(Statuszeile& status, std::ostream& aus,
   return meldung;
 }
 
-// Carries out `auftrag`, whichever start made it: the help, or each of
-// its files in turn with the pass it asks for, a failing file reported
-// and the others still worked on. Returns the exit status.
-int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
-                       std::ostream& aus, const Dienstfabrik& dienste,
-                       Statuszeile& status, Protokoll& protokoll) {
-  // A name with blanks typed without quotes: the help alone doesn't say
-  // which file was meant.
-  const auto anfuehrungszeichen_hinweis = [&] {
-    if (auftrag.ohne_anfuehrungszeichen.empty()) return;
+// After several files, those that failed, each on a line of its own with
+// the cause alone: the whole message stands above.
+void Scheitern_Zusammenfassen(const Laufergebnis& ergebnis,
+                              std::size_t dateien, Statuszeile& status) {
+  if (dateien < 2 || ergebnis.Gelungen()) return;
+  status.Hinweis("Nicht fertig geworden: " +
+                 std::to_string(ergebnis.gescheitert.size()) + " von " +
+                 std::to_string(dateien) + " Vokabeldateien:");
+  for (const auto& [name, meldung] : ergebnis.gescheitert) {
+    status.Hinweis("  „" + name + "“: " + Erste_Zeile(meldung));
+  }
+}
+
+// Notes on the arguments: what the rules passed over, and a name with
+// blanks typed without quotes (the help alone doesn't say which file was
+// meant).
+void Argumente_Anmerken(const Auftrag& auftrag, Statuszeile& status,
+                        bool anfuehrungszeichen) {
+  if (!anfuehrungszeichen && !auftrag.nicht_beachtet.empty()) {
+    status.Hinweis("Hinweis: " + auftrag.nicht_beachtet);
+  }
+  if (anfuehrungszeichen && !auftrag.ohne_anfuehrungszeichen.empty()) {
     status.Hinweis(
         "Hinweis: Ein Dateiname mit Leerzeichen gehört in "
         "Anführungszeichen: \"" +
         auftrag.ohne_anfuehrungszeichen + "\"");
-  };
-  if (!auftrag.nicht_beachtet.empty()) {
-    status.Hinweis("Hinweis: " + auftrag.nicht_beachtet);
   }
+}
+
+// What the planner gets from `auftrag`: from Explorer the language is
+// announced here, after a question where none was given and someone can
+// answer (Enter takes the words' own language, where it shows).
+Laufauftrag Laufauftrag_Bilden(const Auftrag& auftrag,
+                               const Startumgebung& start, std::ostream& aus,
+                               bool fragen) {
+  Laufauftrag lauf{auftrag.art == Auftrag::Art::kLinksEntfernen
+                       ? Laufplan::Art::kLinksEntfernen
+                       : Laufplan::Art::kVertonen,
+                   auftrag.dateien, auftrag.im_eigenen_ordner, auftrag.sprache,
+                   nullptr};
+  if (!auftrag.im_eigenen_ordner) return lauf;
+  lauf.sprache_festlegen = [&start, &aus, fragen](const auto& gegeben,
+                                                  const auto& vermutung) {
+    const bool erfragen = !gegeben && fragen;
+    const Sprachkuerzel sprache =
+        erfragen ? Sprache_Erfragen(*start.ein, aus,
+                                    vermutung ? vermutung->Getippt() : "en")
+                 : gegeben.value_or(Sprachkuerzel("en"));
+    Sprache_Ansagen(aus, sprache);
+    return std::make_pair(sprache, erfragen);
+  };
+  return lauf;
+}
+
+// Carries out `auftrag`, whichever start made it: the help, or the run's
+// plan handed to the executor. Returns the exit status.
+int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
+                       std::ostream& aus, const Dienstfabrik& dienste,
+                       Dateisystem& dateisystem, Statuszeile& status,
+                       Protokoll& protokoll) {
+  Argumente_Anmerken(auftrag, status, false);
   if (auftrag.art == Auftrag::Art::kHilfe) {
     Hilfe(aus);
     aus << std::flush;
-    anfuehrungszeichen_hinweis();
+    Argumente_Anmerken(auftrag, status, true);
     if (!auftrag.hilfehinweis.empty()) {
       status.Hinweis("Hinweis: " + auftrag.hilfehinweis);
     }
@@ -72,98 +112,37 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
   const bool explorer = auftrag.im_eigenen_ordner;
   const bool fragen =
       explorer && start.ein != nullptr && Kann_Fragen(start.lage);
-  Sprachkuerzel sprache = auftrag.sprache.value_or(Sprachkuerzel("en"));
-  bool beantwortet = false;
-  if (explorer && auftrag.art == Auftrag::Art::kVertonen) {
-    if (!auftrag.sprache && fragen) {
-      // The words' own language, where it shows, is the answer Enter gives.
-      const std::string geraten =
-          Sprache_Der_Dateien(auftrag.dateien, *start.dateisystem);
-      sprache =
-          Sprache_Erfragen(*start.ein, aus, geraten.empty() ? "en" : geraten);
-      beantwortet = true;
-    }
-    Sprache_Ansagen(aus, sprache);
-  }
-  // Words that look like another language: asked where someone can
-  // answer, Enter taking the guess.
   if (fragen) {
-    protokoll.Rueckfrage_Setzen([&](std::string_view datei,
-                                    std::string_view geraten,
-                                    const Sprachkuerzel& gewaehlt) {
+    protokoll.Rueckfrage_Setzen([&](std::string_view datei, const auto& geraten,
+                                    const auto& gewaehlt) {
       return Sprache_Bestaetigen(*start.ein, aus, datei, geraten, gewaehlt);
     });
   }
-  // Each file's language, decided before the first request; the loop
-  // below only carries it out. An answer to the question for all files
-  // stands for each of them.
-  Sprachplan plan;
-  if (auftrag.art == Auftrag::Art::kVertonen) {
-    plan = Sprachplan_Erstellen(auftrag.dateien, sprache, beantwortet,
-                                protokoll, *start.dateisystem);
-  }
-  // From Explorer each file is worked on in its own folder under its bare
-  // name; the folders are made absolute before the first file changes the
-  // working folder, so that no name depends on the one before.
-  std::vector<Ordner_Und_Name> ziele;
-  for (const std::string& datei : auftrag.dateien) {
-    Ordner_Und_Name ziel{"", datei};
-    if (explorer) {
-      ziel = Aufteilen(datei);
-      ziel.ordner = Absoluter_Pfad(ziel.ordner.empty() ? "." : ziel.ordner);
-    }
-    ziele.push_back(std::move(ziel));
-  }
-  std::unique_ptr<Sprachdienst> dienst;
-  std::vector<std::pair<std::string, std::string>> gescheitert;
-  for (std::size_t i = 0; i < ziele.size(); ++i) {
-    const Ordner_Und_Name& ziel = ziele[i];
-    try {
-      if (explorer) Arbeitsordner_Setzen(ziel.ordner);
-      // Open the file (names, checks, lock, read), then work on it.
-      if (auftrag.art == Auftrag::Art::kLinksEntfernen) {
-        if (explorer) {
-          aus << "Vertonungslinks werden entfernt aus: " << ziel.name << '\n';
-        }
-        Vokabellauf lauf(ziel.name, Vokabellauf::Art::kLinksEntfernen,
-                         *start.dateisystem);
-        Vertonungen_Entfernen(lauf, protokoll);
-      } else {
-        if (!dienst) {
-          dienst = dienste(auftrag.dienst, [&status](std::string_view zeile) {
-            status.Hinweis(zeile);
-          });
-        }
-        protokoll.Ausgabefile(ziel.name);
-        Vokabellauf lauf(ziel.name, Vokabellauf::Art::kVertonen,
-                         *start.dateisystem);
-        Vertonungen_Erzeugen(lauf, plan[i].sprache, *dienst, protokoll);
-      }
-      aus << std::flush;
-    } catch (...) {
-      gescheitert.emplace_back(ziel.name,
-                               Scheitern_Melden(status, aus, explorer));
-      anfuehrungszeichen_hinweis();
-    }
-  }
-  if (auftrag.dateien.size() > 1 && !gescheitert.empty()) {
-    // Each file on a line of its own, with the cause alone: the whole
-    // message stands above.
-    status.Hinweis(
-        "Nicht fertig geworden: " + std::to_string(gescheitert.size()) +
-        " von " + std::to_string(auftrag.dateien.size()) + " Vokabeldateien:");
-    for (const auto& [name, meldung] : gescheitert) {
-      status.Hinweis("  „" + name + "“: " + Erste_Zeile(meldung));
-    }
-  }
-  return gescheitert.empty() ? 0 : 1;
+  const Laufplan plan = Lauf_Planen(
+      Laufauftrag_Bilden(auftrag, start, aus, fragen), protokoll, dateisystem);
+  const Laufergebnis ergebnis = Lauf_Ausfuehren(
+      plan, explorer,
+      [&] {
+        return dienste(
+            auftrag.dienst,
+            [&status](std::string_view zeile) { status.Hinweis(zeile); },
+            dateisystem);
+      },
+      [&] {
+        std::string meldung = Scheitern_Melden(status, aus, explorer);
+        Argumente_Anmerken(auftrag, status, true);
+        return meldung;
+      },
+      protokoll, dateisystem);
+  Scheitern_Zusammenfassen(ergebnis, plan.dateien.size(), status);
+  return ergebnis.Gelungen() ? 0 : 1;
 }
 
 }  // namespace
 
 int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              std::ostream& fehler, const Dienstfabrik& dienste,
-             const Startumgebung& start) {
+             Dateisystem& dateisystem, const Startumgebung& start) {
   Statuszeile status(fehler, start.fehler_ist_terminal, start.breite);
   Protokoll protokoll(aus, status);
   aus << "Start0\n"
@@ -176,9 +155,11 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
     if (Von_Explorer_Gestartet(start.lage)) {
       auftrag = Explorerauftrag_Lesen(argumente);
     }
-    if (!auftrag) auftrag = Befehlszeile_Auswerten(argumente, aus);
-    ergebnis =
-        Auftrag_Ausfuehren(*auftrag, start, aus, dienste, status, protokoll);
+    if (!auftrag) {
+      auftrag = Befehlszeile_Auswerten(argumente, aus, dateisystem);
+    }
+    ergebnis = Auftrag_Ausfuehren(*auftrag, start, aus, dienste, dateisystem,
+                                  status, protokoll);
   } catch (...) {
     Scheitern_Melden(status, aus, Von_Explorer_Gestartet(start.lage));
   }

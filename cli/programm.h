@@ -19,7 +19,8 @@ namespace zv {
 // Chooses the speech service for the name given after "-s"; the service's
 // notes go to the Hinweisgeber.
 using Dienstfabrik = std::function<std::unique_ptr<Sprachdienst>(
-    std::string_view name, const Hinweisgeber& hinweis)>;
+    std::string_view name, const Hinweisgeber& hinweis,
+    Dateisystem& dateisystem)>;
 
 // How the program was started and what its console can do.
 struct Startumgebung {
@@ -29,8 +30,6 @@ struct Startumgebung {
   bool fehler_ist_terminal = false;
   Breitenabfrage breite;
   Konsolenlage lage;  // started from Explorer, or from a command prompt
-  // The file system every run works on.
-  Dateisystem* dateisystem = &System_Dateisystem();
 };
 
 // Runs the tool on `argumente` (the program's path first): prints the
@@ -38,11 +37,12 @@ struct Startumgebung {
 // pass. Started from Explorer (see explorerstart.h), each file is worked
 // on in its own folder under its bare name, and the language is asked
 // for where none was given. Progress goes to `aus`; notes and a failure's
-// message to `fehler`. Returns the exit status: 0 for the help and
-// completed passes, 1 for a failure.
+// message to `fehler`. Every file, the learner's and the cache's, is
+// reached through `dateisystem`. Returns the exit status: 0 for the help
+// and completed passes, 1 for a failure.
 int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
              std::ostream& fehler, const Dienstfabrik& dienste,
-             const Startumgebung& start = {});
+             Dateisystem& dateisystem, const Startumgebung& start = {});
 
 // The advice after a speech service that can't be used from here (no
 // Internet, refused), where the offline voice is there: at a prompt the

@@ -143,13 +143,14 @@ class Explorer : public testing::Test {
     // The run owns its service; the calls stay with the fixture's.
     dienst_.aufrufe.clear();
     const Dienstfabrik fabrik = [&](std::string_view dienst,
-                                    const Hinweisgeber&) {
+                                    const Hinweisgeber&, Dateisystem&) {
       dienst_name_ = dienst;
       return std::make_unique<Weiter>(dienst_);
     };
     aus_.str("");
     fehler_.str("");
-    return Programm(argumente, aus_, fehler_, fabrik, start_);
+    return Programm(argumente, aus_, fehler_, fabrik, System_Dateisystem(),
+                    start_);
   }
 
   test::Arbeitsordner ordner_;
@@ -338,13 +339,13 @@ TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
        Fehler("Unterbrochen.", Fehler::Art::kVoruebergehend), false, false},
   };
   for (const Fall& fall : faelle) {
-    const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&) {
+    const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&, Dateisystem&) {
       auto dienst = std::make_unique<test::Test_Sprachdienst>(1);
       dienst->fehler = fall.fehler;
       return dienst;
     };
     std::ostringstream aus, fehler;
-    EXPECT_EQ(Programm({"zv", datei}, aus, fehler, fabrik), 1) << fall.wie;
+    EXPECT_EQ(Programm({"zv", datei}, aus, fehler, fabrik, System_Dateisystem()), 1) << fall.wie;
     std::string erwartet =
         std::string("Fehler: ") +
         (fall.wort ? "„dog“ konnte nicht vertont werden. " : "") +
@@ -361,13 +362,14 @@ TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
 TEST(Programm, NamenMitLeerzeichenOhneAnfuehrungszeichen) {
   test::Arbeitsordner ordner;
   test::Schreiben(Pfad(ordner / "Meine Wörter.vok2"), "<v/>");
-  const Dienstfabrik keine = [](std::string_view, const Hinweisgeber&) {
+  const Dienstfabrik keine = [](std::string_view, const Hinweisgeber&, Dateisystem&) {
     ADD_FAILURE() << "kein Dienst erwartet";
     return std::make_unique<test::Test_Sprachdienst>();
   };
   std::ostringstream aus, fehler;
   EXPECT_EQ(
-      Programm({"zv", ordner / "Meine", "Wörter.vok2"}, aus, fehler, keine), 0);
+      Programm({"zv", ordner / "Meine", "Wörter.vok2"}, aus, fehler, keine,
+               System_Dateisystem()), 0);
   EXPECT_NE(aus.str().find("Beschreibung der Eingabeparameter"),
             std::string::npos);
   EXPECT_EQ(fehler.str(),
@@ -554,10 +556,11 @@ TEST(Befehlszeile, WoerterInEinerAnderenSpracheGebenEinenHinweis) {
     argumente.insert(argumente.begin(), "Zelvarin-Vertonung");
     argumente.back() = datei;
     std::ostringstream aus, fehler;
-    const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&) {
+    const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&, Dateisystem&) {
       return std::make_unique<Weiter>(dienst);
     };
-    ASSERT_EQ(Programm(argumente, aus, fehler, fabrik, Startumgebung{}), 0)
+    ASSERT_EQ(Programm(argumente, aus, fehler, fabrik, System_Dateisystem(),
+                       Startumgebung{}), 0)
         << fehler.str();
     const std::string hinweis =
         "Hinweis: Die Wörter sehen nach Französisch aus, vertont wird aber "

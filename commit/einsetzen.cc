@@ -115,27 +115,28 @@ bool Neu_Einsetzen(Atomare_Datei& datei, Dateisystem& dateisystem,
   return Platzieren(datei, dateisystem, sicherung, false, {}, false, nullptr);
 }
 
-void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
-                    Sicherung sicherung, std::string_view vorbild,
-                    const Einsetzbedingung& bedingung,
-                    Dateisystem& dateisystem) {
+void Datei_Ersetzen(Dateisystem& dateisystem, std::string_view pfad,
+                    std::string_view inhalt, Sicherung sicherung,
+                    std::string_view vorbild,
+                    const Einsetzbedingung& bedingung) {
   Datei_Ersetzen_Stueckweise(
-      pfad, [inhalt](const Schreibfunktion& schreibe) { schreibe(inhalt); },
-      sicherung, vorbild, bedingung, dateisystem);
+      dateisystem, pfad,
+      [inhalt](const Schreibfunktion& schreibe) { schreibe(inhalt); },
+      sicherung, vorbild, bedingung);
 }
 
 void Datei_Ersetzen_Stueckweise(
-    std::string_view pfad,
+    Dateisystem& dateisystem, std::string_view pfad,
     const std::function<void(const Schreibfunktion&)>& erzeuge,
     Sicherung sicherung, std::string_view vorbild,
-    const Einsetzbedingung& bedingung, Dateisystem& dateisystem) {
+    const Einsetzbedingung& bedingung) {
   Atomare_Datei datei(dateisystem, pfad, vorbild);
   erzeuge([&datei](std::string_view stueck) { datei.Schreiben(stueck); });
   Einsetzen(datei, dateisystem, sicherung, bedingung);
 }
 
-bool Datei_Neu_Anlegen(std::string_view pfad, std::string_view inhalt,
-                       Sicherung sicherung, Dateisystem& dateisystem) {
+bool Datei_Neu_Anlegen(Dateisystem& dateisystem, std::string_view pfad,
+                       std::string_view inhalt, Sicherung sicherung) {
   Atomare_Datei datei(dateisystem, pfad);
   datei.Schreiben(inhalt);
   return Neu_Einsetzen(datei, dateisystem, sicherung);

@@ -71,28 +71,27 @@ bool Neu_Einsetzen(Atomare_Datei& datei, Dateisystem& dateisystem,
 // replacement that the system gave up halfway (see Einsetzen). The
 // temporary file's name stays within the system's limit for names however
 // long the target's name is.
-void Datei_Ersetzen(std::string_view pfad, std::string_view inhalt,
+void Datei_Ersetzen(Dateisystem& dateisystem, std::string_view pfad,
+                    std::string_view inhalt,
                     Sicherung sicherung = Sicherung::kSofort,
                     std::string_view vorbild = {},
-                    const Einsetzbedingung& bedingung = {},
-                    Dateisystem& dateisystem = System_Dateisystem());
+                    const Einsetzbedingung& bedingung = {});
 
 // Like Datei_Ersetzen, but only where nothing is at `pfad` yet: returns
 // false, and leaves everything as it was, when a file already stands
 // there (also one that another program put there a moment ago). Throws a
 // Fehler when a folder stands there or writing fails.
-bool Datei_Neu_Anlegen(std::string_view pfad, std::string_view inhalt,
-                       Sicherung sicherung = Sicherung::kSofort,
-                       Dateisystem& dateisystem = System_Dateisystem());
+bool Datei_Neu_Anlegen(Dateisystem& dateisystem, std::string_view pfad,
+                       std::string_view inhalt,
+                       Sicherung sicherung = Sicherung::kSofort);
 
 // Like Datei_Ersetzen, with the content produced by `erzeuge`, which hands
 // it to the function it is given in pieces. When `erzeuge` throws, the
 // target is untouched and the exception passes on.
 void Datei_Ersetzen_Stueckweise(
-    std::string_view pfad,
+    Dateisystem& dateisystem, std::string_view pfad,
     const std::function<void(const Schreibfunktion&)>& erzeuge,
     Sicherung sicherung = Sicherung::kSofort, std::string_view vorbild = {},
-    const Einsetzbedingung& bedingung = {},
-    Dateisystem& dateisystem = System_Dateisystem());
+    const Einsetzbedingung& bedingung = {});
 
 }  // namespace zv

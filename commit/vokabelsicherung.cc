@@ -118,16 +118,16 @@ std::string Speichermeldung(const Sicherungsnamen& namen,
   return meldung;
 }
 
-void Vokabeldokument_Speichern(const Vokabeldokument& dokument,
+void Vokabeldokument_Speichern(Dateisystem& dateisystem,
+                               const Vokabeldokument& dokument,
                                std::string_view pfad, std::string_view vorbild,
-                               const Einsetzbedingung& bedingung,
-                               Dateisystem& dateisystem) {
+                               const Einsetzbedingung& bedingung) {
   Datei_Ersetzen_Stueckweise(
-      pfad,
+      dateisystem, pfad,
       [&](const Schreibfunktion& senke) {
         Vokabeldokument_Schreiben(dokument, pfad, senke);
       },
-      Sicherung::kSofort, vorbild, bedingung, dateisystem);
+      Sicherung::kSofort, vorbild, bedingung);
 }
 
 Vokabelsicherung::Vokabelsicherung(Dateisystem& dateisystem,
@@ -175,8 +175,7 @@ void Vokabelsicherung::Ohne_Audio_Retten(Vokabeldokument& dokument,
     }
   };
   try {
-    Vokabeldokument_Speichern(dokument, namen_.ohne_audio, {}, {},
-                              dateisystem_);
+    Vokabeldokument_Speichern(dateisystem_, dokument, namen_.ohne_audio);
   } catch (...) {
     wiederherstellen();
     throw;
@@ -211,8 +210,8 @@ void Vokabelsicherung::Aenderung_Pruefen(Vokabeldokument& dokument,
   const Speicherentscheidung e = Speichern_Entscheiden(vergleich, S::kMitAudio);
   if (e.einsetzen && namen_.vertonen) {
     if (aufnahmen) dateisystem_.Auf_Platte_Bringen(namen_.audioordner);
-    Vokabeldokument_Speichern(dokument, namen_.mit_audio, namen_.datei, {},
-                              dateisystem_);
+    Vokabeldokument_Speichern(dateisystem_, dokument, namen_.mit_audio,
+                              namen_.datei);
   }
   if (e.ohne_audio_retten) {
     Ohne_Audio_Retten(dokument, namen_.vertonen ? alt : Alte_Bemerkungen());
@@ -230,8 +229,8 @@ void Vokabelsicherung::Vertont_Speichern(Vokabeldokument& dokument,
   // took its place says whether the save goes on.
   std::pair<Dateivergleich, Speicherentscheidung> befund;
   Vokabeldokument_Speichern(
-      dokument, namen_.mit_audio, namen_.datei,
-      [&] { befund = Entscheiden(S::kMitAudio, dokument, alt); }, dateisystem_);
+      dateisystem_, dokument, namen_.mit_audio, namen_.datei,
+      [&] { befund = Entscheiden(S::kMitAudio, dokument, alt); });
   if (befund.second.ohne_audio_retten) Ohne_Audio_Retten(dokument, alt);
   if (!befund.second.weiter) Enden(befund.first, S::kMitAudio);
 
@@ -250,7 +249,7 @@ void Vokabelsicherung::Vertont_Speichern(Vokabeldokument& dokument,
   bool gelesen = false;
   try {
     Datei_Ersetzen_Stueckweise(
-        namen_.ohne_audio,
+        dateisystem_, namen_.ohne_audio,
         [&](const Schreibfunktion& schreibe) {
           dateisystem_.Lesen(namen_.datei, 1 << 20,
                              [&](std::string_view stueck, bool) {
@@ -262,8 +261,7 @@ void Vokabelsicherung::Vertont_Speichern(Vokabeldokument& dokument,
         Sicherung::kSofort, namen_.datei,
         [&] {
           if (!(kopiert == gelesen_)) anders_als_gelesen();
-        },
-        dateisystem_);
+        });
   } catch (const Fehler&) {
     // The file went or was held while it was copied: the rule decides as
     // for any other change. A failure to write the copy stays what it is.

@@ -27,11 +27,11 @@ namespace zv {
 // `pfad` is as it was. The file takes the permissions and owner of
 // `vorbild`, and `bedingung` runs right before the new file takes its
 // place (see Einsetzen).
-void Vokabeldokument_Speichern(const Vokabeldokument& dokument,
+void Vokabeldokument_Speichern(Dateisystem& dateisystem,
+                               const Vokabeldokument& dokument,
                                std::string_view pfad,
                                std::string_view vorbild = {},
-                               const Einsetzbedingung& bedingung = {},
-                               Dateisystem& dateisystem = System_Dateisystem());
+                               const Einsetzbedingung& bedingung = {});
 
 // The steps of a save, in order. Voicing: the with-audio file, the
 // without-audio file, the file itself. "-r": the file itself, in place.

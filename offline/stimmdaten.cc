@@ -177,11 +177,11 @@ void Dateien_Entpacken(
 }
 
 // Writes `inhalt` as file `pfad` below `ordner`.
-void Datei_Ablegen(std::string_view ordner, std::string_view pfad,
-                   std::string_view inhalt) {
+void Datei_Ablegen(Dateisystem& dateisystem, std::string_view ordner,
+                   std::string_view pfad, std::string_view inhalt) {
   const std::string datei = std::string(ordner) + "/" + std::string(pfad);
   Ordner_Anlegen_Samt_Eltern(datei.substr(0, datei.rfind('/')));
-  Datei_Ersetzen(datei, inhalt, Sicherung::kSpaeter);
+  Datei_Ersetzen(dateisystem, datei, inhalt, Sicherung::kSpaeter);
 }
 
 // A file's marks as the check after unpacking notes them, one line
@@ -206,7 +206,8 @@ std::vector<Paketdatei> Paketverzeichnis(std::string_view paket) {
   return Teilen(paket).dateien;
 }
 
-void Datenpaket_Entpacken(std::string_view paket, std::string_view ziel) {
+void Datenpaket_Entpacken(Dateisystem& dateisystem, std::string_view paket,
+                          std::string_view ziel) {
   // Everything into a folder of this process first; it takes its place
   // whole, or not at all.
   const std::string temporaer = std::string(ziel) +
@@ -216,7 +217,7 @@ void Datenpaket_Entpacken(std::string_view paket, std::string_view ziel) {
   try {
     Dateien_Entpacken(paket,
                       [&](std::string_view pfad, std::string_view inhalt) {
-                        Datei_Ablegen(temporaer, pfad, inhalt);
+                        Datei_Ablegen(dateisystem, temporaer, pfad, inhalt);
                       });
     Auf_Platte_Bringen(temporaer);
     Ordner_Anlegen_Samt_Eltern(
@@ -230,7 +231,8 @@ void Datenpaket_Entpacken(std::string_view paket, std::string_view ziel) {
   }
 }
 
-std::size_t Stimmdaten_Sicherstellen(std::string_view paket,
+std::size_t Stimmdaten_Sicherstellen(Dateisystem& dateisystem,
+                                     std::string_view paket,
                                      std::string_view ziel) {
   const std::string ordner(ziel);
   const std::string eltern = ordner.substr(0, ordner.find_last_of("/\\"));
@@ -251,8 +253,8 @@ std::size_t Stimmdaten_Sicherstellen(std::string_view paket,
   const std::vector<Paketdatei> dateien = Paketverzeichnis(paket);
   const std::string stand_datei = ordner + ".stand";
   if (!Ist_Ordner(ordner)) {
-    Datenpaket_Entpacken(paket, ordner);
-    Datei_Ersetzen(stand_datei, Stand_Text(dateien, ordner),
+    Datenpaket_Entpacken(dateisystem, paket, ordner);
+    Datei_Ersetzen(dateisystem, stand_datei, Stand_Text(dateien, ordner),
                    Sicherung::kSpaeter);
     return 0;
   }
@@ -288,16 +290,17 @@ std::size_t Stimmdaten_Sicherstellen(std::string_view paket,
     Dateien_Entpacken(paket,
                       [&](std::string_view pfad, std::string_view inhalt) {
                         if (kaputt.contains(pfad))
-                          Datei_Ablegen(ordner, pfad, inhalt);
+                          Datei_Ablegen(dateisystem, ordner, pfad, inhalt);
                       });
     Auf_Platte_Bringen(ordner);
   }
-  Datei_Ersetzen(stand_datei, Stand_Text(dateien, ordner), Sicherung::kSpaeter);
+  Datei_Ersetzen(dateisystem, stand_datei, Stand_Text(dateien, ordner),
+                 Sicherung::kSpaeter);
   return kaputt.size();
 }
 
 #ifdef _WIN32
-std::string Stimmdaten_Bereitstellen() {
+std::string Stimmdaten_Bereitstellen(Dateisystem& dateisystem) {
   const std::string beiliegend = Programmordner() + "\\espeak-ng-data";
   if (Ist_Ordner(beiliegend)) {
     if (const auto pfad = Kurzer_Pfad(beiliegend)) return *pfad;
@@ -317,7 +320,7 @@ std::string Stimmdaten_Bereitstellen() {
   stand.Hinzufuegen(paket);
   const std::string teil = std::string("\\") + ZV_VERSION + "-" +
                            stand.Kennung() + "\\espeak-ng-data";
-  Stimmdaten_Sicherstellen(paket, basis + teil);
+  Stimmdaten_Sicherstellen(dateisystem, paket, basis + teil);
   if (const auto pfad = Kurzer_Pfad(basis + teil)) return *pfad;
   // The engine opens its files by char paths in the ANSI code page: a
   // user folder with a letter outside it ("Łukasz" on a German Windows),
@@ -326,7 +329,7 @@ std::string Stimmdaten_Bereitstellen() {
   const std::string gemeinsam = Gemeinsamer_Daten_Ordner();
   if (!gemeinsam.empty()) {
     try {
-      Stimmdaten_Sicherstellen(paket, gemeinsam + teil);
+      Stimmdaten_Sicherstellen(dateisystem, paket, gemeinsam + teil);
       if (const auto pfad = Kurzer_Pfad(gemeinsam + teil)) return *pfad;
     } catch (const Fehler&) {
       // Not writable: the message below says what to do.

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system/dateisystem.h"
+
 namespace zv {
 
 // The files below folder `ordner` as one package: a short header, an
@@ -31,7 +33,8 @@ std::vector<Paketdatei> Paketverzeichnis(std::string_view paket);
 // two runs unpacking at once, or a run killed midway, never leave half a
 // folder at `ziel`. Where `ziel` appears in the meantime, that one is
 // kept. Throws a Fehler for a damaged package or a failing disk.
-void Datenpaket_Entpacken(std::string_view paket, std::string_view ziel);
+void Datenpaket_Entpacken(Dateisystem& dateisystem, std::string_view paket,
+                          std::string_view ziel);
 
 // Makes sure that folder `ziel` holds the files of `paket` as packed:
 // unpacks it when it is missing, and restores each file that is missing or
@@ -40,7 +43,8 @@ void Datenpaket_Entpacken(std::string_view paket, std::string_view ziel);
 // with what the last check noted (in "ziel.stand"), and only a file whose
 // marks moved is read. Also removes the half-unpacked folders that killed
 // runs left beside `ziel`. Returns how many files it restored.
-std::size_t Stimmdaten_Sicherstellen(std::string_view paket,
+std::size_t Stimmdaten_Sicherstellen(Dateisystem& dateisystem,
+                                     std::string_view paket,
                                      std::string_view ziel);
 
 #ifdef _WIN32
@@ -49,7 +53,7 @@ std::size_t Stimmdaten_Sicherstellen(std::string_view paket,
 // else the data carried inside the .exe, unpacked on first use into
 // %LOCALAPPDATA%\Zelvarin-Vertonung\<version>\. Throws a Fehler when
 // neither can be had.
-std::string Stimmdaten_Bereitstellen();
+std::string Stimmdaten_Bereitstellen(Dateisystem& dateisystem);
 #endif
 
 }  // namespace zv

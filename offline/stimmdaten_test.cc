@@ -31,7 +31,7 @@ TEST_F(Stimmdaten, EntpacktGibtDieDateienZurueck) {
   const std::string paket = Datenpaket_Packen(ordner_ / "daten");
   EXPECT_LT(paket.size(), 1000u);  // compressed
   const std::string ziel = ordner_ / "1.3-abc/espeak-ng-data";
-  Datenpaket_Entpacken(paket, ziel);
+  Datenpaket_Entpacken(System_Dateisystem(), paket, ziel);
   EXPECT_EQ(Dateien_Unter(ziel), Dateien_Unter(ordner_ / "daten"));
   EXPECT_EQ(test::Lesen(fs::path(ziel) / "lang/gmw/de"), "name German");
   EXPECT_EQ(test::Lesen(fs::path(ziel) / "phontab"), std::string(5000, 'p'));
@@ -39,7 +39,7 @@ TEST_F(Stimmdaten, EntpacktGibtDieDateienZurueck) {
 
   // A folder that another run finished meanwhile is kept as it is.
   test::Schreiben(fs::path(ziel) / "phontab", "vom anderen Lauf");
-  Datenpaket_Entpacken(paket, ziel);
+  Datenpaket_Entpacken(System_Dateisystem(), paket, ziel);
   EXPECT_EQ(test::Lesen(fs::path(ziel) / "phontab"), "vom anderen Lauf");
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad() / "1.3-abc"), "espeak-ng-data");
 }
@@ -49,7 +49,7 @@ TEST_F(Stimmdaten, BeschaedigtesPaketHinterlaesstNichts) {
   for (const std::string& kaputt :
        {paket.substr(0, paket.size() / 2), std::string("xyz"),
         paket.substr(0, 40) + std::string(paket.size() - 40, '\x55')}) {
-    EXPECT_THROW(Datenpaket_Entpacken(kaputt, ordner_ / "z/espeak-ng-data"),
+    EXPECT_THROW(Datenpaket_Entpacken(System_Dateisystem(), kaputt, ordner_ / "z/espeak-ng-data"),
                  Fehler);
     EXPECT_FALSE(fs::exists(ordner_.Pfad() / "z/espeak-ng-data"));
   }
@@ -61,9 +61,9 @@ TEST_F(Stimmdaten, BeschaedigteDatenWerdenBeimStartWiederhergestellt) {
   const std::string paket = Datenpaket_Packen(ordner_ / "daten");
   const std::string ziel = ordner_ / "1.3-abc/espeak-ng-data";
   const fs::path z = ziel;
-  EXPECT_EQ(Stimmdaten_Sicherstellen(paket, ziel), 0u);  // unpacked
+  EXPECT_EQ(Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel), 0u);  // unpacked
   EXPECT_EQ(Dateien_Unter(ziel), Dateien_Unter(ordner_ / "daten"));
-  EXPECT_EQ(Stimmdaten_Sicherstellen(paket, ziel), 0u);
+  EXPECT_EQ(Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel), 0u);
 
   struct Schaden {
     const char* name;
@@ -86,11 +86,11 @@ TEST_F(Stimmdaten, BeschaedigteDatenWerdenBeimStartWiederhergestellt) {
            Schaden{"Ordner gelöscht", [&] { fs::remove_all(z / "lang"); }},
        }) {
     schaden.anrichten();
-    EXPECT_EQ(Stimmdaten_Sicherstellen(paket, ziel), 1u) << schaden.name;
+    EXPECT_EQ(Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel), 1u) << schaden.name;
     EXPECT_EQ(test::Lesen(z / "phontab"), std::string(5000, 'p'));
     EXPECT_EQ(test::Lesen(z / "de_dict"), "Wörterbuch");
     EXPECT_EQ(test::Lesen(z / "lang/gmw/de"), "name German");
-    EXPECT_EQ(Stimmdaten_Sicherstellen(paket, ziel), 0u) << schaden.name;
+    EXPECT_EQ(Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel), 0u) << schaden.name;
   }
 
 #ifndef _WIN32
@@ -104,7 +104,7 @@ TEST_F(Stimmdaten, BeschaedigteDatenWerdenBeimStartWiederhergestellt) {
   fs::create_directories(frisch);
   fs::last_write_time(alt,
                       fs::file_time_type::clock::now() - std::chrono::hours(1));
-  Stimmdaten_Sicherstellen(paket, ziel);
+  Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel);
   EXPECT_FALSE(fs::exists(alt));
   EXPECT_TRUE(fs::exists(frisch));
 #endif

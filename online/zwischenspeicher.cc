@@ -81,10 +81,12 @@ std::optional<std::string_view> Aufnahme_Im_Eintrag(std::string_view eintrag,
 
 }  // namespace
 
-Zwischenspeicher::Zwischenspeicher(std::string ordner,
+Zwischenspeicher::Zwischenspeicher(Dateisystem& dateisystem,
+                                   std::string ordner,
                                    unsigned long long hoechstens,
                                    Hinweisgeber hinweis)
-    : ordner_(std::move(ordner)),
+    : dateisystem_(dateisystem),
+      ordner_(std::move(ordner)),
       hoechstens_(hoechstens),
       hinweis_(std::move(hinweis)) {}
 
@@ -183,8 +185,8 @@ bool Zwischenspeicher::Ablegen(std::string_view schluessel,
       }
     }
     // With the folder's read and write bits: for this user alone.
-    Datei_Ersetzen(Eintragspfad(schluessel), eintrag, Sicherung::kSpaeter,
-                   ordner_);
+    Datei_Ersetzen(dateisystem_, Eintragspfad(schluessel), eintrag,
+                   Sicherung::kSpaeter, ordner_);
   } catch (const Fehler& f) {
     Nicht_Nutzbar(f.what());
     return false;

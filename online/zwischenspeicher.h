@@ -20,6 +20,8 @@
 #include "online/online_dienst.h"
 #include "speech/sprachdienst.h"
 
+#include "system/dateisystem.h"
+
 namespace zv {
 
 // The default bound of the cache: 200 MB.
@@ -34,8 +36,9 @@ class Zwischenspeicher {
   // The cache in `ordner` (created when first written to), holding at
   // most about `hoechstens` bytes: beyond that, the entries used longest
   // ago go first.
-  Zwischenspeicher(std::string ordner, unsigned long long hoechstens,
-                   Hinweisgeber hinweis);
+  // Its files are written through `dateisystem`.
+  Zwischenspeicher(Dateisystem& dateisystem, std::string ordner,
+                   unsigned long long hoechstens, Hinweisgeber hinweis);
 
   // The recording kept under `schluessel`, if there is a sound one.
   std::optional<std::string> Holen(std::string_view schluessel);
@@ -55,6 +58,7 @@ class Zwischenspeicher {
   void Begrenzen();
   void Nicht_Nutzbar(const std::string& grund);
 
+  Dateisystem& dateisystem_;
   std::string ordner_;
   unsigned long long hoechstens_;
   Hinweisgeber hinweis_;

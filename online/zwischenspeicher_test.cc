@@ -30,7 +30,7 @@ class Zwischenspeichern : public testing::Test {
     return std::make_unique<Zwischengespeicherter_Dienst>(
         std::move(innen), name,
         std::make_unique<Zwischenspeicher>(
-            ordner_ / "cache", hoechstens,
+            System_Dateisystem(), ordner_ / "cache", hoechstens,
             [this](std::string_view z) { hinweise_.emplace_back(z); }));
   }
   std::vector<fs::path> Eintraege() {

@@ -18,7 +18,7 @@ Atomare_Datei::Atomare_Datei(Dateisystem& dateisystem, std::string_view pfad,
                              std::string_view vorbild)
     : dateisystem_(dateisystem),
       pfad_(pfad),
-      ziel_(intern::Ersetzungsziel(pfad)) {
+      ziel_(dateisystem.Ersetzungsziel(pfad)) {
   const std::filesystem::path muster = vorbild.empty() ? ziel_ : Pfad(vorbild);
   std::error_code fehler;
   for (int versuch = 0; versuch < kNamensversuche; ++versuch) {

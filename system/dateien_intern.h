@@ -73,6 +73,20 @@ class System_Dateisystem_Basis : public Dateisystem {
   void Auf_Platte_Bringen(const std::filesystem::path& pfad) override {
     zv::Auf_Platte_Bringen(Pfadtext(pfad));
   }
+  std::unique_ptr<Sperre> Sperren(std::string_view pfad) override;
+  void Verknuepfung_Pruefen(std::string_view pfad) override {
+    zv::Verknuepfung_Pruefen(pfad);
+  }
+  void Name_Pruefen(std::string_view pfad) override { zv::Name_Pruefen(pfad); }
+  std::filesystem::path Ersetzungsziel(std::string_view pfad) override {
+    return intern::Ersetzungsziel(pfad);
+  }
+  std::string Absoluter_Pfad(std::string_view pfad) override {
+    return zv::Absoluter_Pfad(pfad);
+  }
+  void Arbeitsordner_Setzen(std::string_view pfad) override {
+    zv::Arbeitsordner_Setzen(pfad);
+  }
 };
 
 // This process's number, for names of its own.

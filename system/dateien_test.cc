@@ -45,10 +45,10 @@ class Dateien : public testing::Test {
 
 TEST_F(Dateien, ErsetzenLegtAnUndErsetztOhneReste) {
   const std::string datei = ordner_ / "Wörter.vok2";
-  Datei_Ersetzen(datei, "eins");
+  Datei_Ersetzen(System_Dateisystem(), datei, "eins");
   EXPECT_TRUE(Ist_Datei(datei));
   EXPECT_EQ(Datei_Lesen(datei), "eins");
-  Datei_Ersetzen(datei, std::string(3u << 20, 'z'), Sicherung::kSpaeter);
+  Datei_Ersetzen(System_Dateisystem(), datei, std::string(3u << 20, 'z'), Sicherung::kSpaeter);
   Auf_Platte_Bringen(ordner_.Pfad().string());
   EXPECT_EQ(Datei_Lesen(datei).size(), 3u << 20);
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "Wörter.vok2");
@@ -103,16 +103,16 @@ TEST_F(Dateien, AbbruchBeimSchreibenLaesstNichtsZurueck) {
 // takes the place: throwing there keeps the old file and leaves nothing.
 TEST_F(Dateien, BedingungVorDemEinsetzenKannDasErsetzenVerhindern) {
   const std::string datei = ordner_ / "T.vok2";
-  Datei_Ersetzen(datei, "alt");
+  Datei_Ersetzen(System_Dateisystem(), datei, "alt");
   bool gefragt = false;
-  Datei_Ersetzen(datei, "neu", Sicherung::kSofort, {}, [&] {
+  Datei_Ersetzen(System_Dateisystem(), datei, "neu", Sicherung::kSofort, {}, [&] {
     gefragt = true;
     EXPECT_EQ(Datei_Lesen(datei), "alt");
     EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()).find(".T.vok2.zv-"), 0u);
   });
   EXPECT_TRUE(gefragt);
   EXPECT_EQ(Datei_Lesen(datei), "neu");
-  EXPECT_THROW(Datei_Ersetzen(datei, "anders", Sicherung::kSofort, {},
+  EXPECT_THROW(Datei_Ersetzen(System_Dateisystem(), datei, "anders", Sicherung::kSofort, {},
                               [] { throw Fehler("geändert"); }),
                Fehler);
   EXPECT_EQ(Datei_Lesen(datei), "neu");
@@ -125,10 +125,10 @@ TEST_F(Dateien, LangerNameBisZurGrenzeWirdErsetzt) {
   for (std::size_t laenge : {200u, 240u, 255u}) {
     const std::string name(laenge - 5, 'w');
     const std::string datei = ordner_ / (name + ".vok2");
-    Datei_Ersetzen(datei, "eins");
-    Datei_Ersetzen(datei, "zwei");
+    Datei_Ersetzen(System_Dateisystem(), datei, "eins");
+    Datei_Ersetzen(System_Dateisystem(), datei, "zwei");
     EXPECT_EQ(Datei_Lesen(datei), "zwei") << laenge;
-    EXPECT_TRUE(Datei_Neu_Anlegen(ordner_ / (name + ".mp3"), "drei"));
+    EXPECT_TRUE(Datei_Neu_Anlegen(System_Dateisystem(), ordner_ / (name + ".mp3"), "drei"));
     EXPECT_TRUE(Datei_Loeschen(datei));
     EXPECT_TRUE(Datei_Loeschen(ordner_ / (name + ".mp3")));
   }
@@ -140,7 +140,7 @@ TEST_F(Dateien, LangerNameBisZurGrenzeWirdErsetzt) {
 // replacement; a program that holds it for good makes it fail, named so.
 TEST_F(Dateien, KurzGehalteneDateiWirdNachGeduldErsetzt) {
   const std::string datei = ordner_ / "T.vok2";
-  Datei_Ersetzen(datei, "alt");
+  Datei_Ersetzen(System_Dateisystem(), datei, "alt");
   for (int ms : {300, 4000}) {
     const HANDLE h = ::CreateFileW(
         (ordner_.Pfad() / "T.vok2").c_str(), GENERIC_READ, FILE_SHARE_READ,
@@ -151,12 +151,12 @@ TEST_F(Dateien, KurzGehalteneDateiWirdNachGeduldErsetzt) {
       ::CloseHandle(h);
     });
     const std::string meldung =
-        Fehlermeldung([&] { Datei_Ersetzen(datei, "neu"); });
+        Fehlermeldung([&] { Datei_Ersetzen(System_Dateisystem(), datei, "neu"); });
     halter.join();
     if (ms < 1000) {
       EXPECT_EQ(meldung, "(kein Fehler)");
       EXPECT_EQ(Datei_Lesen(datei), "neu");
-      Datei_Ersetzen(datei, "alt");
+      Datei_Ersetzen(System_Dateisystem(), datei, "alt");
     } else {
       EXPECT_NE(meldung.find("in einem anderen Programm geöffnet"),
                 std::string::npos)
@@ -330,7 +330,7 @@ TEST_F(Dateien, KurzerNameInLangemArbeitsordner) {
   EXPECT_TRUE(lang.starts_with(L"\\\\?\\")) << lang.size();
   EXPECT_TRUE(lang.ends_with(L"\\T-mp3\\1.mp3")) << lang.size();
   Ordner_Anlegen("T-mp3");
-  Datei_Ersetzen("T-mp3/1.mp3", "eins");
+  Datei_Ersetzen(System_Dateisystem(), "T-mp3/1.mp3", "eins");
   EXPECT_EQ(Datei_Lesen("T-mp3/1.mp3"), "eins");
   fs::current_path(vorher);
   // In a short working folder, names stay as they are.
@@ -340,8 +340,8 @@ TEST_F(Dateien, KurzerNameInLangemArbeitsordner) {
 
 TEST_F(Dateien, AbgebrochenesErzeugenLaesstDasZielUnberuehrt) {
   const std::string datei = ordner_ / "T.vok2";
-  Datei_Ersetzen(datei, "alt");
-  EXPECT_THROW(Datei_Ersetzen_Stueckweise(datei,
+  Datei_Ersetzen(System_Dateisystem(), datei, "alt");
+  EXPECT_THROW(Datei_Ersetzen_Stueckweise(System_Dateisystem(), datei,
                                           [](const Schreibfunktion& schreibe) {
                                             schreibe("neu, aber nur halb");
                                             throw Fehler("abgebrochen");
@@ -364,9 +364,9 @@ TEST_F(Dateien, FehlerNennenDateiUndGrund) {
            "“ kann nicht gelesen werden: Datei oder Ordner nicht gefunden."},
       {[&] { Datei_Lesen(ordner_ / "Ordner"); },
        "kann nicht gelesen werden: das ist ein Ordner."},
-      {[&] { Datei_Ersetzen(ordner_ / "Ordner", "x"); },
+      {[&] { Datei_Ersetzen(System_Dateisystem(), ordner_ / "Ordner", "x"); },
        "„" + (ordner_ / "Ordner") + "“ kann nicht geschrieben werden"},
-      {[&] { Datei_Ersetzen(ordner_ / "fehlt/T.vok2", "x"); },
+      {[&] { Datei_Ersetzen(System_Dateisystem(), ordner_ / "fehlt/T.vok2", "x"); },
        "kann nicht geschrieben werden: Datei oder Ordner nicht gefunden."},
       {[&] { Ordner_Anlegen(ordner_ / "Datei"); },
        "kann nicht angelegt werden: es gibt schon eine Datei dieses Namens."},
@@ -386,7 +386,7 @@ TEST_F(Dateien, OrdnerUndDateienMitUmlauten) {
   Ordner_Anlegen(ordner);  // an existing folder is fine
   EXPECT_TRUE(Ist_Ordner(ordner));
   EXPECT_FALSE(Ist_Datei(ordner));
-  Datei_Ersetzen(ordner + "/Grüße.mp3", "ID3");
+  Datei_Ersetzen(System_Dateisystem(), ordner + "/Grüße.mp3", "ID3");
   EXPECT_TRUE(Ist_Datei(ordner + "/Grüße.mp3"));
   EXPECT_FALSE(Ist_Ordner(ordner + "/Grüße.mp3"));
 }
@@ -441,7 +441,7 @@ TEST_F(Dateien, FremdeVerknuepfungImGemeinsamenOrdner) {
     fs::create_symlink(privat, link);
     ASSERT_EQ(::lchown(link.c_str(), fall.besitzer, fall.besitzer), 0);
     const std::string meldung =
-        Fehlermeldung([&] { Datei_Ersetzen(link.string(), "vertont"); });
+        Fehlermeldung([&] { Datei_Ersetzen(System_Dateisystem(), link.string(), "vertont"); });
     if (fall.gefolgt) {
       EXPECT_EQ(meldung, "(kein Fehler)");
       EXPECT_EQ(test::Lesen(privat), "vertont");

@@ -1,6 +1,7 @@
 // The file system as a run uses it: writing a new file, putting it in the
 // place of another, looking at the file a run read, the audio folder and
-// its recordings. The run is handed one (the program's start builds it),
+// its recordings, the lock against a second run, the checks of the names
+// it will write, and the working folder. The run is handed one (the program's start builds it),
 // and every decision that keeps a learner's file is made on it. One interface,
 // the system's implementation for POSIX and for Windows beside it
 // (dateien_posix.cc, dateien_windows.cc) and a scripted one for tests
@@ -47,6 +48,12 @@ class Neue_Datei {
   // Flushes the content to disk where `sicherung` asks for it (Windows:
   // always) and closes the file; unset on success.
   virtual std::error_code Abschliessen(Sicherung sicherung) = 0;
+};
+
+// The lock a run holds on one vocabulary file; released when it goes.
+class Sperre {
+ public:
+  virtual ~Sperre() = default;
 };
 
 class Dateisystem {
@@ -126,6 +133,31 @@ class Dateisystem {
 
   // Lets `dauer` pass.
   virtual void Warten(std::chrono::milliseconds dauer) = 0;
+
+  // Takes the lock of the vocabulary file `pfad` for this run, shared by
+  // every name that leads to the file; it holds until the returned object
+  // goes. Throws a Fehler naming the file when another run holds it.
+  virtual std::unique_ptr<Sperre> Sperren(std::string_view pfad) = 0;
+
+  // Throws a Fehler when `pfad` is a link that another user put into a
+  // folder everyone may write to: the program doesn't follow it.
+  virtual void Verknuepfung_Pruefen(std::string_view pfad) = 0;
+
+  // Throws a Fehler naming `pfad` when its name is too long for the file
+  // system.
+  virtual void Name_Pruefen(std::string_view pfad) = 0;
+
+  // The file that replacing `pfad` writes: `pfad` itself, or the file a
+  // link at `pfad` leads to (a Fehler for another user's link, see
+  // Verknuepfung_Pruefen).
+  virtual std::filesystem::path Ersetzungsziel(std::string_view pfad) = 0;
+
+  // The folder `pfad` made absolute, as a learner reads it.
+  virtual std::string Absoluter_Pfad(std::string_view pfad) = 0;
+
+  // Makes `pfad` the working folder; throws a Fehler naming it where it
+  // can't.
+  virtual void Arbeitsordner_Setzen(std::string_view pfad) = 0;
 };
 
 // The file system of the computer the tool runs on.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "system/dateien_intern.h"
 #include "system/fehler.h"
 
 namespace zv::test {
@@ -222,6 +223,7 @@ void Skript_Dateisystem::Lesen(
     std::string_view pfad, std::size_t stueckgroesse,
     const std::function<void(std::string_view, bool)>& verarbeite) {
   const std::string name(pfad);
+  ++lesungen[name];
   if (unlesbar.contains(name)) {
     throw Fehler("„" + name + "“ ist in einem anderen Programm geöffnet");
   }
@@ -243,6 +245,65 @@ void Skript_Dateisystem::Warten(Zeit dauer) {
     taten_.erase(taten_.begin());
     tat(*this);
   }
+}
+
+namespace {
+
+// A lock of this file system: given up when it goes.
+class Skript_Sperre : public Sperre {
+ public:
+  Skript_Sperre(Skript_Dateisystem& system, std::set<std::string>& gesperrt,
+                std::string pfad)
+      : system_(system), gesperrt_(gesperrt), pfad_(std::move(pfad)) {
+    system_.protokoll.push_back("gesperrt " + pfad_);
+  }
+  ~Skript_Sperre() override {
+    gesperrt_.erase(pfad_);
+    system_.protokoll.push_back("entsperrt " + pfad_);
+  }
+
+ private:
+  Skript_Dateisystem& system_;
+  std::set<std::string>& gesperrt_;
+  std::string pfad_;
+};
+
+}  // namespace
+
+std::unique_ptr<Sperre> Skript_Dateisystem::Sperren(std::string_view pfad) {
+  const std::string name(pfad);
+  if (fremd_gesperrt.contains(name) || !gesperrt_.insert(name).second) {
+    intern::Sperre_Belegt(pfad);
+  }
+  return std::make_unique<Skript_Sperre>(*this, gesperrt_, name);
+}
+
+void Skript_Dateisystem::Verknuepfung_Pruefen(std::string_view pfad) {
+  if (fremde_links.contains(std::string(pfad))) {
+    intern::Fremde_Verknuepfung(pfad);
+  }
+}
+
+void Skript_Dateisystem::Name_Pruefen(std::string_view pfad) {
+  if (Pfad(pfad).filename().string().size() > laengster_name) {
+    intern::Schreibfehler(pfad,
+                          std::make_error_code(std::errc::filename_too_long));
+  }
+}
+
+std::filesystem::path Skript_Dateisystem::Ersetzungsziel(
+    std::string_view pfad) {
+  Verknuepfung_Pruefen(pfad);
+  return Pfad(pfad);
+}
+
+std::string Skript_Dateisystem::Absoluter_Pfad(std::string_view pfad) {
+  return std::string(pfad);
+}
+
+void Skript_Dateisystem::Arbeitsordner_Setzen(std::string_view pfad) {
+  arbeitsordner = pfad;
+  protokoll.push_back("Arbeitsordner " + arbeitsordner);
 }
 
 }  // namespace zv::test

@@ -54,14 +54,25 @@ class Skript_Dateisystem : public Dateisystem {
   // The file system can't keep the replaced file in the same step:
   // Ersetzen_Und_Sichern replaces only.
   bool ohne_tausch = false;
+  // Vocabulary files whose lock another run holds.
+  std::set<std::string> fremd_gesperrt;
+  // Links that another user put beside the files.
+  std::set<std::string> fremde_links;
+  // The longest name (in bytes) the file system takes.
+  std::size_t laengster_name = 255;
+  // The working folder, as the code under test last set it.
+  std::string arbeitsordner = ".";
   // Runs when the new file `pfad` is to be created, before it is.
   std::function<void(Skript_Dateisystem&, const std::string& pfad)>
       beim_anlegen;
 
   // What has happened, in order, for the test to read: "ersetzt X",
   // "verschoben X -> Y", "gelöscht X", "gewartet", "Ordner X",
-  // "auf Platte".
+  // "auf Platte", "gesperrt X", "entsperrt X".
   std::vector<std::string> protokoll;
+
+  // How often each path was read (begun).
+  std::map<std::string, int> lesungen;
 
   // Time waited so far.
   Zeit Uhr() const { return uhr_; }
@@ -107,6 +118,12 @@ class Skript_Dateisystem : public Dateisystem {
       std::string_view pfad, std::size_t stueckgroesse,
       const std::function<void(std::string_view, bool)>& verarbeite) override;
   void Warten(Zeit dauer) override;
+  std::unique_ptr<Sperre> Sperren(std::string_view pfad) override;
+  void Verknuepfung_Pruefen(std::string_view pfad) override;
+  void Name_Pruefen(std::string_view pfad) override;
+  std::filesystem::path Ersetzungsziel(std::string_view pfad) override;
+  std::string Absoluter_Pfad(std::string_view pfad) override;
+  void Arbeitsordner_Setzen(std::string_view pfad) override;
 
   // Used by the files this file system writes.
   std::error_code Schreiben(const std::string& pfad, std::string_view stueck);
@@ -114,6 +131,8 @@ class Skript_Dateisystem : public Dateisystem {
  private:
   Einsetzversuch Bewegen(const std::string& von, const std::string& nach);
 
+  // The locks this file system's runs hold now.
+  std::set<std::string> gesperrt_;
   Zeit uhr_{0};
   long long aenderungen_ = 0;
   std::map<std::string, long long> zeiten_;

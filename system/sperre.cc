@@ -29,6 +29,11 @@ std::filesystem::path Sperrdatei(std::string_view pfad) {
 
 namespace intern {
 
+std::unique_ptr<Sperre> System_Dateisystem_Basis::Sperren(
+    std::string_view pfad) {
+  return std::make_unique<Dateisperre>(pfad);
+}
+
 // The working folder as a learner recognises it; "." where it can't be
 // told.
 namespace {

@@ -10,10 +10,11 @@
 #include <string_view>
 
 #include "system/abbruch.h"
+#include "system/dateisystem.h"
 
 namespace zv {
 
-class Dateisperre {
+class Dateisperre : public Sperre {
  public:
   // Takes the lock for the vocabulary file `pfad`, held in a hidden file
   // beside it (".NAME.zv-sperre"; beside the file that a link at `pfad`
@@ -25,7 +26,7 @@ class Dateisperre {
   // On POSIX systems the vocabulary file itself is locked too (flock), so
   // that hard links, which share no folder or name, share the lock.
   explicit Dateisperre(std::string_view pfad);
-  ~Dateisperre();
+  ~Dateisperre() override;
   Dateisperre(const Dateisperre&) = delete;
   Dateisperre& operator=(const Dateisperre&) = delete;
 

@@ -294,11 +294,6 @@ class Leser {
 
 }  // namespace
 
-Vokabeldokument Vokabeldokument_Lesen(std::string_view pfad,
-                                      Dateistand* stand) {
-  return Vokabeldokument_Lesen(System_Dateisystem(), pfad, stand);
-}
-
 Vokabeldokument Vokabeldokument_Lesen(Dateisystem& dateisystem,
                                       std::string_view pfad,
                                       Dateistand* stand) {

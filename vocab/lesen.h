@@ -9,7 +9,7 @@
 
 namespace zv {
 
-// Reads the file at `pfad`. Its encoding is the one its XML declaration
+// Reads the file at `pfad` through `dateisystem`. Its encoding is the one its XML declaration
 // names (UTF-8 without one; a byte-order mark selects UTF-16); UTF-8,
 // UTF-16, ISO-8859-1, US-ASCII and windows-1252 are understood. Entity
 // references to the predefined entities, character references and
@@ -20,10 +20,6 @@ namespace zv {
 // entity, or expands entities excessively. Changes nothing on disk.
 // With `stand`, also records what the file held, to find out later
 // whether another program has changed it since.
-Vokabeldokument Vokabeldokument_Lesen(std::string_view pfad,
-                                      Dateistand* stand = nullptr);
-
-// The same through `dateisystem`.
 Vokabeldokument Vokabeldokument_Lesen(Dateisystem& dateisystem,
                                       std::string_view pfad,
                                       Dateistand* stand = nullptr);

@@ -217,7 +217,7 @@ TEST(Lesen, SammeltZeichendatenUeberStueckgrenzenHinweg) {
     erwartet += "Grüße & ";
   }
   test::Schreiben(ordner / "gross.vok2", "<a><b>" + text + "</b>tail</a>");
-  const Vokabeldokument d = Vokabeldokument_Lesen(ordner / "gross.vok2");
+  const Vokabeldokument d = Vokabeldokument_Lesen(System_Dateisystem(), ordner / "gross.vok2");
   const Element* b = d.Wurzel().Erstes_Kind("b");
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(*b->Text() == erwartet);
@@ -242,7 +242,7 @@ TEST(Lesen, TiefeVerschachtelungOhneAbsturz) {
 TEST(Lesen, FehlendeDateiWirdMitNamenGemeldet) {
   test::Arbeitsordner ordner;
   try {
-    Vokabeldokument_Lesen(ordner / "fehlt.vok2");
+    Vokabeldokument_Lesen(System_Dateisystem(), ordner / "fehlt.vok2");
     FAIL();
   } catch (const Fehler& f) {
     EXPECT_NE(std::string(f.what()).find("fehlt.vok2“ kann nicht gelesen "

@@ -28,7 +28,7 @@ class Speichern_Posix : public testing::Test {
 TEST_F(Speichern_Posix, BehaeltDieRechteDerErsetztenDatei) {
   ASSERT_EQ(::chmod(ziel_.c_str(), 0640), 0);
   Vokabeldokument d("v");
-  Vokabeldokument_Speichern(d, ziel_);
+  Vokabeldokument_Speichern(System_Dateisystem(), d, ziel_);
   struct stat info;
   ASSERT_EQ(::stat(ziel_.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -37,7 +37,7 @@ TEST_F(Speichern_Posix, BehaeltDieRechteDerErsetztenDatei) {
 TEST_F(Speichern_Posix, ErsetztDasZielEinesLinksNichtDenLink) {
   ASSERT_EQ(::symlink("T.vok2", (ordner_ / "L.vok2").c_str()), 0);
   Vokabeldokument d("v");
-  Vokabeldokument_Speichern(d, ordner_ / "L.vok2");
+  Vokabeldokument_Speichern(System_Dateisystem(), d, ordner_ / "L.vok2");
   struct stat info;
   ASSERT_EQ(::lstat((ordner_ / "L.vok2").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -56,7 +56,7 @@ TEST_F(Speichern_Posix, AbgebrochenesSchreibenLaesstDieDateiUnberuehrt) {
     struct rlimit grenze = {100, 100};
     ::setrlimit(RLIMIT_FSIZE, &grenze);
     try {
-      Vokabeldokument_Speichern(d, ziel_);
+      Vokabeldokument_Speichern(System_Dateisystem(), d, ziel_);
     } catch (const Fehler& f) {
       const bool passt = std::string(f.what()).find(
                              "T.vok2“ kann nicht geschrieben werden: die "

@@ -7,12 +7,6 @@
 
 namespace zv {
 
-void Vertonungen_Entfernen(std::string_view filename, Protokoll& protokoll,
-                           Dateisystem& dateisystem) {
-  Vokabellauf lauf(filename, Vokabellauf::Art::kLinksEntfernen, dateisystem);
-  Vertonungen_Entfernen(lauf, protokoll);
-}
-
 void Vertonungen_Entfernen(Vokabellauf& lauf, Protokoll& protokoll) {
   const std::string_view filename = lauf.Namen().filename;
   Vokabeldokument& dokument = lauf.Dokument();

@@ -10,16 +10,12 @@
 namespace zv {
 
 // Removes every link that voicing added from the remarks of the
-// vocabulary file `filename` and saves it in place, atomically, writing
-// the lines to `protokoll` (see Ohne_Vertonungslinks: everything else in
-// a remark stays, byte for byte). Throws a Fehler on any failure, and when
-// another program changed the file during the run; the file is then as it
-// was (one left empty or cut stays so, the entries saved beside it).
-void Vertonungen_Entfernen(std::string_view filename, Protokoll& protokoll,
-                           Dateisystem& dateisystem = System_Dateisystem());
-
-// The same on a file already opened for "-r" (read and locked by `lauf`,
-// of Art::kLinksEntfernen).
+// vocabulary file that `lauf` opened (of Art::kLinksEntfernen: read and
+// locked) and saves it in place, atomically, writing the lines to
+// `protokoll` (see Ohne_Vertonungslinks: everything else in a remark stays,
+// byte for byte). Throws a Fehler on any failure, and when another program
+// changed the file during the run; the file is then as it was (one left
+// empty or cut stays so, the entries saved beside it).
 void Vertonungen_Entfernen(Vokabellauf& lauf, Protokoll& protokoll);
 
 }  // namespace zv

@@ -1,3 +1,4 @@
+#include "tests/einzellauf.h"
 #include "voicing/entfernen.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST(Links_Entfernen, BehandeltJedeBemerkungNachIhrerForm) {
   test::Schreiben(ordner / "T-mp3", "bleibt");
 
   test::Test_Protokoll p;
-  Vertonungen_Entfernen(datei, p.protokoll);
+  test::Links_Entfernen(datei, p.protokoll);
   EXPECT_EQ(p.aus.str(), zeilen + "Ende\n");
   EXPECT_EQ(test::Lesen(datei), test::Mit_Zeilenumbruch_Der_Plattform(nachher));
   EXPECT_EQ(test::Ordnerinhalt(ordner.Pfad()), "T-mp3 T.vok2");
@@ -93,7 +94,7 @@ TEST_P(Links_Entfernen_Scheitert, LaesstDieDateiByteGleich) {
   test::Schreiben(datei, GetParam().inhalt);
   test::Test_Protokoll p;
   try {
-    Vertonungen_Entfernen(datei, p.protokoll);
+    test::Links_Entfernen(datei, p.protokoll);
     FAIL() << "kein Fehler";
   } catch (const Fehler& f) {
     EXPECT_NE(std::string(f.what()).find(GetParam().meldungsteil),
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Links_Entfernen, FehlendeDateiIstEinFehler) {
   test::Arbeitsordner ordner;
   test::Test_Protokoll p;
-  EXPECT_THROW(Vertonungen_Entfernen(ordner / "fehlt.vok2", p.protokoll),
+  EXPECT_THROW(test::Links_Entfernen(ordner / "fehlt.vok2", p.protokoll),
                Fehler);
   EXPECT_EQ(test::Ordnerinhalt(ordner.Pfad()), "");
 }

@@ -12,8 +12,8 @@
 #include "system/utf8.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
+#include "voicing/eintrag.h"
 #include "voicing/namen.h"
-#include "voicing/sprachplan.h"
 #include "voicing/vokabellauf.h"
 
 namespace zv {
@@ -62,24 +62,11 @@ unsigned long Aufnahme_Ablegen(Dateisystem& dateisystem,
            dateisystem.Ist_Datei(Pfad(namen.Audiodatei(nummer)))) {
       ++nummer;
     }
-    if (Datei_Neu_Anlegen(namen.Audiodatei(nummer), mp3, Sicherung::kSpaeter,
-                          dateisystem)) {
+    if (Datei_Neu_Anlegen(dateisystem, namen.Audiodatei(nummer), mp3,
+                          Sicherung::kSpaeter)) {
       return nummer;
     }
   }
-}
-
-// The text of entry `satz` when it will be voiced: it has a text, and
-// its remark (if any) no ".mp3".
-std::optional<std::string_view> Zu_Vertonen(const Element& satz) {
-  const Element* text = satz.Erstes_Kind("sprzwei");
-  const Element* bemerkung = satz.Erstes_Kind("bemerkung");
-  if (text == nullptr || !text->Text()) return std::nullopt;
-  if (bemerkung != nullptr && bemerkung->Text() &&
-      Hat_Vertonung(*bemerkung->Text())) {
-    return std::nullopt;
-  }
-  return text->Text();
 }
 
 // The entries of `dokument` and how many of them need a recording, for
@@ -186,16 +173,6 @@ std::string Bilanz(std::size_t vertont, const Fortschritt& fortschritt) {
 
 }  // namespace
 
-void Vertonungen_Erzeugen(std::string_view filename,
-                          const Sprachkuerzel& sprache, Sprachdienst& dienst,
-                          Protokoll& protokoll, Dateisystem& dateisystem) {
-  const Sprachplan plan = Sprachplan_Erstellen({std::string(filename)}, sprache,
-                                               false, protokoll, dateisystem);
-  protokoll.Ausgabefile(filename);
-  Vokabellauf lauf(filename, Vokabellauf::Art::kVertonen, dateisystem);
-  Vertonungen_Erzeugen(lauf, plan[0].sprache, dienst, protokoll);
-}
-
 void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
                           Sprachdienst& dienst, Protokoll& protokoll) {
   const Dateinamen& namen = lauf.Namen();
@@ -283,16 +260,6 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
         Ohne_Aufnahme_Hinweis(ohne_aufnahme, erster_ohne_aufnahme));
   }
   if (vertont > 0) protokoll.Hinweis(Bilanz(vertont, fortschritt));
-}
-
-std::vector<std::string_view> Zu_Vertonende_Texte(Vokabeldokument& dokument) {
-  std::vector<std::string_view> texte;
-  for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
-       satz = satz->Naechstes()) {
-    if (satz->Name() != "vokabelsatz") continue;
-    if (const auto text = Zu_Vertonen(*satz)) texte.push_back(*text);
-  }
-  return texte;
 }
 
 }  // namespace zv

@@ -1,3 +1,4 @@
+#include "tests/einzellauf.h"
 #include "voicing/erzeugen.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ class Vertonen : public testing::Test {
   std::string Fehlermeldung(const std::string& filename) {
     test::Test_Protokoll p;
     try {
-      Vertonungen_Erzeugen(filename, "en", dienst_, p.protokoll);
+      test::Datei_Vertonen(filename, "en", dienst_, p.protokoll);
     } catch (const Fehler& f) {
       return f.what();
     }
@@ -45,7 +46,7 @@ class Vertonen : public testing::Test {
   std::string Erzeugen(const std::string& filename,
                        const char* sprache = "en") {
     test::Test_Protokoll p;
-    Vertonungen_Erzeugen(filename, sprache, dienst_, p.protokoll);
+    test::Datei_Vertonen(filename, sprache, dienst_, p.protokoll);
     return p.aus.str();
   }
 
@@ -102,7 +103,7 @@ TEST_F(Vertonen, BemerkungMitMp3OhneLinkGibtEinenHinweis) {
     }
     test::Schreiben("T.vok2", inhalt + "</v>");
     test::Test_Protokoll p;
-    Vertonungen_Erzeugen("T.vok2", "en", dienst_, p.protokoll);
+    test::Datei_Vertonen("T.vok2", "en", dienst_, p.protokoll);
     EXPECT_EQ(p.fehler.str(), fall.hinweis) << fall.bemerkungen[0];
   }
 }
@@ -285,7 +286,7 @@ TEST_P(Vertonen_Scheitert, LaesstDieVokabeldateiUnberuehrt) {
   test::Test_Sprachdienst dienst(fall.dienst_scheitert_ab);
   test::Test_Protokoll p;
   try {
-    Vertonungen_Erzeugen("T.vok2", "en", dienst, p.protokoll);
+    test::Datei_Vertonen("T.vok2", "en", dienst, p.protokoll);
     FAIL() << "kein Fehler";
   } catch (const Fehler& f) {
     EXPECT_NE(std::string(f.what()).find(fall.meldungsteil), std::string::npos)
@@ -322,7 +323,7 @@ TEST_F(Vertonen, FehlschlagBehaeltFertigeAufnahmen) {
   test::Schreiben("T.vok2", kZweiSaetze());
   test::Test_Sprachdienst dienst(2);
   test::Test_Protokoll p;
-  EXPECT_THROW(Vertonungen_Erzeugen("T.vok2", "en", dienst, p.protokoll),
+  EXPECT_THROW(test::Datei_Vertonen("T.vok2", "en", dienst, p.protokoll),
                Fehler);
   EXPECT_EQ(test::Ordnerinhalt("T-mp3"), "1.mp3");
   EXPECT_EQ(p.aus.str(),
@@ -391,7 +392,7 @@ TEST(Vertonen_Zeilen, SatzOhneBemerkungZeigtSeinenTextVorDemFehler) {
                   "</vokabelsatz></v>");
   test::Test_Sprachdienst dienst;
   test::Test_Protokoll p;
-  EXPECT_THROW(Vertonungen_Erzeugen(datei, "en", dienst, p.protokoll), Fehler);
+  EXPECT_THROW(test::Datei_Vertonen(datei, "en", dienst, p.protokoll), Fehler);
   EXPECT_EQ(p.aus.str(), "Ausgabefile: " + datei + "\na\nNone\nNone\n" +
                              ordner / "T" + "-mp3/1.mp3\n\nb\n");
 }
@@ -427,7 +428,7 @@ TEST(Vertonen_Auf_Skript, AudioordnerVorDemLesen) {
     test::Test_Protokoll p;
     std::string fehler;
     try {
-      Vertonungen_Erzeugen("Kurs/T.vok2", "en", dienst, p.protokoll, s);
+      test::Datei_Vertonen("Kurs/T.vok2", "en", dienst, p.protokoll, s);
     } catch (const Fehler& f) {
       fehler = f.what();
     }

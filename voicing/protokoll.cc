@@ -31,6 +31,13 @@ void Protokoll::Zeile_Oder_None(const std::optional<std::string_view>& text) {
 
 void Protokoll::Zeigen() { aus_ << std::flush; }
 
+void Protokoll::Links_Entfernen_Aus(std::string_view filename) {
+  const Schritt schritt(*this);
+  aus_ << "Vertonungslinks werden entfernt aus: ";
+  Zeile(filename);
+  Zeigen();
+}
+
 void Protokoll::Ausgabefile(std::string_view filename) {
   const Schritt schritt(*this);
   aus_ << "Ausgabefile: ";
@@ -88,7 +95,7 @@ void Protokoll::Ende() {
 }
 
 std::optional<Sprachkuerzel> Protokoll::Andere_Sprache(
-    std::string_view datei, std::string_view geraten,
+    std::string_view datei, const Sprachkuerzel& geraten,
     const Sprachkuerzel& gewaehlt) {
   if (rueckfrage_) {
     status_.Verbergen();
@@ -102,10 +109,10 @@ std::optional<Sprachkuerzel> Protokoll::Andere_Sprache(
                     : "Die Wörter in „" + std::string(datei) + "“";
   // The run goes on as asked: what works is to stop it now, or to take
   // the links out before voicing again.
-  Hinweis("Hinweis: " + woerter + " sehen nach " + Sprachname(geraten) +
+  Hinweis("Hinweis: " + woerter + " sehen nach " + geraten.Name() +
           " aus, vertont wird aber " + gewaehlt.Name() + " („-l " +
-          gewaehlt.Getippt() + "“).\nFür " + Sprachname(geraten) +
-          " jetzt mit Strg+C abbrechen und mit „-l " + std::string(geraten) +
+          gewaehlt.Getippt() + "“).\nFür " + geraten.Name() +
+          " jetzt mit Strg+C abbrechen und mit „-l " + geraten.Getippt() +
           "“ neu starten; ist die Datei schon fertig, vorher die Links mit "
           "„-r“ entfernen.");
   return std::nullopt;

@@ -20,7 +20,7 @@ namespace zv {
 // Gets the file's name (empty when the run has only one), the guessed code
 // and the chosen language.
 using Sprachrueckfrage = std::function<Sprachkuerzel(
-    std::string_view datei, std::string_view geraten,
+    std::string_view datei, const Sprachkuerzel& geraten,
     const Sprachkuerzel& gewaehlt)>;
 
 class Protokoll {
@@ -51,8 +51,12 @@ class Protokoll {
   // where someone can answer (see Rueckfrage_Setzen), else nothing after a
   // note.
   std::optional<Sprachkuerzel> Andere_Sprache(std::string_view datei,
-                                              std::string_view geraten,
+                                              const Sprachkuerzel& geraten,
                                               const Sprachkuerzel& gewaehlt);
+
+  // "Vertonungslinks werden entfernt aus: " and the file, before "-r"
+  // works on a file that the command line didn't announce (Explorer).
+  void Links_Entfernen_Aus(std::string_view filename);
 
   // "Ausgabefile: " and the file, at the start of voicing.
   void Ausgabefile(std::string_view filename);

@@ -75,15 +75,17 @@ Sprachvermutung Sprache_Vermuten(const std::vector<std::string_view>& texte,
   }
   Sprachvermutung vermutung;
   int bester = 0;
+  std::string bester_code;
   for (const auto& [code, anteil] : summe) {
     if (anteil > bester) {
       bester = anteil;
-      vermutung.code = code;
+      bester_code = code;
     }
   }
+  vermutung.sprache = Sprachkuerzel(bester_code);
   // Only a language the tool names: one that learners here hardly meet is
   // a doubt, never a note.
-  const bool bekannt = Sprachname_Bekannt(vermutung.code);
+  const bool bekannt = Sprachname_Bekannt(bester_code);
   vermutung.sicher =
       bekannt && textbytes >= kMindestText && bester >= kMindestAnteil;
   const auto gewaehlte = summe.find(Code_Des_Erkenners(hinweis));
@@ -101,7 +103,7 @@ bool Andere_Sprache_Erkannt(const Sprachvermutung& vermutung,
   if (CLD2::GetLanguageFromName(grund.c_str()) == CLD2::UNKNOWN_LANGUAGE) {
     return false;
   }
-  return Code_Des_Erkenners(grund) != vermutung.code &&
+  return Code_Des_Erkenners(grund) != vermutung.sprache.Getippt() &&
          vermutung.anteil_gewaehlt < kAnteilDerGewaehlten;
 }
 

@@ -16,7 +16,7 @@ namespace zv {
 // ahead, and one of the languages the tool has a German name for). Names,
 // numbers, too few words and mixed files are never sure.
 struct Sprachvermutung {
-  std::string code;  // empty when no language stood out
+  Sprachkuerzel sprache{""};  // empty when no language stood out
   bool sicher = false;
   // The share of the text, in percent, that the guesser found in the
   // chosen language (glosses, names in it).

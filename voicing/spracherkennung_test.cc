@@ -49,7 +49,7 @@ TEST(Spracherkennung, ErkenntDieSpracheEinerGanzenDatei) {
   };
   for (const auto& [code, zeile] : faelle) {
     const Sprachvermutung v = Vermuten(Woerter(zeile));
-    EXPECT_EQ(v.code, code) << zeile;
+    EXPECT_EQ(v.sprache.Getippt(), code) << zeile;
     EXPECT_TRUE(v.sicher) << code;
   }
 }
@@ -128,7 +128,7 @@ TEST(Spracherkennung, HinweisNurWoDieSpracheSicherEineAndereIst) {
     const Sprachvermutung v =
         Sprache_Vermuten({woerter.begin(), woerter.end()}, f.gewaehlt);
     EXPECT_EQ(Andere_Sprache_Erkannt(v, f.gewaehlt), f.hinweis)
-        << f.gewaehlt << " " << v.code << " " << v.anteil_gewaehlt << ": "
+        << f.gewaehlt << " " << v.sprache.Getippt() << " " << v.anteil_gewaehlt << ": "
         << f.text.substr(0, 30);
   }
 }

@@ -43,10 +43,10 @@ Dateinamen Pruefen_Und_Benennen(Dateisystem& dateisystem,
   Dateinamen namen = Dateinamen_Bilden(filename);
   // Another user's link planted beside the file, in a folder everyone may
   // write to, is refused before anything is done.
-  Verknuepfung_Pruefen(filename);
+  dateisystem.Verknuepfung_Pruefen(filename);
   if (art == Vokabellauf::Art::kVertonen) {
-    Verknuepfung_Pruefen(namen.mit_audio);
-    Verknuepfung_Pruefen(namen.ohne_audio);
+    dateisystem.Verknuepfung_Pruefen(namen.mit_audio);
+    dateisystem.Verknuepfung_Pruefen(namen.ohne_audio);
   }
   Veraenderbar_Pruefen(dateisystem, filename);
   if (art == Vokabellauf::Art::kVertonen) {
@@ -54,7 +54,7 @@ Dateinamen Pruefen_Und_Benennen(Dateisystem& dateisystem,
     // that the trainer holds open, or a name too long for the file
     // system is found now, before any request.
     for (const std::string* kopie : {&namen.mit_audio, &namen.ohne_audio}) {
-      Name_Pruefen(*kopie);
+      dateisystem.Name_Pruefen(*kopie);
       if (dateisystem.Ist_Datei(Pfad(*kopie))) {
         Veraenderbar_Pruefen(dateisystem, *kopie);
       }
@@ -89,7 +89,7 @@ Vokabellauf::Vokabellauf(std::string_view filename, Art art,
                          Dateisystem& dateisystem)
     : dateisystem_(dateisystem),
       namen_(Pruefen_Und_Benennen(dateisystem, filename, art)),
-      sperre_(filename),
+      sperre_(dateisystem.Sperren(filename)),
       sicherung_(dateisystem, Namen_Der_Sicherung(namen_, art)),
       dokument_([&] {
         if (art == Art::kVertonen) {

@@ -8,13 +8,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "commit/vokabelsicherung.h"
 #include "system/dateien.h"
 #include "system/dateisystem.h"
-#include "system/sperre.h"
 #include "vocab/vokabeldokument.h"
 #include "voicing/namen.h"
 
@@ -76,7 +76,7 @@ class Vokabellauf {
  private:
   Dateisystem& dateisystem_;
   Dateinamen namen_;
-  Dateisperre sperre_;
+  std::unique_ptr<Sperre> sperre_;
   Vokabelsicherung sicherung_;
   Vokabeldokument dokument_;
   Alte_Bemerkungen alt_;

@@ -1,4 +1,4 @@
-#include "voicing/sprachplan.h"
+#include "voicing/laufplan.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 namespace zv {
 namespace {
 
-using Pruefung = Dateisprache::Pruefung;
+using Pruefung = Planeintrag::Pruefung;
 
 std::string Datei(std::initializer_list<const char*> woerter) {
   std::string datei = "<v>";
@@ -39,20 +39,26 @@ const std::string kEnglisch =
 // A run's files on the scripted file system, and a learner whose answers
 // come from a list; records which files the questions named.
 struct Plan : ::testing::Test {
-  Sprachplan Erstellen(const std::vector<std::string>& dateien,
-                       const Sprachkuerzel& sprache, bool fragen,
-                       bool beantwortet = false) {
+  std::vector<Planeintrag> Erstellen(const std::vector<std::string>& dateien,
+                                     const Sprachkuerzel& sprache,
+                                     bool fragen) {
+    Laufauftrag auftrag;
+    auftrag.dateien = dateien;
+    auftrag.sprache = sprache;
+    return Erstellen(auftrag, fragen);
+  }
+  std::vector<Planeintrag> Erstellen(const Laufauftrag& auftrag, bool fragen) {
     if (fragen) {
       p.protokoll.Rueckfrage_Setzen([this](std::string_view datei,
-                                           std::string_view geraten,
+                                           const Sprachkuerzel& geraten,
                                            const Sprachkuerzel&) {
         gefragt.emplace_back(datei);
         std::string antwort = antworten.front();
         antworten.pop_front();
-        return Sprachkuerzel(antwort.empty() ? std::string(geraten) : antwort);
+        return antwort.empty() ? geraten : Sprachkuerzel(antwort);
       });
     }
-    return Sprachplan_Erstellen(dateien, sprache, beantwortet, p.protokoll, fs);
+    return Lauf_Planen(auftrag, p.protokoll, fs).dateien;
   }
   test::Skript_Dateisystem fs;
   test::Test_Protokoll p;
@@ -67,12 +73,12 @@ TEST_F(Plan, ZweiDateienJedeMitIhrerAntwort) {
   fs.Speichern("A/Englisch.vok2", kEnglisch);
   fs.Speichern("B/Franz.vok2", kFranzoesisch);
   antworten = {""};  // Enter: the words' language
-  const Sprachplan plan =
+  const std::vector<Planeintrag> plan =
       Erstellen({"A/Englisch.vok2", "B/Franz.vok2"}, "fr", true);
   ASSERT_EQ(plan.size(), 2u);
   EXPECT_EQ(plan[0].sprache.Getippt(), "en");
   EXPECT_EQ(plan[0].pruefung, Pruefung::kGefragt);
-  EXPECT_EQ(plan[0].vermutung, "en");
+  EXPECT_EQ(plan[0].vermutung, Sprachkuerzel("en"));
   EXPECT_EQ(plan[1].sprache.Getippt(), "fr");
   EXPECT_EQ(plan[1].pruefung, Pruefung::kPasst);
   EXPECT_EQ(gefragt, std::vector<std::string>{"Englisch.vok2"});
@@ -87,7 +93,7 @@ TEST_F(Plan, DreiDateienGemischteAntworten) {
   fs.Speichern("c.vok2", kFranzoesisch);
   fs.Speichern("d.vok2", kFranzoesisch);
   antworten = {"fr", "en", "fr-CA"};
-  const Sprachplan plan =
+  const std::vector<Planeintrag> plan =
       Erstellen({"a.vok2", "b.vok2", "c.vok2", "d.vok2"}, "en", true);
   ASSERT_EQ(plan.size(), 4u);
   EXPECT_EQ(plan[0].sprache.Getippt(), "fr");
@@ -101,12 +107,11 @@ TEST_F(Plan, DreiDateienGemischteAntworten) {
 
 // Nobody to ask (a prompt, a hidden window): a note per file that looks
 // like another language, naming it; a file that can't be read is planned
-// as it stands (its own run says why); with the language chosen in answer
-// to a question for all files, nothing is read.
+// as it stands (its own run says why).
 TEST_F(Plan, OhneRueckfrageNotizUndUnlesbareDateien) {
   fs.Speichern("a.vok2", kFranzoesisch);
   fs.Speichern("b.vok2", "<v><vokabelsatz>");
-  Sprachplan plan = Erstellen({"a.vok2", "b.vok2", "fehlt.vok2"}, "en", false);
+  std::vector<Planeintrag> plan = Erstellen({"a.vok2", "b.vok2", "fehlt.vok2"}, "en", false);
   ASSERT_EQ(plan.size(), 3u);
   EXPECT_EQ(plan[0].pruefung, Pruefung::kNotiert);
   EXPECT_EQ(plan[0].sprache.Getippt(), "en");
@@ -115,9 +120,47 @@ TEST_F(Plan, OhneRueckfrageNotizUndUnlesbareDateien) {
   EXPECT_NE(p.fehler.str().find("„a.vok2“"), std::string::npos)
       << p.fehler.str();
 
-  plan = Erstellen({"a.vok2"}, "en", true, /*beantwortet=*/true);
-  EXPECT_EQ(plan[0].pruefung, Pruefung::kNichtGeprueft);
+}
+
+// From Explorer without a language: the question for the whole run gets
+// the language of all files' words together; chosen for all files, it
+// asks nothing more. Each file is read once, its folder made absolute and
+// its bare name kept for its run.
+TEST_F(Plan, ExplorerFragtEinmalUndLiestJedeDateiEinmal) {
+  fs.Speichern("A/eins.vok2", kFranzoesisch);
+  fs.Speichern("B/zwei.vok2", kFranzoesisch);
+  Laufauftrag auftrag;
+  auftrag.dateien = {"A/eins.vok2", "B/zwei.vok2"};
+  auftrag.im_eigenen_ordner = true;
+  std::optional<Sprachkuerzel> angeboten;
+  auftrag.sprache_festlegen = [&](const auto& gegeben, const auto& vermutung) {
+    EXPECT_FALSE(gegeben);
+    angeboten = vermutung;
+    return std::make_pair(Sprachkuerzel("fr"), true);
+  };
+  const std::vector<Planeintrag> plan = Erstellen(auftrag, true);
+  EXPECT_EQ(angeboten, Sprachkuerzel("fr"));
+  ASSERT_EQ(plan.size(), 2u);
+  EXPECT_EQ(plan[0].ordner, "A");
+  EXPECT_EQ(plan[0].datei, "eins.vok2");
+  EXPECT_EQ(plan[1].ordner, "B");
+  for (const Planeintrag& e : plan) {
+    EXPECT_EQ(e.sprache.Getippt(), "fr");
+    EXPECT_EQ(e.pruefung, Pruefung::kNichtGeprueft);
+  }
   EXPECT_TRUE(gefragt.empty());
+  EXPECT_EQ(fs.lesungen["A/eins.vok2"], 1);
+  EXPECT_EQ(fs.lesungen["B/zwei.vok2"], 1);
+}
+
+// "-r" plans no language and reads nothing.
+TEST_F(Plan, LinksEntfernenLiestNichts) {
+  fs.Speichern("a.vok2", kFranzoesisch);
+  Laufauftrag auftrag;
+  auftrag.art = Laufplan::Art::kLinksEntfernen;
+  auftrag.dateien = {"a.vok2"};
+  EXPECT_EQ(Erstellen(auftrag, false).size(), 1u);
+  EXPECT_EQ(fs.lesungen["a.vok2"], 0);
 }
 
 }  // namespace
