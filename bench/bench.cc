@@ -27,16 +27,16 @@
 #include "online/online_dienst.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
+#include "system/statuszeile.h"
+#include "tests/einzellauf.h"
 #include "tests/ersatzdienst.h"
 #include "tests/testhilfen.h"
 #include "vocab/lesen.h"
 #include "vocab/speichern.h"
 #include "voicing/entfernen.h"
-#include "tests/einzellauf.h"
 #include "voicing/erzeugen.h"
 #include "voicing/protokoll.h"
 #include "voicing/spracherkennung.h"
-#include "voicing/statuszeile.h"
 #ifdef ZV_OFFLINE_STIMME
 #include "offline/offline_dienst.h"
 #endif
@@ -107,12 +107,15 @@ void Datei_Teil() {
     const std::string inhalt = Vokabeldatei(n);
     test::Schreiben(datei, inhalt);
     const double mb = inhalt.size() / 1e6;
-    const double lesen = Median(5, [&] { Vokabeldokument_Lesen(System_Dateisystem(), datei); });
-    const Vokabeldokument d = Vokabeldokument_Lesen(System_Dateisystem(), datei);
-    const double speichern =
-        Median(5, [&] { Vokabeldokument_Speichern(System_Dateisystem(), d, ziel); });
+    const double lesen =
+        Median(5, [&] { Vokabeldokument_Lesen(System_Dateisystem(), datei); });
+    const Vokabeldokument d =
+        Vokabeldokument_Lesen(System_Dateisystem(), datei);
+    const double speichern = Median(
+        5, [&] { Vokabeldokument_Speichern(System_Dateisystem(), d, ziel); });
     const long spitze = Spitzenspeicher([&] {
-      const Vokabeldokument e = Vokabeldokument_Lesen(System_Dateisystem(), datei);
+      const Vokabeldokument e =
+          Vokabeldokument_Lesen(System_Dateisystem(), datei);
       Vokabeldokument_Speichern(System_Dateisystem(), e, ziel);
     });
     std::printf("| %zu | %.1f | %.3f | %.0f | %.3f | %.0f | %.3f | %.2f |\n", n,
@@ -213,7 +216,8 @@ void Sprache_Teil() {
         if (std::string_view(gewaehlt) == code) continue;
         ++andere;
         const Sprachvermutung v = Sprache_Vermuten(datei, gewaehlt);
-        if (Andere_Sprache_Erkannt(v, gewaehlt) && v.sprache.Getippt() == code) ++richtig;
+        if (Andere_Sprache_Erkannt(v, gewaehlt) && v.sprache.Getippt() == code)
+          ++richtig;
       }
     }
     std::printf("| %s | %d of %d | %d of %d |\n", code, falsch, kDateien,
@@ -277,7 +281,8 @@ void Zwischenspeicher_Teil() {
                         bool entfernen) {
     if (entfernen) test::Links_Entfernen(pfad, protokoll);
     const double s = Sekunden([&] {
-      const auto dienst = Sprachdienst_Waehlen(ersatz.Url(), still, System_Dateisystem());
+      const auto dienst =
+          Sprachdienst_Waehlen(ersatz.Url(), still, System_Dateisystem());
       try {
         test::Datei_Vertonen(pfad, "en", *dienst, protokoll);
       } catch (const Fehler&) {

@@ -94,7 +94,8 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
     auftrag.art = Auftrag::Art::kLinksEntfernen;
     auftrag.dateien = {argumente[2]};
     if (!dateisystem.Ist_Datei(Pfad(argumente[2]))) {
-      auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(dateisystem, argumente, 2);
+      auftrag.ohne_anfuehrungszeichen =
+          Zusammengesetzt(dateisystem, argumente, 2);
     } else if (n > 3) {
       // "-r F G": G is passed over, and the learner is told so.
       std::string rest;
@@ -133,7 +134,8 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
     if (argumente[a + 1] == "-s") auftrag.dienst = argumente[a + 2];
   }
   if (filename.empty() || !dateisystem.Ist_Datei(Pfad(filename))) {
-    auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(dateisystem, argumente, name_ab);
+    auftrag.ohne_anfuehrungszeichen =
+        Zusammengesetzt(dateisystem, argumente, name_ab);
     if (auftrag.ohne_anfuehrungszeichen.empty()) {
       auftrag.hilfehinweis = Hilfehinweis(dateisystem, argumente, a + 1);
     }
@@ -142,11 +144,11 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
   if (n == 4 && argumente[a + 1] != "-s") {
     // "Lektion 1 neu.vok2" typed without quotes, where "neu.vok2" exists
     // too: the learner meant the other file.
-    auftrag.ohne_anfuehrungszeichen = Zusammengesetzt(dateisystem, argumente, a + 1);
+    auftrag.ohne_anfuehrungszeichen =
+        Zusammengesetzt(dateisystem, argumente, a + 1);
     if (!auftrag.ohne_anfuehrungszeichen.empty()) return auftrag;
-    auftrag.nicht_beachtet =
-        Nicht_Beachtet(dateisystem, argumente[a + 1], argumente[a + 2],
-                       filename);
+    auftrag.nicht_beachtet = Nicht_Beachtet(dateisystem, argumente[a + 1],
+                                            argumente[a + 2], filename);
   }
   auftrag.art = Auftrag::Art::kVertonen;
   auftrag.dateien = {filename};

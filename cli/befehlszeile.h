@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "speech/sprachcode.h"
+#include "speech/sprachkuerzel.h"
 #include "system/dateisystem.h"
 
 namespace zv {

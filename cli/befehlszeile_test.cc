@@ -118,7 +118,8 @@ TEST(Befehlszeile, FolgtDenRegelnDerTabelle) {
     std::string beschreibung;
     for (const auto& a : f.argumente) beschreibung += a + " ";
     std::ostringstream aus;
-    const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus, System_Dateisystem());
+    const Auftrag auftrag =
+        Befehlszeile_Auswerten(argumente, aus, System_Dateisystem());
     EXPECT_EQ(auftrag.art, f.art) << beschreibung;
     if (f.art != Art::kHilfe) {
       ASSERT_EQ(auftrag.dateien.size(), 1u) << beschreibung;
@@ -163,7 +164,8 @@ TEST(Befehlszeile, NameMitLeerzeichenOhneAnfuehrungszeichen) {
     std::vector<std::string> argumente = {"Zelvarin-Vertonung"};
     argumente.insert(argumente.end(), f.argumente.begin(), f.argumente.end());
     std::ostringstream aus;
-    const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus, System_Dateisystem());
+    const Auftrag auftrag =
+        Befehlszeile_Auswerten(argumente, aus, System_Dateisystem());
     EXPECT_EQ(auftrag.ohne_anfuehrungszeichen, f.gefunden ? ganz : "")
         << argumente.size() << " " << argumente.back();
   }
@@ -216,20 +218,23 @@ TEST(Befehlszeile, UebergangeneArgumenteWerdenGenannt) {
     std::vector<std::string> argumente = {"Zelvarin-Vertonung"};
     argumente.insert(argumente.end(), f.argumente.begin(), f.argumente.end());
     std::ostringstream aus;
-    const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus, System_Dateisystem());
+    const Auftrag auftrag =
+        Befehlszeile_Auswerten(argumente, aus, System_Dateisystem());
     EXPECT_EQ(auftrag.art, f.art) << argumente.back();
     EXPECT_EQ(auftrag.nicht_beachtet, f.hinweis) << argumente.back();
   }
   std::ostringstream aus;
-  const Auftrag dreiteilig = Befehlszeile_Auswerten(
-      {"Zelvarin-Vertonung", "Lektion", "1", "neu.vok2"}, aus, System_Dateisystem());
+  const Auftrag dreiteilig =
+      Befehlszeile_Auswerten({"Zelvarin-Vertonung", "Lektion", "1", "neu.vok2"},
+                             aus, System_Dateisystem());
   EXPECT_EQ(dreiteilig.ohne_anfuehrungszeichen, "Lektion 1 neu.vok2");
   std::filesystem::current_path(vorher);
 }
 
 TEST(Befehlszeile, MinusLAmEndeIstEinFehlerOhneAusgabe) {
   std::ostringstream aus;
-  EXPECT_THROW(Befehlszeile_Auswerten({"Zelvarin-Vertonung", "-l"}, aus, System_Dateisystem()),
+  EXPECT_THROW(Befehlszeile_Auswerten({"Zelvarin-Vertonung", "-l"}, aus,
+                                      System_Dateisystem()),
                Fehler);
   EXPECT_EQ(aus.str(), "");
 }
@@ -269,7 +274,8 @@ TEST(Befehlszeile, HilfeNenntWasAnDerDateiFehlt) {
     std::vector<std::string> argumente = {"Zelvarin-Vertonung"};
     argumente.insert(argumente.end(), f.argumente.begin(), f.argumente.end());
     std::ostringstream aus;
-    const Auftrag auftrag = Befehlszeile_Auswerten(argumente, aus, System_Dateisystem());
+    const Auftrag auftrag =
+        Befehlszeile_Auswerten(argumente, aus, System_Dateisystem());
     EXPECT_EQ(auftrag.hilfehinweis, f.hinweis) << argumente.back();
   }
   std::filesystem::current_path(vorher);

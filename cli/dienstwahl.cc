@@ -33,9 +33,9 @@ std::unique_ptr<Sprachdienst> Online(std::string adresse,
 
 }  // namespace
 
-std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(
-    std::string_view name, const Hinweisgeber& hinweis,
-    Dateisystem& dateisystem) {
+std::unique_ptr<Sprachdienst> Sprachdienst_Waehlen(std::string_view name,
+                                                   const Hinweisgeber& hinweis,
+                                                   Dateisystem& dateisystem) {
   if (name == "online") {
     return Online(std::string(kOeffentlicherDienst), hinweis, dateisystem);
   }

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "cli/befehlszeile.h"
-#include "speech/sprachcode.h"
+#include "speech/sprachkuerzel.h"
 #include "system/fehler.h"
 #include "system/utf8.h"
 

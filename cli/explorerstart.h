@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "cli/befehlszeile.h"
-#include "speech/sprachcode.h"
+#include "speech/sprachkuerzel.h"
 #include "system/konsole.h"
 
 namespace zv {

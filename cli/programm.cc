@@ -1,71 +1,46 @@
 #include "cli/programm.h"
 
-#include <new>
-
 #include "cli/befehlszeile.h"
 #include "cli/dienstwahl.h"
 #include "cli/explorerstart.h"
 #include "cli/hilfe.h"
 #include "system/fehler.h"
+#include "system/statuszeile.h"
 #include "voicing/ausfuehren.h"
 #include "voicing/laufplan.h"
 #include "voicing/protokoll.h"
-#include "voicing/statuszeile.h"
 
 namespace zv {
 namespace {
 
-// Reports the failure being handled: takes the status line away, then
-// "Fehler: …" on the error stream, with the advice that follows some
-// failures. Returns the failure's message. Call only inside a catch.
-std::string Scheitern_Melden(Statuszeile& status, std::ostream& aus,
-                             bool explorer) {
-  std::string meldung, hinweis;
-  try {
-    throw;
-  } catch (const Fehler& f) {
-    meldung = f.what();
-    if (f.Dienst_Nicht_Nutzbar() && Offline_Stimme_Vorhanden())
-      hinweis = explorer ? kOfflineHinweisExplorer : kOfflineHinweis;
-  } catch (const std::bad_alloc&) {
-    meldung = "Nicht genug Arbeitsspeicher.";
-  } catch (const std::exception& e) {
-    meldung = std::string("Unerwarteter Fehler: ") + e.what();
-  }
-  status.Beenden();
+// The advice after a speech service that can't be used from here, where
+// the offline voice is there: by how the program was started.
+std::string Offline_Rat(bool explorer) {
+  if (!Offline_Stimme_Vorhanden()) return {};
+  return explorer ? kOfflineHinweisExplorer : kOfflineHinweis;
+}
+
+// The note on a name with blanks typed without quotes, where the help or
+// a failure alone doesn't say which file was meant.
+void Anfuehrungszeichen_Anmerken(const Auftrag& auftrag, Statuszeile& status) {
+  if (auftrag.ohne_anfuehrungszeichen.empty()) return;
+  status.Hinweis(
+      "Hinweis: Ein Dateiname mit Leerzeichen gehört in "
+      "Anführungszeichen: \"" +
+      auftrag.ohne_anfuehrungszeichen + "\"");
+}
+
+// The help, with the notes on the arguments around it. Returns the exit
+// status, 0.
+int Hilfe_Zeigen(const Auftrag& auftrag, std::ostream& aus,
+                 Statuszeile& status) {
+  Hilfe(aus);
   aus << std::flush;
-  status.Hinweis("Fehler: " + meldung);
-  if (!hinweis.empty()) status.Hinweis("Hinweis: " + hinweis);
-  return meldung;
-}
-
-// After several files, those that failed, each on a line of its own with
-// the cause alone: the whole message stands above.
-void Scheitern_Zusammenfassen(const Laufergebnis& ergebnis,
-                              std::size_t dateien, Statuszeile& status) {
-  if (dateien < 2 || ergebnis.Gelungen()) return;
-  status.Hinweis("Nicht fertig geworden: " +
-                 std::to_string(ergebnis.gescheitert.size()) + " von " +
-                 std::to_string(dateien) + " Vokabeldateien:");
-  for (const auto& [name, meldung] : ergebnis.gescheitert) {
-    status.Hinweis("  „" + name + "“: " + Erste_Zeile(meldung));
+  Anfuehrungszeichen_Anmerken(auftrag, status);
+  if (!auftrag.hilfehinweis.empty()) {
+    status.Hinweis("Hinweis: " + auftrag.hilfehinweis);
   }
-}
-
-// Notes on the arguments: what the rules passed over, and a name with
-// blanks typed without quotes (the help alone doesn't say which file was
-// meant).
-void Argumente_Anmerken(const Auftrag& auftrag, Statuszeile& status,
-                        bool anfuehrungszeichen) {
-  if (!anfuehrungszeichen && !auftrag.nicht_beachtet.empty()) {
-    status.Hinweis("Hinweis: " + auftrag.nicht_beachtet);
-  }
-  if (anfuehrungszeichen && !auftrag.ohne_anfuehrungszeichen.empty()) {
-    status.Hinweis(
-        "Hinweis: Ein Dateiname mit Leerzeichen gehört in "
-        "Anführungszeichen: \"" +
-        auftrag.ohne_anfuehrungszeichen + "\"");
-  }
+  return 0;
 }
 
 // What the planner gets from `auftrag`: from Explorer the language is
@@ -93,49 +68,59 @@ Laufauftrag Laufauftrag_Bilden(const Auftrag& auftrag,
   return lauf;
 }
 
+// The end of a run that failed: the note on a name without quotes, and
+// after several files those that failed, each on a line of its own with
+// the cause alone (the whole message stands above). Returns the exit
+// status.
+int Ende_Melden(const Auftrag& auftrag, const Laufergebnis& ergebnis,
+                Statuszeile& status) {
+  if (ergebnis.Gelungen()) return 0;
+  Anfuehrungszeichen_Anmerken(auftrag, status);
+  if (auftrag.dateien.size() > 1) {
+    status.Hinweis("Nicht fertig geworden: " +
+                   std::to_string(ergebnis.gescheitert.size()) + " von " +
+                   std::to_string(auftrag.dateien.size()) + " Vokabeldateien:");
+    for (const auto& [name, meldung] : ergebnis.gescheitert) {
+      status.Hinweis("  „" + name + "“: " + Erste_Zeile(meldung));
+    }
+  }
+  return 1;
+}
+
 // Carries out `auftrag`, whichever start made it: the help, or the run's
 // plan handed to the executor. Returns the exit status.
 int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
                        std::ostream& aus, const Dienstfabrik& dienste,
                        Dateisystem& dateisystem, Statuszeile& status,
                        Protokoll& protokoll) {
-  Argumente_Anmerken(auftrag, status, false);
+  if (!auftrag.nicht_beachtet.empty()) {
+    status.Hinweis("Hinweis: " + auftrag.nicht_beachtet);
+  }
   if (auftrag.art == Auftrag::Art::kHilfe) {
-    Hilfe(aus);
-    aus << std::flush;
-    Argumente_Anmerken(auftrag, status, true);
-    if (!auftrag.hilfehinweis.empty()) {
-      status.Hinweis("Hinweis: " + auftrag.hilfehinweis);
-    }
-    return 0;
+    return Hilfe_Zeigen(auftrag, aus, status);
   }
   const bool explorer = auftrag.im_eigenen_ordner;
   const bool fragen =
       explorer && start.ein != nullptr && Kann_Fragen(start.lage);
+  const Laufauftrag lauf = Laufauftrag_Bilden(auftrag, start, aus, fragen);
+  const std::string rat = Offline_Rat(explorer);
   if (fragen) {
-    protokoll.Rueckfrage_Setzen([&](std::string_view datei, const auto& geraten,
-                                    const auto& gewaehlt) {
-      return Sprache_Bestaetigen(*start.ein, aus, datei, geraten, gewaehlt);
-    });
+    protokoll.Rueckfrage_Setzen(
+        [&](std::string_view datei, const auto& geraten, const auto& gewaehlt) {
+          return Sprache_Bestaetigen(*start.ein, aus, datei, geraten, gewaehlt);
+        });
   }
-  const Laufplan plan = Lauf_Planen(
-      Laufauftrag_Bilden(auftrag, start, aus, fragen), protokoll, dateisystem);
-  const Laufergebnis ergebnis = Lauf_Ausfuehren(
-      plan, explorer,
-      [&] {
-        return dienste(
-            auftrag.dienst,
-            [&status](std::string_view zeile) { status.Hinweis(zeile); },
-            dateisystem);
-      },
-      [&] {
-        std::string meldung = Scheitern_Melden(status, aus, explorer);
-        Argumente_Anmerken(auftrag, status, true);
-        return meldung;
-      },
-      protokoll, dateisystem);
-  Scheitern_Zusammenfassen(ergebnis, plan.dateien.size(), status);
-  return ergebnis.Gelungen() ? 0 : 1;
+  const Laufplan plan = Lauf_Planen(lauf, protokoll, dateisystem);
+  const auto dienst = [&] {
+    return dienste(
+        auftrag.dienst,
+        [&status](std::string_view zeile) { status.Hinweis(zeile); },
+        dateisystem);
+  };
+  return Ende_Melden(
+      auftrag,
+      Lauf_Ausfuehren(plan, explorer, rat, dienst, protokoll, dateisystem),
+      status);
 }
 
 }  // namespace
@@ -161,7 +146,7 @@ int Programm(const std::vector<std::string>& argumente, std::ostream& aus,
     ergebnis = Auftrag_Ausfuehren(*auftrag, start, aus, dienste, dateisystem,
                                   status, protokoll);
   } catch (...) {
-    Scheitern_Melden(status, aus, Von_Explorer_Gestartet(start.lage));
+    protokoll.Scheitern(Offline_Rat(Von_Explorer_Gestartet(start.lage)));
   }
   // Standard output that went away (a closed pipe, a full disk): the run
   // went on without its lines, and says so once.

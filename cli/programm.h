@@ -12,7 +12,7 @@
 #include "speech/sprachdienst.h"
 #include "system/dateisystem.h"
 #include "system/konsole.h"
-#include "voicing/statuszeile.h"
+#include "system/statuszeile.h"
 
 namespace zv {
 

@@ -339,13 +339,16 @@ TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
        Fehler("Unterbrochen.", Fehler::Art::kVoruebergehend), false, false},
   };
   for (const Fall& fall : faelle) {
-    const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&, Dateisystem&) {
+    const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&,
+                                    Dateisystem&) {
       auto dienst = std::make_unique<test::Test_Sprachdienst>(1);
       dienst->fehler = fall.fehler;
       return dienst;
     };
     std::ostringstream aus, fehler;
-    EXPECT_EQ(Programm({"zv", datei}, aus, fehler, fabrik, System_Dateisystem()), 1) << fall.wie;
+    EXPECT_EQ(
+        Programm({"zv", datei}, aus, fehler, fabrik, System_Dateisystem()), 1)
+        << fall.wie;
     std::string erwartet =
         std::string("Fehler: ") +
         (fall.wort ? "„dog“ konnte nicht vertont werden. " : "") +
@@ -362,14 +365,15 @@ TEST(Programm, NichtNutzbarerDienstRaetZurOfflineStimme) {
 TEST(Programm, NamenMitLeerzeichenOhneAnfuehrungszeichen) {
   test::Arbeitsordner ordner;
   test::Schreiben(Pfad(ordner / "Meine Wörter.vok2"), "<v/>");
-  const Dienstfabrik keine = [](std::string_view, const Hinweisgeber&, Dateisystem&) {
+  const Dienstfabrik keine = [](std::string_view, const Hinweisgeber&,
+                                Dateisystem&) {
     ADD_FAILURE() << "kein Dienst erwartet";
     return std::make_unique<test::Test_Sprachdienst>();
   };
   std::ostringstream aus, fehler;
-  EXPECT_EQ(
-      Programm({"zv", ordner / "Meine", "Wörter.vok2"}, aus, fehler, keine,
-               System_Dateisystem()), 0);
+  EXPECT_EQ(Programm({"zv", ordner / "Meine", "Wörter.vok2"}, aus, fehler,
+                     keine, System_Dateisystem()),
+            0);
   EXPECT_NE(aus.str().find("Beschreibung der Eingabeparameter"),
             std::string::npos);
   EXPECT_EQ(fehler.str(),
@@ -556,11 +560,13 @@ TEST(Befehlszeile, WoerterInEinerAnderenSpracheGebenEinenHinweis) {
     argumente.insert(argumente.begin(), "Zelvarin-Vertonung");
     argumente.back() = datei;
     std::ostringstream aus, fehler;
-    const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&, Dateisystem&) {
+    const Dienstfabrik fabrik = [&](std::string_view, const Hinweisgeber&,
+                                    Dateisystem&) {
       return std::make_unique<Weiter>(dienst);
     };
     ASSERT_EQ(Programm(argumente, aus, fehler, fabrik, System_Dateisystem(),
-                       Startumgebung{}), 0)
+                       Startumgebung{}),
+              0)
         << fehler.str();
     const std::string hinweis =
         "Hinweis: Die Wörter sehen nach Französisch aus, vertont wird aber "

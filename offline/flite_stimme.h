@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "offline/sprachklang.h"
-#include "speech/sprachcode.h"
+#include "speech/sprachkuerzel.h"
 
 namespace zv {
 

@@ -1,219 +1,25 @@
 #include "offline/offline_dienst.h"
 
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
-#include <lame/lame.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 
 #include "offline/akzente.h"
+#include "offline/espeak_stimme.h"
 #include "offline/flite_stimme.h"
 #include "offline/pico_daten.h"
 #include "offline/pico_stimme.h"
 #include "offline/schriften.h"
 #include "offline/sprechstuecke.h"
 #include "offline/stimmdaten.h"
-#include "speech/sprachcode.h"
+#include "speech/sprachkuerzel.h"
 #include "system/fehler.h"
 #include "system/konsole.h"
 #include "system/utf8.h"
 
 namespace zv {
 namespace {
-
-// The engine is process-wide state: started once, used under this lock.
-std::mutex& Motorsperre() {
-  static std::mutex sperre;
-  return sperre;
-}
-
-// The engine's own texts are English: its code is named instead.
-std::string Statuscode(espeak_ng_STATUS status) {
-  static const char* kHex = "0123456789ABCDEF";
-  std::string code = "0x";
-  for (int i = 28; i >= 0; i -= 4) {
-    code += kHex[(static_cast<unsigned>(status) >> i) & 0xF];
-  }
-  return code;
-}
-
-// What a learner can do when the voice's data is missing or damaged.
-std::string Daten_Rat() {
-#ifdef _WIN32
-  return "Bitte das Programm noch einmal starten, es stellt seine Daten "
-         "dabei wieder her. Hilft das nicht: " +
-         Programmdaten_Rat();
-#else
-  return "Bitte das Paket espeak-ng-data neu installieren (apt-get install "
-         "--reinstall espeak-ng-data).";
-#endif
-}
-
-// True for a letter or digit, which a working voice never leaves silent:
-// a letter or a decimal digit of any script, as Unicode tells (not
-// punctuation, symbols, emoji or combining marks).
-bool Ist_Sprechbar(char32_t z) {
-  if (z < 0x80) {
-    return (z >= '0' && z <= '9') || (z >= 'A' && z <= 'Z') ||
-           (z >= 'a' && z <= 'z');
-  }
-  if (Ist_Kombinierend(z)) return false;
-  return Zeichenart_Von(z).sprechbar;
-}
-
-// True when `text` has a letter or digit.
-bool Hat_Sprechbares(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (Ist_Sprechbar(Utf8_Zeichen_Lesen(text, i))) return true;
-  }
-  return false;
-}
-
-// Starts the engine once; returns an empty text or why it failed.
-const std::string& Motor_Starten_Einmal() {
-  static const std::string fehler = [] {
-    // The engine sets the process locale and writes to stderr; neither
-    // may leak into the tool.
-    const std::string locale = std::setlocale(LC_ALL, nullptr);
-    Fehlerausgabe_Stumm stumm;
-    std::string grund;
-#ifdef _WIN32
-    // The data travels inside the .exe and is unpacked on first use.
-    std::string daten;
-    try {
-      daten = Stimmdaten_Bereitstellen();
-    } catch (const Fehler& f) {
-      return std::string(f.what());
-    }
-    espeak_ng_InitializePath(daten.c_str());
-#else
-    espeak_ng_InitializePath(nullptr);
-#endif
-    espeak_ng_ERROR_CONTEXT kontext = nullptr;
-    espeak_ng_STATUS status = espeak_ng_Initialize(&kontext);
-    if (status == ENS_OK) {
-      status =
-          espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
-    }
-    if (status != ENS_OK) {
-      grund = "Die Sprachdaten fehlen oder sind beschädigt.\n" + Daten_Rat() +
-              " (Code " + Statuscode(status) + ")";
-    }
-    espeak_ng_ClearErrorContext(&kontext);
-    std::setlocale(LC_ALL, locale.c_str());
-    if (status == ENS_OK && espeak_ng_GetSampleRate() != kAbtastrate) {
-      grund = "Die Sprachdaten passen nicht zum Programm.\n" + Daten_Rat() +
-              " (unerwartete Abtastrate)";
-    }
-    return grund;
-  }();
-  return fehler;
-}
-
-int Sammeln(short* samples, int anzahl, espeak_EVENT* ereignisse) {
-  if (samples != nullptr && anzahl > 0) {
-    auto* pcm = static_cast<std::vector<std::int16_t>*>(ereignisse->user_data);
-    pcm->insert(pcm->end(), samples, samples + anzahl);
-  }
-  // 1 stops the engine: the text's time is up (the caller says so).
-  return Sprechfrist::Abgelaufen() ? 1 : 0;
-}
-
-void Stimme_Waehlen(const Sprachkuerzel& sprache) {
-  const std::string code = sprache.Mit_Region();
-  espeak_ng_STATUS status = code.empty()
-                                ? ENS_VOICE_NOT_FOUND
-                                : espeak_ng_SetVoiceByName(code.c_str());
-  if (status != ENS_OK && !code.empty()) {
-    espeak_VOICE merkmale{};
-    merkmale.languages = code.c_str();
-    status = espeak_ng_SetVoiceByProperties(&merkmale);
-  }
-  const espeak_VOICE* stimme = espeak_GetCurrentVoice();
-  // A failed change leaves the previous voice active: never speak with it.
-  if (status != ENS_OK || stimme == nullptr ||
-      (stimme->identifier != nullptr &&
-       std::string_view(stimme->identifier).starts_with("mb/"))) {
-    throw Fehler("Die Offline-Stimme kennt keine Stimme für die Sprache „" +
-                 sprache.Getippt() +
-                 "“.\nMöglich sind zum Beispiel die Kürzel en, de, fr, es, "
-                 "it, la, ru und en-GB.");
-  }
-}
-
-bool Hoerbar(const std::vector<std::int16_t>& pcm) {
-  // At least a few milliseconds clearly above the noise floor.
-  int laut = 0;
-  for (std::int16_t s : pcm) {
-    if (s > 1000 || s < -1000) {
-      if (++laut >= 100) return true;
-    }
-  }
-  return false;
-}
-
-struct Lame_Loeschen {
-  void operator()(lame_global_flags* g) const { lame_close(g); }
-};
-
-// Starts the engine if it isn't running; throws when it can't be started.
-void Motor_Starten() {
-  const std::string& fehler = Motor_Starten_Einmal();
-  if (!fehler.empty()) {
-    throw Fehler("Die Offline-Stimme kann nicht starten. " + fehler);
-  }
-}
-
-// Silence for texts with nothing to speak (blanks, punctuation): a
-// quarter second, so that the entry counts as voiced and the run goes on.
-Sprachklang Kurze_Stille(int abtastrate) {
-  return {std::vector<std::int16_t>(static_cast<std::size_t>(abtastrate / 4)),
-          abtastrate};
-}
-
-// espeak-ng's samples for `text` in the language `sprache`, as they come;
-// throws where the engine fails or knows no such voice.
-std::vector<std::int16_t> Espeak_Roh(std::string_view text,
-                                     const Sprachkuerzel& sprache) {
-  Motor_Starten();
-  std::vector<std::int16_t> pcm;
-  std::lock_guard<std::mutex> sperre(Motorsperre());
-  Fehlerausgabe_Stumm stumm;
-  Stimme_Waehlen(sprache);
-  espeak_SetSynthCallback(&Sammeln);
-  const std::string eingabe(text);  // NUL-terminated
-  // Plain UTF-8 text: no SSML, no phoneme input.
-  espeak_ng_STATUS status =
-      espeak_ng_Synthesize(eingabe.c_str(), eingabe.size() + 1, 0,
-                           POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &pcm);
-  if (status == ENS_OK) status = espeak_ng_Synchronize();
-  if (status != ENS_OK) {
-    throw Fehler("Die Offline-Stimme kann den Text nicht sprechen.\n" +
-                 Daten_Rat() + " (Code " + Statuscode(status) + ")");
-  }
-  return pcm;
-}
-
-// espeak-ng's speech for `text` in the language `sprache`.
-Sprachklang Espeak_Sprechen(std::string_view text,
-                            const Sprachkuerzel& sprache) {
-  std::vector<std::int16_t> pcm = Espeak_Roh(text, sprache);
-  if (!Hoerbar(pcm)) {
-    // Letters that come out silent: the voice's data is damaged. Never a
-    // silent recording linked as if it were the word.
-    if (Hat_Sprechbares(text)) {
-      throw Fehler(
-          "Die Offline-Stimme hat für den Text nichts Hörbares erzeugt; ihre "
-          "Daten sind vermutlich beschädigt.\n" +
-          Daten_Rat());
-    }
-    return Kurze_Stille(kAbtastrate);
-  }
-  return {std::move(pcm), kAbtastrate};
-}
 
 // The digit 0 to 9 that `z` is in another script (fullwidth, Arabic-Indic,
 // Devanagari, …), or -1.
@@ -455,48 +261,6 @@ Sprachklang Offline_Sprechen(std::string_view roh,
     }
   }
   return klang;
-}
-
-std::string Mp3_Kodieren(const Sprachklang& klang, int kbits) {
-  const std::vector<std::int16_t>& pcm = klang.pcm;
-  std::unique_ptr<lame_global_flags, Lame_Loeschen> lame(lame_init());
-  if (!lame) throw Fehler("Der MP3-Kodierer kann nicht gestartet werden.");
-  lame_global_flags* g = lame.get();
-  lame_set_num_channels(g, 1);
-  lame_set_in_samplerate(g, klang.abtastrate);
-  lame_set_out_samplerate(g, klang.abtastrate);
-  lame_set_mode(g, MONO);
-  lame_set_VBR(g, vbr_off);
-  lame_set_brate(g, kbits);
-  lame_set_quality(g, 7);
-  lame_set_bWriteVbrTag(g, 1);
-  lame_set_write_id3tag_automatic(g, 0);
-  // LAME adjusts settings it can't meet without a word: check them.
-  if (lame_init_params(g) < 0 || lame_get_brate(g) != kbits ||
-      lame_get_out_samplerate(g) != klang.abtastrate) {
-    throw Fehler("Der MP3-Kodierer lässt sich nicht wie nötig einstellen.");
-  }
-
-  std::string mp3(pcm.size() * 5 / 4 + 7200 + 2 * 7200, '\0');
-  auto* ziel = reinterpret_cast<unsigned char*>(mp3.data());
-  const int kodiert = lame_encode_buffer(g, pcm.data(), pcm.data(),
-                                         static_cast<int>(pcm.size()), ziel,
-                                         static_cast<int>(mp3.size()));
-  if (kodiert < 0) throw Fehler("Das MP3-Kodieren ist fehlgeschlagen.");
-  const int rest = lame_encode_flush(g, ziel + kodiert,
-                                     static_cast<int>(mp3.size()) - kodiert);
-  if (rest < 0) throw Fehler("Das MP3-Kodieren ist fehlgeschlagen.");
-  mp3.resize(static_cast<std::size_t>(kodiert + rest));
-
-  // The first frame is a placeholder for the info frame, which only now
-  // knows the length and the encoder delay.
-  unsigned char tag[2880];
-  const std::size_t laenge = lame_get_lametag_frame(g, tag, sizeof tag);
-  if (laenge == 0 || laenge > mp3.size()) {
-    throw Fehler("Das MP3-Kodieren ist fehlgeschlagen (Info-Rahmen).");
-  }
-  mp3.replace(0, laenge, reinterpret_cast<const char*>(tag), laenge);
-  return mp3;
 }
 
 Aufnahme Offline_Sprachdienst::Sprachdatei_Erzeugen(

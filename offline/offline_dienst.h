@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "offline/espeak_stimme.h"
+#include "offline/mp3_kodierer.h"
 #include "offline/sprachklang.h"
 #include "speech/sprachdienst.h"
 
@@ -32,7 +34,6 @@ class Offline_Sprachdienst : public Sprachdienst {
 };
 
 // The sample rates of the voices' speech.
-inline constexpr int kAbtastrate = 22050;          // espeak-ng
 inline constexpr int kAbtastrateEnglisch = 16000;  // the English voice
 inline constexpr int kAbtastratePico = 16000;      // de, fr, es, it
 
@@ -44,12 +45,5 @@ inline constexpr int kAbtastratePico = 16000;      // de, fr, es, it
 // has letters of another script.
 Sprachklang Offline_Sprechen(std::string_view text,
                              const Sprachkuerzel& sprache);
-
-// `klang` as a mono MP3 file at its own sample rate and `kbits` kbit/s
-// CBR (lower rates than 64 cost the natural voices recognised words:
-// bench/), beginning with an info frame that gives players the exact
-// length.
-inline constexpr int kMp3Kbits = 64;
-std::string Mp3_Kodieren(const Sprachklang& klang, int kbits = kMp3Kbits);
 
 }  // namespace zv

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "offline/pico_motor.h"
-#include "speech/sprachcode.h"
+#include "speech/sprachkuerzel.h"
 
 namespace zv {
 

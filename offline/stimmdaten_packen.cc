@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    zv::Datei_Ersetzen(zv::System_Dateisystem(), argv[2], zv::Datenpaket_Packen(argv[1]));
+    zv::Datei_Ersetzen(zv::System_Dateisystem(), argv[2],
+                       zv::Datenpaket_Packen(argv[1]));
   } catch (const zv::Fehler& f) {
     std::cerr << "Fehler: " << f.what() << '\n';
     return 1;

@@ -49,7 +49,8 @@ TEST_F(Stimmdaten, BeschaedigtesPaketHinterlaesstNichts) {
   for (const std::string& kaputt :
        {paket.substr(0, paket.size() / 2), std::string("xyz"),
         paket.substr(0, 40) + std::string(paket.size() - 40, '\x55')}) {
-    EXPECT_THROW(Datenpaket_Entpacken(System_Dateisystem(), kaputt, ordner_ / "z/espeak-ng-data"),
+    EXPECT_THROW(Datenpaket_Entpacken(System_Dateisystem(), kaputt,
+                                      ordner_ / "z/espeak-ng-data"),
                  Fehler);
     EXPECT_FALSE(fs::exists(ordner_.Pfad() / "z/espeak-ng-data"));
   }
@@ -61,7 +62,8 @@ TEST_F(Stimmdaten, BeschaedigteDatenWerdenBeimStartWiederhergestellt) {
   const std::string paket = Datenpaket_Packen(ordner_ / "daten");
   const std::string ziel = ordner_ / "1.3-abc/espeak-ng-data";
   const fs::path z = ziel;
-  EXPECT_EQ(Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel), 0u);  // unpacked
+  EXPECT_EQ(Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel),
+            0u);  // unpacked
   EXPECT_EQ(Dateien_Unter(ziel), Dateien_Unter(ordner_ / "daten"));
   EXPECT_EQ(Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel), 0u);
 
@@ -86,11 +88,13 @@ TEST_F(Stimmdaten, BeschaedigteDatenWerdenBeimStartWiederhergestellt) {
            Schaden{"Ordner gelöscht", [&] { fs::remove_all(z / "lang"); }},
        }) {
     schaden.anrichten();
-    EXPECT_EQ(Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel), 1u) << schaden.name;
+    EXPECT_EQ(Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel), 1u)
+        << schaden.name;
     EXPECT_EQ(test::Lesen(z / "phontab"), std::string(5000, 'p'));
     EXPECT_EQ(test::Lesen(z / "de_dict"), "Wörterbuch");
     EXPECT_EQ(test::Lesen(z / "lang/gmw/de"), "name German");
-    EXPECT_EQ(Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel), 0u) << schaden.name;
+    EXPECT_EQ(Stimmdaten_Sicherstellen(System_Dateisystem(), paket, ziel), 0u)
+        << schaden.name;
   }
 
 #ifndef _WIN32

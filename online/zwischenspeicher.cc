@@ -81,8 +81,7 @@ std::optional<std::string_view> Aufnahme_Im_Eintrag(std::string_view eintrag,
 
 }  // namespace
 
-Zwischenspeicher::Zwischenspeicher(Dateisystem& dateisystem,
-                                   std::string ordner,
+Zwischenspeicher::Zwischenspeicher(Dateisystem& dateisystem, std::string ordner,
                                    unsigned long long hoechstens,
                                    Hinweisgeber hinweis)
     : dateisystem_(dateisystem),

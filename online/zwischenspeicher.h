@@ -19,7 +19,6 @@
 
 #include "online/online_dienst.h"
 #include "speech/sprachdienst.h"
-
 #include "system/dateisystem.h"
 
 namespace zv {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "speech/sprachcode.h"
+#include "speech/sprachkuerzel.h"
 
 namespace zv {
 

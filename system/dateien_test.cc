@@ -48,7 +48,8 @@ TEST_F(Dateien, ErsetzenLegtAnUndErsetztOhneReste) {
   Datei_Ersetzen(System_Dateisystem(), datei, "eins");
   EXPECT_TRUE(Ist_Datei(datei));
   EXPECT_EQ(Datei_Lesen(datei), "eins");
-  Datei_Ersetzen(System_Dateisystem(), datei, std::string(3u << 20, 'z'), Sicherung::kSpaeter);
+  Datei_Ersetzen(System_Dateisystem(), datei, std::string(3u << 20, 'z'),
+                 Sicherung::kSpaeter);
   Auf_Platte_Bringen(ordner_.Pfad().string());
   EXPECT_EQ(Datei_Lesen(datei).size(), 3u << 20);
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "Wörter.vok2");
@@ -105,16 +106,18 @@ TEST_F(Dateien, BedingungVorDemEinsetzenKannDasErsetzenVerhindern) {
   const std::string datei = ordner_ / "T.vok2";
   Datei_Ersetzen(System_Dateisystem(), datei, "alt");
   bool gefragt = false;
-  Datei_Ersetzen(System_Dateisystem(), datei, "neu", Sicherung::kSofort, {}, [&] {
-    gefragt = true;
-    EXPECT_EQ(Datei_Lesen(datei), "alt");
-    EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()).find(".T.vok2.zv-"), 0u);
-  });
+  Datei_Ersetzen(
+      System_Dateisystem(), datei, "neu", Sicherung::kSofort, {}, [&] {
+        gefragt = true;
+        EXPECT_EQ(Datei_Lesen(datei), "alt");
+        EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()).find(".T.vok2.zv-"), 0u);
+      });
   EXPECT_TRUE(gefragt);
   EXPECT_EQ(Datei_Lesen(datei), "neu");
-  EXPECT_THROW(Datei_Ersetzen(System_Dateisystem(), datei, "anders", Sicherung::kSofort, {},
-                              [] { throw Fehler("geändert"); }),
-               Fehler);
+  EXPECT_THROW(
+      Datei_Ersetzen(System_Dateisystem(), datei, "anders", Sicherung::kSofort,
+                     {}, [] { throw Fehler("geändert"); }),
+      Fehler);
   EXPECT_EQ(Datei_Lesen(datei), "neu");
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
 }
@@ -128,7 +131,8 @@ TEST_F(Dateien, LangerNameBisZurGrenzeWirdErsetzt) {
     Datei_Ersetzen(System_Dateisystem(), datei, "eins");
     Datei_Ersetzen(System_Dateisystem(), datei, "zwei");
     EXPECT_EQ(Datei_Lesen(datei), "zwei") << laenge;
-    EXPECT_TRUE(Datei_Neu_Anlegen(System_Dateisystem(), ordner_ / (name + ".mp3"), "drei"));
+    EXPECT_TRUE(Datei_Neu_Anlegen(System_Dateisystem(),
+                                  ordner_ / (name + ".mp3"), "drei"));
     EXPECT_TRUE(Datei_Loeschen(datei));
     EXPECT_TRUE(Datei_Loeschen(ordner_ / (name + ".mp3")));
   }
@@ -150,8 +154,8 @@ TEST_F(Dateien, KurzGehalteneDateiWirdNachGeduldErsetzt) {
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
       ::CloseHandle(h);
     });
-    const std::string meldung =
-        Fehlermeldung([&] { Datei_Ersetzen(System_Dateisystem(), datei, "neu"); });
+    const std::string meldung = Fehlermeldung(
+        [&] { Datei_Ersetzen(System_Dateisystem(), datei, "neu"); });
     halter.join();
     if (ms < 1000) {
       EXPECT_EQ(meldung, "(kein Fehler)");
@@ -366,7 +370,9 @@ TEST_F(Dateien, FehlerNennenDateiUndGrund) {
        "kann nicht gelesen werden: das ist ein Ordner."},
       {[&] { Datei_Ersetzen(System_Dateisystem(), ordner_ / "Ordner", "x"); },
        "„" + (ordner_ / "Ordner") + "“ kann nicht geschrieben werden"},
-      {[&] { Datei_Ersetzen(System_Dateisystem(), ordner_ / "fehlt/T.vok2", "x"); },
+      {[&] {
+         Datei_Ersetzen(System_Dateisystem(), ordner_ / "fehlt/T.vok2", "x");
+       },
        "kann nicht geschrieben werden: Datei oder Ordner nicht gefunden."},
       {[&] { Ordner_Anlegen(ordner_ / "Datei"); },
        "kann nicht angelegt werden: es gibt schon eine Datei dieses Namens."},
@@ -440,8 +446,9 @@ TEST_F(Dateien, FremdeVerknuepfungImGemeinsamenOrdner) {
     const fs::path link = geteilt / "T mit Audio.vok2";
     fs::create_symlink(privat, link);
     ASSERT_EQ(::lchown(link.c_str(), fall.besitzer, fall.besitzer), 0);
-    const std::string meldung =
-        Fehlermeldung([&] { Datei_Ersetzen(System_Dateisystem(), link.string(), "vertont"); });
+    const std::string meldung = Fehlermeldung([&] {
+      Datei_Ersetzen(System_Dateisystem(), link.string(), "vertont");
+    });
     if (fall.gefolgt) {
       EXPECT_EQ(meldung, "(kein Fehler)");
       EXPECT_EQ(test::Lesen(privat), "vertont");

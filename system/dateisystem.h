@@ -1,10 +1,10 @@
 // The file system as a run uses it: writing a new file, putting it in the
 // place of another, looking at the file a run read, the audio folder and
 // its recordings, the lock against a second run, the checks of the names
-// it will write, and the working folder. The run is handed one (the program's start builds it),
-// and every decision that keeps a learner's file is made on it. One interface,
-// the system's implementation for POSIX and for Windows beside it
-// (dateien_posix.cc, dateien_windows.cc) and a scripted one for tests
+// it will write, and the working folder. The run is handed one (the program's
+// start builds it), and every decision that keeps a learner's file is made on
+// it. One interface, the system's implementation for POSIX and for Windows
+// beside it (dateien_posix.cc, dateien_windows.cc) and a scripted one for tests
 // (skript_dateisystem.h), so that the decisions built on it (when to wait, when
 // to try again, when a file counts as changed) are tested on every system with
 // every failure the real one can show.

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "speech/sprachcode.h"
 #include "speech/sprachdienst.h"
+#include "speech/sprachkuerzel.h"
 #include "system/dateisystem.h"
 #include "voicing/protokoll.h"
 

@@ -3,8 +3,8 @@
 
 #include <sstream>
 
+#include "system/statuszeile.h"
 #include "voicing/protokoll.h"
-#include "voicing/statuszeile.h"
 
 namespace zv::test {
 

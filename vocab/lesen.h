@@ -9,9 +9,9 @@
 
 namespace zv {
 
-// Reads the file at `pfad` through `dateisystem`. Its encoding is the one its XML declaration
-// names (UTF-8 without one; a byte-order mark selects UTF-16); UTF-8,
-// UTF-16, ISO-8859-1, US-ASCII and windows-1252 are understood. Entity
+// Reads the file at `pfad` through `dateisystem`. Its encoding is the one its
+// XML declaration names (UTF-8 without one; a byte-order mark selects UTF-16);
+// UTF-8, UTF-16, ISO-8859-1, US-ASCII and windows-1252 are understood. Entity
 // references to the predefined entities, character references and
 // entities declared in the document's internal subset are replaced; no
 // external entity or DTD is ever loaded. Throws a Fehler naming the file

@@ -217,7 +217,8 @@ TEST(Lesen, SammeltZeichendatenUeberStueckgrenzenHinweg) {
     erwartet += "Grüße & ";
   }
   test::Schreiben(ordner / "gross.vok2", "<a><b>" + text + "</b>tail</a>");
-  const Vokabeldokument d = Vokabeldokument_Lesen(System_Dateisystem(), ordner / "gross.vok2");
+  const Vokabeldokument d =
+      Vokabeldokument_Lesen(System_Dateisystem(), ordner / "gross.vok2");
   const Element* b = d.Wurzel().Erstes_Kind("b");
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(*b->Text() == erwartet);

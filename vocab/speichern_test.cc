@@ -128,14 +128,17 @@ TEST_F(Speichern_Auf_Platte, ErsetztDieDatei) {
 
 TEST_F(Speichern_Auf_Platte, NichtDarstellbaresLaesstDieDateiUnberuehrt) {
   Vokabeldokument d("\xCE\xB1");
-  EXPECT_THROW(Vokabeldokument_Speichern(System_Dateisystem(), d, ziel_), Fehler);
+  EXPECT_THROW(Vokabeldokument_Speichern(System_Dateisystem(), d, ziel_),
+               Fehler);
   EXPECT_EQ(test::Lesen(ziel_), kAlt);
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
 }
 
 TEST_F(Speichern_Auf_Platte, FehlenderOrdnerWirdGemeldet) {
   Vokabeldokument d("v");
-  EXPECT_THROW(Vokabeldokument_Speichern(System_Dateisystem(), d, ordner_ / "fehlt/T.vok2"), Fehler);
+  EXPECT_THROW(Vokabeldokument_Speichern(System_Dateisystem(), d,
+                                         ordner_ / "fehlt/T.vok2"),
+               Fehler);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace zv {
 
 Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, bool explorer,
+                             const std::string& offline_rat,
                              const Dienstbeschaffung& dienst_beschaffen,
-                             const Scheiternsmeldung& melden,
                              Protokoll& protokoll, Dateisystem& dateisystem) {
   Laufergebnis ergebnis;
   std::unique_ptr<Sprachdienst> dienst;
@@ -31,7 +31,8 @@ Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, bool explorer,
       }
       protokoll.Zeigen();
     } catch (...) {
-      ergebnis.gescheitert.emplace_back(eintrag.datei, melden());
+      ergebnis.gescheitert.emplace_back(eintrag.datei,
+                                        protokoll.Scheitern(offline_rat));
     }
   }
   return ergebnis;

@@ -25,19 +25,16 @@ struct Laufergebnis {
 // Makes the speech service, once, when the first file is to be voiced.
 using Dienstbeschaffung = std::function<std::unique_ptr<Sprachdienst>()>;
 
-// Reports the failure being handled (called inside a catch) and returns
-// its message.
-using Scheiternsmeldung = std::function<std::string()>;
-
 // Carries out `plan` on `dateisystem`: for each file in turn, the working
 // folder where the plan names one, then the file opened (names, checks,
 // lock, read; see Vokabellauf) and the pass run on it, writing to
 // `protokoll` ("Vertonungslinks werden entfernt aus: " for "-r" from
-// Explorer, "Ausgabefile: " for voicing). A failing file is reported
-// through `melden` and the others are still worked on.
+// Explorer, "Ausgabefile: " for voicing). A failing file is reported at
+// once (Protokoll::Scheitern, with `offline_rat` after a service that
+// can't be used) and the others are still worked on.
 Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, bool explorer,
+                             const std::string& offline_rat,
                              const Dienstbeschaffung& dienst_beschaffen,
-                             const Scheiternsmeldung& melden,
                              Protokoll& protokoll, Dateisystem& dateisystem);
 
 }  // namespace zv

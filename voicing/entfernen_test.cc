@@ -1,9 +1,9 @@
-#include "tests/einzellauf.h"
 #include "voicing/entfernen.h"
 
 #include <gtest/gtest.h>
 
 #include "system/fehler.h"
+#include "tests/einzellauf.h"
 #include "tests/test_protokoll.h"
 #include "tests/testhilfen.h"
 #include "vocab/lesen.h"

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "speech/sprachcode.h"
 #include "speech/sprachdienst.h"
+#include "speech/sprachkuerzel.h"
 #include "voicing/protokoll.h"
 #include "voicing/vokabellauf.h"
 

@@ -1,4 +1,3 @@
-#include "tests/einzellauf.h"
 #include "voicing/erzeugen.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 
 #include "system/fehler.h"
 #include "system/skript_dateisystem.h"
+#include "tests/einzellauf.h"
 #include "tests/test_protokoll.h"
 #include "tests/test_sprachdienst.h"
 #include "tests/testhilfen.h"

@@ -41,8 +41,8 @@ Laufplan Lauf_Planen(const Laufauftrag& auftrag, Protokoll& protokoll,
     eintrag.datei = datei;
     if (auftrag.im_eigenen_ordner) {
       const Ordner_Und_Name teile = Aufteilen(datei);
-      eintrag.ordner = dateisystem.Absoluter_Pfad(
-          teile.ordner.empty() ? "." : teile.ordner);
+      eintrag.ordner =
+          dateisystem.Absoluter_Pfad(teile.ordner.empty() ? "." : teile.ordner);
       eintrag.datei = teile.name;
     }
     plan.dateien.push_back(std::move(eintrag));
@@ -83,9 +83,9 @@ Laufplan Lauf_Planen(const Laufauftrag& auftrag, Protokoll& protokoll,
       continue;
     }
     eintrag.vermutung = vermutung.sprache;
-    const std::string genannt =
-        plan.dateien.size() > 1 ? Aufteilen(auftrag.dateien[i]).name
-                                : std::string();
+    const std::string genannt = plan.dateien.size() > 1
+                                    ? Aufteilen(auftrag.dateien[i]).name
+                                    : std::string();
     if (std::optional<Sprachkuerzel> antwort =
             protokoll.Andere_Sprache(genannt, vermutung.sprache, sprache)) {
       eintrag.sprache = std::move(*antwort);

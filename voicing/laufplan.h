@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "speech/sprachcode.h"
+#include "speech/sprachkuerzel.h"
 #include "system/dateisystem.h"
 #include "voicing/protokoll.h"
 

@@ -111,7 +111,8 @@ TEST_F(Plan, DreiDateienGemischteAntworten) {
 TEST_F(Plan, OhneRueckfrageNotizUndUnlesbareDateien) {
   fs.Speichern("a.vok2", kFranzoesisch);
   fs.Speichern("b.vok2", "<v><vokabelsatz>");
-  std::vector<Planeintrag> plan = Erstellen({"a.vok2", "b.vok2", "fehlt.vok2"}, "en", false);
+  std::vector<Planeintrag> plan =
+      Erstellen({"a.vok2", "b.vok2", "fehlt.vok2"}, "en", false);
   ASSERT_EQ(plan.size(), 3u);
   EXPECT_EQ(plan[0].pruefung, Pruefung::kNotiert);
   EXPECT_EQ(plan[0].sprache.Getippt(), "en");
@@ -119,7 +120,6 @@ TEST_F(Plan, OhneRueckfrageNotizUndUnlesbareDateien) {
   EXPECT_EQ(plan[2].pruefung, Pruefung::kNichtGeprueft);
   EXPECT_NE(p.fehler.str().find("„a.vok2“"), std::string::npos)
       << p.fehler.str();
-
 }
 
 // From Explorer without a language: the question for the whole run gets

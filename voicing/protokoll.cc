@@ -1,5 +1,9 @@
 #include "voicing/protokoll.h"
 
+#include <exception>
+#include <new>
+
+#include "system/fehler.h"
 #include "voicing/spracherkennung.h"
 
 namespace zv {
@@ -30,6 +34,25 @@ void Protokoll::Zeile_Oder_None(const std::optional<std::string_view>& text) {
 }
 
 void Protokoll::Zeigen() { aus_ << std::flush; }
+
+std::string Protokoll::Scheitern(std::string_view offline_rat) {
+  std::string meldung, hinweis;
+  try {
+    throw;
+  } catch (const Fehler& f) {
+    meldung = f.what();
+    if (f.Dienst_Nicht_Nutzbar()) hinweis = offline_rat;
+  } catch (const std::bad_alloc&) {
+    meldung = "Nicht genug Arbeitsspeicher.";
+  } catch (const std::exception& e) {
+    meldung = std::string("Unerwarteter Fehler: ") + e.what();
+  }
+  status_.Beenden();
+  Zeigen();
+  status_.Hinweis("Fehler: " + meldung);
+  if (!hinweis.empty()) status_.Hinweis("Hinweis: " + hinweis);
+  return meldung;
+}
 
 void Protokoll::Links_Entfernen_Aus(std::string_view filename) {
   const Schritt schritt(*this);

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "speech/sprachcode.h"
-#include "voicing/statuszeile.h"
+#include "speech/sprachkuerzel.h"
+#include "system/statuszeile.h"
 
 namespace zv {
 
@@ -89,6 +89,12 @@ class Protokoll {
 
   // "Ende", after the last file was saved.
   void Ende();
+
+  // Reports the failure being handled: takes the status line away, then
+  // "Fehler: …" on the error stream, and `offline_rat` (where not empty)
+  // after a speech service that can't be used. Returns the failure's
+  // message. Call only inside a catch.
+  std::string Scheitern(std::string_view offline_rat);
 
   // Shows everything written so far.
   void Zeigen();

@@ -128,8 +128,8 @@ TEST(Spracherkennung, HinweisNurWoDieSpracheSicherEineAndereIst) {
     const Sprachvermutung v =
         Sprache_Vermuten({woerter.begin(), woerter.end()}, f.gewaehlt);
     EXPECT_EQ(Andere_Sprache_Erkannt(v, f.gewaehlt), f.hinweis)
-        << f.gewaehlt << " " << v.sprache.Getippt() << " " << v.anteil_gewaehlt << ": "
-        << f.text.substr(0, 30);
+        << f.gewaehlt << " " << v.sprache.Getippt() << " " << v.anteil_gewaehlt
+        << ": " << f.text.substr(0, 30);
   }
 }
 

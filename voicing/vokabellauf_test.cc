@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,6 +15,7 @@
 #include "system/dateien.h"
 #include "system/dateisystem.h"
 #include "system/fehler.h"
+#include "system/skript_dateisystem.h"
 #include "tests/testhilfen.h"
 
 namespace zv {
@@ -128,6 +131,55 @@ TEST(Vokabellauf, EinLaufJeDateiAuchUeberSymbolischeLinks) {
             std::string::npos);
 }
 #endif
+
+// What the file system says before anything is read or asked, played on
+// the scripted one: another run holds the lock, another user's link stands
+// beside the file, a derived name is too long. Each stops the run before
+// the read, with a message that names the file, and leaves every file as
+// it was.
+TEST(Vokabellauf, VorDemLesenAbgelehnt) {
+  struct Fall {
+    const char* wie;
+    std::function<void(test::Skript_Dateisystem&)> vorher;
+    const char* meldung;
+  };
+  const std::vector<Fall> faelle = {
+      {"Sperre eines anderen Laufs",
+       [](auto& s) { s.fremd_gesperrt.insert("T.vok2"); },
+       "Die Datei „T.vok2“ wird gerade in einem anderen Fenster von "
+       "Zelvarin-Vertonung bearbeitet."},
+      {"fremde Verknüpfung neben der Datei",
+       [](auto& s) { s.fremde_links.insert("T mit Audio.vok2"); },
+       "„T mit Audio.vok2“ ist eine Verknüpfung, die ein anderer Benutzer"},
+      {"abgeleiteter Name zu lang", [](auto& s) { s.laengster_name = 16; },
+       "Die Datei „T ohne Audio.vok2“ kann nicht geschrieben werden: der "
+       "Name ist zu lang."},
+  };
+  for (const Fall& f : faelle) {
+    test::Skript_Dateisystem s;
+    s.Speichern("T.vok2", kInhalt);
+    f.vorher(s);
+    const auto vorher = s.dateien;
+    const std::string meldung = Fehlermeldung(
+        [&] { Vokabellauf lauf("T.vok2", Vokabellauf::Art::kVertonen, s); });
+    EXPECT_TRUE(meldung.starts_with(f.meldung)) << f.wie << ": " << meldung;
+    EXPECT_EQ(s.dateien, vorher) << f.wie;
+    EXPECT_EQ(s.lesungen["T.vok2"], 0) << f.wie;
+  }
+}
+
+// Two runs on one file in one process: the second is refused while the
+// first holds the lock, and gets it once the first is done.
+TEST(Vokabellauf, ZweiterLaufWartetAufDieSperre) {
+  test::Skript_Dateisystem s;
+  s.Speichern("T.vok2", kInhalt);
+  {
+    Vokabellauf erster("T.vok2", Vokabellauf::Art::kLinksEntfernen, s);
+    EXPECT_THROW(Vokabellauf("T.vok2", Vokabellauf::Art::kLinksEntfernen, s),
+                 Fehler);
+  }
+  EXPECT_NO_THROW(Vokabellauf("T.vok2", Vokabellauf::Art::kLinksEntfernen, s));
+}
 
 }  // namespace
 }  // namespace zv

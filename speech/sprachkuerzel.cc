@@ -1,4 +1,4 @@
-#include "speech/sprachcode.h"
+#include "speech/sprachkuerzel.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "voicing/statuszeile.h"
+#include "system/statuszeile.h"
 
 #include <gtest/gtest.h>
 
