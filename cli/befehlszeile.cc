@@ -75,6 +75,23 @@ std::string Hilfehinweis(Dateisystem& dateisystem,
 
 }  // namespace
 
+std::string Auftrag::Hinweis_Nach_Scheitern() const {
+  if (ohne_anfuehrungszeichen.empty()) return {};
+  return "Hinweis: Ein Dateiname mit Leerzeichen gehört in "
+         "Anführungszeichen: \"" +
+         ohne_anfuehrungszeichen + "\"";
+}
+
+std::vector<std::string> Auftrag::Hinweise() const {
+  std::vector<std::string> hinweise;
+  if (!nicht_beachtet.empty()) hinweise.push_back("Hinweis: " + nicht_beachtet);
+  if (art == Art::kHilfe && !ohne_anfuehrungszeichen.empty()) {
+    hinweise.push_back(Hinweis_Nach_Scheitern());
+  }
+  if (!hilfehinweis.empty()) hinweise.push_back("Hinweis: " + hilfehinweis);
+  return hinweise;
+}
+
 void Sprache_Ansagen(std::ostream& aus, const Sprachkuerzel& sprache) {
   aus << "Sprache wird: " << sprache.Getippt() << '\n';
 }

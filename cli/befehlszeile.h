@@ -9,6 +9,7 @@
 
 #include "speech/sprachkuerzel.h"
 #include "system/dateisystem.h"
+#include "voicing/laufplan.h"
 
 namespace zv {
 
@@ -36,6 +37,19 @@ struct Auftrag {
   // Where the help is shown for a file that isn't there, or for several
   // files at once: the note that says so; else empty.
   std::string hilfehinweis;
+
+  // The pass the plan runs (for voicing or "-r").
+  Laufplan::Art Pass() const {
+    return art == Art::kLinksEntfernen ? Laufplan::Art::kLinksEntfernen
+                                       : Laufplan::Art::kVertonen;
+  }
+  // The notes on the arguments, for the error stream: after the help, a
+  // name with blanks typed without quotes or a file that isn't there;
+  // before a run, what the rules passed over.
+  std::vector<std::string> Hinweise() const;
+  // The note after a file's failure: a name with blanks typed without
+  // quotes; else empty.
+  std::string Hinweis_Nach_Scheitern() const;
 };
 
 // Writes the line that says which language the run voices in: the one

@@ -20,43 +20,13 @@ std::string Offline_Rat(bool explorer) {
   return explorer ? kOfflineHinweisExplorer : kOfflineHinweis;
 }
 
-// The note on a name with blanks typed without quotes, where the help or
-// a failure alone doesn't say which file was meant.
-void Anfuehrungszeichen_Anmerken(const Auftrag& auftrag, Statuszeile& status) {
-  if (auftrag.ohne_anfuehrungszeichen.empty()) return;
-  status.Hinweis(
-      "Hinweis: Ein Dateiname mit Leerzeichen gehört in "
-      "Anführungszeichen: \"" +
-      auftrag.ohne_anfuehrungszeichen + "\"");
-}
-
-// The help, with the notes on the arguments around it. Returns the exit
-// status, 0.
-int Hilfe_Zeigen(const Auftrag& auftrag, std::ostream& aus,
-                 Statuszeile& status) {
-  Hilfe(aus);
-  aus << std::flush;
-  Anfuehrungszeichen_Anmerken(auftrag, status);
-  if (!auftrag.hilfehinweis.empty()) {
-    status.Hinweis("Hinweis: " + auftrag.hilfehinweis);
-  }
-  return 0;
-}
-
-// What the planner gets from `auftrag`: from Explorer the language is
-// announced here, after a question where none was given and someone can
-// answer (Enter takes the words' own language, where it shows).
-Laufauftrag Laufauftrag_Bilden(const Auftrag& auftrag,
-                               const Startumgebung& start, std::ostream& aus,
-                               bool fragen) {
-  Laufauftrag lauf{auftrag.art == Auftrag::Art::kLinksEntfernen
-                       ? Laufplan::Art::kLinksEntfernen
-                       : Laufplan::Art::kVertonen,
-                   auftrag.dateien, auftrag.im_eigenen_ordner, auftrag.sprache,
-                   nullptr};
-  if (!auftrag.im_eigenen_ordner) return lauf;
-  lauf.sprache_festlegen = [&start, &aus, fragen](const auto& gegeben,
-                                                  const auto& vermutung) {
+// The language of a run started from Explorer, decided before the files
+// are checked: asked for where none was given and someone can answer
+// (`fragen`; Enter takes the words' own language, where it shows), then
+// announced.
+Sprachfestlegung Explorersprache(const Startumgebung& start, std::ostream& aus,
+                                 bool fragen) {
+  return [&start, &aus, fragen](const auto& gegeben, const auto& vermutung) {
     const bool erfragen = !gegeben && fragen;
     const Sprachkuerzel sprache =
         erfragen ? Sprache_Erfragen(*start.ein, aus,
@@ -65,62 +35,46 @@ Laufauftrag Laufauftrag_Bilden(const Auftrag& auftrag,
     Sprache_Ansagen(aus, sprache);
     return std::make_pair(sprache, erfragen);
   };
-  return lauf;
 }
 
-// The end of a run that failed: the note on a name without quotes, and
-// after several files those that failed, each on a line of its own with
-// the cause alone (the whole message stands above). Returns the exit
+// Carries out `auftrag`, whichever start made it: the help with its
+// notes, or the run's plan handed to the executor. Returns the exit
 // status.
-int Ende_Melden(const Auftrag& auftrag, const Laufergebnis& ergebnis,
-                Statuszeile& status) {
-  if (ergebnis.Gelungen()) return 0;
-  Anfuehrungszeichen_Anmerken(auftrag, status);
-  if (auftrag.dateien.size() > 1) {
-    status.Hinweis("Nicht fertig geworden: " +
-                   std::to_string(ergebnis.gescheitert.size()) + " von " +
-                   std::to_string(auftrag.dateien.size()) + " Vokabeldateien:");
-    for (const auto& [name, meldung] : ergebnis.gescheitert) {
-      status.Hinweis("  „" + name + "“: " + Erste_Zeile(meldung));
-    }
-  }
-  return 1;
-}
-
-// Carries out `auftrag`, whichever start made it: the help, or the run's
-// plan handed to the executor. Returns the exit status.
 int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
                        std::ostream& aus, const Dienstfabrik& dienste,
                        Dateisystem& dateisystem, Statuszeile& status,
                        Protokoll& protokoll) {
-  if (!auftrag.nicht_beachtet.empty()) {
-    status.Hinweis("Hinweis: " + auftrag.nicht_beachtet);
-  }
-  if (auftrag.art == Auftrag::Art::kHilfe) {
-    return Hilfe_Zeigen(auftrag, aus, status);
-  }
   const bool explorer = auftrag.im_eigenen_ordner;
   const bool fragen =
       explorer && start.ein != nullptr && Kann_Fragen(start.lage);
-  const Laufauftrag lauf = Laufauftrag_Bilden(auftrag, start, aus, fragen);
-  const std::string rat = Offline_Rat(explorer);
+  const Ausfuehrung wie{explorer, Offline_Rat(explorer),
+                        auftrag.Hinweis_Nach_Scheitern()};
+  const bool hilfe = auftrag.art == Auftrag::Art::kHilfe;
+  if (hilfe) {
+    Hilfe(aus);
+    aus << std::flush;
+  }
+  for (const std::string& hinweis : auftrag.Hinweise()) status.Hinweis(hinweis);
+  if (hilfe) return 0;
   if (fragen) {
     protokoll.Rueckfrage_Setzen(
         [&](std::string_view datei, const auto& geraten, const auto& gewaehlt) {
           return Sprache_Bestaetigen(*start.ein, aus, datei, geraten, gewaehlt);
         });
   }
-  const Laufplan plan = Lauf_Planen(lauf, protokoll, dateisystem);
+  const Laufplan plan =
+      Lauf_Planen({auftrag.Pass(), auftrag.dateien, explorer, auftrag.sprache,
+                   explorer ? Explorersprache(start, aus, fragen) : nullptr},
+                  protokoll, dateisystem);
   const auto dienst = [&] {
     return dienste(
         auftrag.dienst,
         [&status](std::string_view zeile) { status.Hinweis(zeile); },
         dateisystem);
   };
-  return Ende_Melden(
-      auftrag,
-      Lauf_Ausfuehren(plan, explorer, rat, dienst, protokoll, dateisystem),
-      status);
+  return Lauf_Ausfuehren(plan, wie, dienst, protokoll, dateisystem).Gelungen()
+             ? 0
+             : 1;
 }
 
 }  // namespace

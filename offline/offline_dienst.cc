@@ -1,9 +1,6 @@
 #include "offline/offline_dienst.h"
 
-#include <clocale>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #include "offline/akzente.h"
 #include "offline/espeak_stimme.h"
@@ -12,10 +9,8 @@
 #include "offline/pico_stimme.h"
 #include "offline/schriften.h"
 #include "offline/sprechstuecke.h"
-#include "offline/stimmdaten.h"
 #include "speech/sprachkuerzel.h"
 #include "system/fehler.h"
-#include "system/konsole.h"
 #include "system/utf8.h"
 
 namespace zv {

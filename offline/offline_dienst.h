@@ -1,12 +1,12 @@
-// The built-in offline voice: speaks English, German, French, Spanish and
-// Italian with natural voices built into the program (flite_stimme.h,
-// pico_stimme.h) and the other languages with the espeak-ng engine, in
-// this process, and encodes the speech to MP3 with
-// LAME. Needs neither the Internet nor an audio device.
+// The built-in offline voice: chooses, by the text's scripts and the
+// language, among the voices built into the program: English
+// (flite_stimme.h), German, French, Spanish and Italian (pico_stimme.h)
+// and every other language (espeak_stimme.h); the speech is encoded to MP3
+// (mp3_kodierer.h). Needs neither the Internet nor an audio device.
 //
-// Threading: the engines are process-wide state; every use of them takes
-// one lock, so the voice may be called from any thread, one word at a
-// time. Encoding is free of shared state.
+// Threading: each engine is process-wide state behind a lock of its own,
+// so the voice may be called from any thread, one word at a time.
+// Encoding is free of shared state.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // The speech service: the one thing the voicing pass needs from outside.
 // The online client and the built-in offline voice implement it; tests
 // give the pass their own.
+//
+// Threading: an object is used from one thread at a time.
 #pragma once
 
 #include <functional>

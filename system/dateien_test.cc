@@ -261,6 +261,22 @@ class Halb_Ersetzend : public Dateisystem {
     echt.Lesen(p, n, f);
   }
   void Warten(std::chrono::milliseconds) override {}
+  std::unique_ptr<Sperre> Sperren(std::string_view p) override {
+    return echt.Sperren(p);
+  }
+  void Verknuepfung_Pruefen(std::string_view p) override {
+    echt.Verknuepfung_Pruefen(p);
+  }
+  void Name_Pruefen(std::string_view p) override { echt.Name_Pruefen(p); }
+  fs::path Ersetzungsziel(std::string_view p) override {
+    return echt.Ersetzungsziel(p);
+  }
+  std::string Absoluter_Pfad(std::string_view p) override {
+    return echt.Absoluter_Pfad(p);
+  }
+  void Arbeitsordner_Setzen(std::string_view p) override {
+    echt.Arbeitsordner_Setzen(p);
+  }
 
   Dateisystem& echt = System_Dateisystem();
   bool festhalten = false;

@@ -6,6 +6,41 @@
 #include "system/utf8.h"
 
 namespace zv {
+
+std::string Umbrochen(std::string_view text, std::size_t breite) {
+  std::string ergebnis;
+  std::size_t anfang = 0;
+  while (anfang <= text.size()) {
+    std::size_t ende = text.find('\n', anfang);
+    if (ende == std::string_view::npos) ende = text.size();
+    std::string_view zeile = text.substr(anfang, ende - anfang);
+    for (;;) {
+      // Where the line's `breite`-th character ends, and the last blank
+      // before that.
+      std::size_t i = 0, zeichen = 0, blank = std::string_view::npos;
+      while (i < zeile.size() && zeichen < breite) {
+        if (zeile[i] == ' ') blank = i;
+        Utf8_Zeichen_Lesen(zeile, i);
+        ++zeichen;
+      }
+      if (i >= zeile.size()) break;
+      if (zeile[i] == ' ') blank = i;
+      if (blank == std::string_view::npos || blank == 0) {
+        blank = zeile.find(' ', i);
+        if (blank == std::string_view::npos) break;
+      }
+      ergebnis += zeile.substr(0, blank);
+      ergebnis += '\n';
+      zeile = zeile.substr(blank + 1);
+    }
+    ergebnis += zeile;
+    if (ende == text.size()) break;
+    ergebnis += '\n';
+    anfang = ende + 1;
+  }
+  return ergebnis;
+}
+
 namespace {
 
 // The width assumed where the terminal tells none: narrower than the

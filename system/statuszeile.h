@@ -14,6 +14,11 @@
 
 namespace zv {
 
+// `text` with each of its lines broken at blanks so that no line takes
+// more than `breite` characters, for a console that would otherwise break
+// a word in two; a word longer than that stays whole on a line of its own.
+std::string Umbrochen(std::string_view text, std::size_t breite);
+
 // The width of the terminal in characters, asked anew at each drawing so
 // that the line follows a resized window; 0 when it can't be told.
 using Breitenabfrage = std::function<std::size_t()>;

@@ -70,41 +70,4 @@ inline std::string Textanfang(std::string_view text, std::size_t zeichen = 60) {
   return std::string(text.substr(0, i)) + "…";
 }
 
-// `text` with each of its lines broken at blanks so that no line takes
-// more than `breite` characters, for a console that would otherwise break
-// a word in two; a word longer than that stays whole on a line of its own.
-inline std::string Umbrochen(std::string_view text, std::size_t breite) {
-  std::string ergebnis;
-  std::size_t anfang = 0;
-  while (anfang <= text.size()) {
-    std::size_t ende = text.find('\n', anfang);
-    if (ende == std::string_view::npos) ende = text.size();
-    std::string_view zeile = text.substr(anfang, ende - anfang);
-    for (;;) {
-      // Where the line's `breite`-th character ends, and the last blank
-      // before that.
-      std::size_t i = 0, zeichen = 0, blank = std::string_view::npos;
-      while (i < zeile.size() && zeichen < breite) {
-        if (zeile[i] == ' ') blank = i;
-        Utf8_Zeichen_Lesen(zeile, i);
-        ++zeichen;
-      }
-      if (i >= zeile.size()) break;
-      if (zeile[i] == ' ') blank = i;
-      if (blank == std::string_view::npos || blank == 0) {
-        blank = zeile.find(' ', i);
-        if (blank == std::string_view::npos) break;
-      }
-      ergebnis += zeile.substr(0, blank);
-      ergebnis += '\n';
-      zeile = zeile.substr(blank + 1);
-    }
-    ergebnis += zeile;
-    if (ende == text.size()) break;
-    ergebnis += '\n';
-    anfang = ende + 1;
-  }
-  return ergebnis;
-}
-
 }  // namespace zv

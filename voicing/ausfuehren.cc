@@ -1,15 +1,15 @@
 #include "voicing/ausfuehren.h"
 
+#include "system/fehler.h"
 #include "voicing/entfernen.h"
 #include "voicing/erzeugen.h"
 #include "voicing/vokabellauf.h"
 
 namespace zv {
-
-Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, bool explorer,
-                             const std::string& offline_rat,
+Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, const Ausfuehrung& wie,
                              const Dienstbeschaffung& dienst_beschaffen,
                              Protokoll& protokoll, Dateisystem& dateisystem) {
+  const bool vertonen = plan.art == Laufplan::Art::kVertonen;
   Laufergebnis ergebnis;
   std::unique_ptr<Sprachdienst> dienst;
   for (const Planeintrag& eintrag : plan.dateien) {
@@ -17,22 +17,32 @@ Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, bool explorer,
       if (!eintrag.ordner.empty()) {
         dateisystem.Arbeitsordner_Setzen(eintrag.ordner);
       }
-      if (plan.art == Laufplan::Art::kLinksEntfernen) {
-        if (explorer) protokoll.Links_Entfernen_Aus(eintrag.datei);
-        Vokabellauf lauf(eintrag.datei, Vokabellauf::Art::kLinksEntfernen,
-                         dateisystem);
-        Vertonungen_Entfernen(lauf, protokoll);
-      } else {
-        if (!dienst) dienst = dienst_beschaffen();
-        protokoll.Ausgabefile(eintrag.datei);
-        Vokabellauf lauf(eintrag.datei, Vokabellauf::Art::kVertonen,
-                         dateisystem);
+      if (vertonen && !dienst) dienst = dienst_beschaffen();
+      protokoll.Datei_Beginnen(eintrag.datei, vertonen, wie.explorer);
+      Vokabellauf lauf(eintrag.datei,
+                       vertonen ? Vokabellauf::Art::kVertonen
+                                : Vokabellauf::Art::kLinksEntfernen,
+                       dateisystem);
+      if (vertonen) {
         Vertonungen_Erzeugen(lauf, eintrag.sprache, *dienst, protokoll);
+      } else {
+        Vertonungen_Entfernen(lauf, protokoll);
       }
       protokoll.Zeigen();
     } catch (...) {
       ergebnis.gescheitert.emplace_back(eintrag.datei,
-                                        protokoll.Scheitern(offline_rat));
+                                        protokoll.Scheitern(wie.offline_rat));
+      if (!wie.nach_scheitern.empty()) protokoll.Hinweis(wie.nach_scheitern);
+    }
+  }
+  // After several files, each one that failed once more, on a line of its
+  // own with the cause alone (the whole message stands above).
+  if (plan.dateien.size() > 1 && !ergebnis.Gelungen()) {
+    protokoll.Hinweis("Nicht fertig geworden: " +
+                      std::to_string(ergebnis.gescheitert.size()) + " von " +
+                      std::to_string(plan.dateien.size()) + " Vokabeldateien:");
+    for (const auto& [name, meldung] : ergebnis.gescheitert) {
+      protokoll.Hinweis("  „" + name + "“: " + Erste_Zeile(meldung));
     }
   }
   return ergebnis;

@@ -15,6 +15,18 @@
 
 namespace zv {
 
+// How the start wants the run told.
+struct Ausfuehrung {
+  // Started from Explorer: "-r" announces each file itself.
+  bool explorer = false;
+  // The advice after a speech service that can't be used (no Internet, a
+  // refusal); empty: none.
+  std::string offline_rat;
+  // A note after a file's failure (a name with blanks typed without
+  // quotes); empty: none.
+  std::string nach_scheitern;
+};
+
 // What a run learned: the files that failed, each with its name and the
 // message reported for it, in the run's order.
 struct Laufergebnis {
@@ -26,14 +38,15 @@ struct Laufergebnis {
 using Dienstbeschaffung = std::function<std::unique_ptr<Sprachdienst>()>;
 
 // Carries out `plan` on `dateisystem`: for each file in turn, the working
-// folder where the plan names one, then the file opened (names, checks,
-// lock, read; see Vokabellauf) and the pass run on it, writing to
-// `protokoll` ("Vertonungslinks werden entfernt aus: " for "-r" from
-// Explorer, "Ausgabefile: " for voicing). A failing file is reported at
-// once (Protokoll::Scheitern, with `offline_rat` after a service that
-// can't be used) and the others are still worked on.
-Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, bool explorer,
-                             const std::string& offline_rat,
+// folder where the plan names one, the file's first line
+// ("Vertonungslinks werden entfernt aus: " for "-r" from Explorer,
+// "Ausgabefile: " for voicing), then the file opened (names, checks,
+// lock, read; see Vokabellauf) and the plan's pass run on it, writing to
+// `protokoll`. A failing file is reported at once (Protokoll::Scheitern,
+// then `wie.nach_scheitern`) and the others are still worked on; after
+// several files, those that failed are listed once more, each with its
+// cause.
+Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, const Ausfuehrung& wie,
                              const Dienstbeschaffung& dienst_beschaffen,
                              Protokoll& protokoll, Dateisystem& dateisystem);
 

@@ -8,53 +8,43 @@
 #include "voicing/spracherkennung.h"
 
 namespace zv {
-namespace {
-
-// The texts still to be voiced in file `datei`, read once; nothing where
-// it can't be read (or is too large to be looked at whole).
-std::optional<std::vector<std::string>> Texte_Lesen(Dateisystem& dateisystem,
-                                                    const std::string& datei) {
-  try {
-    Vokabeldokument dokument = Vokabeldokument_Lesen(dateisystem, datei);
-    std::vector<std::string> texte;
-    for (std::string_view text : Zu_Vertonende_Texte(dokument)) {
-      texte.emplace_back(text);
-    }
-    return texte;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-std::vector<std::string_view> Ansichten(const std::vector<std::string>& texte) {
-  return {texte.begin(), texte.end()};
-}
-
-}  // namespace
 
 Laufplan Lauf_Planen(const Laufauftrag& auftrag, Protokoll& protokoll,
                      Dateisystem& dateisystem) {
   Laufplan plan;
   plan.art = auftrag.art;
+  // Each file's words still to be voiced, read once: the run's language
+  // and every file's check come from this one read. A file that can't be
+  // read (or is too large to be looked at whole) has none; its own run
+  // says why.
+  std::vector<std::optional<std::vector<std::string>>> texte;
   for (const std::string& datei : auftrag.dateien) {
-    Planeintrag eintrag;
-    eintrag.datei = datei;
+    std::optional<std::vector<std::string>>& t = texte.emplace_back();
+    if (auftrag.art != Laufplan::Art::kVertonen) continue;
+    try {
+      Vokabeldokument dokument = Vokabeldokument_Lesen(dateisystem, datei);
+      const std::vector<std::string_view> zu_vertonen =
+          Zu_Vertonende_Texte(dokument);
+      t.emplace(zu_vertonen.begin(), zu_vertonen.end());
+    } catch (const std::exception&) {
+    }
+  }
+  // From Explorer each file is worked on in its own folder under its bare
+  // name; the folders are made absolute before the first file changes the
+  // working folder, so that no name depends on the one before.
+  std::vector<std::string> namen;
+  for (const std::string& datei : auftrag.dateien) {
+    const Ordner_Und_Name teile = Aufteilen(datei);
+    Planeintrag& eintrag = plan.dateien.emplace_back();
+    eintrag.datei = auftrag.im_eigenen_ordner ? teile.name : datei;
     if (auftrag.im_eigenen_ordner) {
-      const Ordner_Und_Name teile = Aufteilen(datei);
       eintrag.ordner =
           dateisystem.Absoluter_Pfad(teile.ordner.empty() ? "." : teile.ordner);
-      eintrag.datei = teile.name;
     }
-    plan.dateien.push_back(std::move(eintrag));
+    namen.push_back(teile.name);
   }
   if (auftrag.art != Laufplan::Art::kVertonen) return plan;
 
-  // Each file's words, read once: the run's language and every file's
-  // check come from this one read.
-  std::vector<std::optional<std::vector<std::string>>> texte;
-  for (const std::string& datei : auftrag.dateien) {
-    texte.push_back(Texte_Lesen(dateisystem, datei));
-  }
   Sprachkuerzel sprache = auftrag.sprache.value_or(Sprachkuerzel("en"));
   bool fuer_alle_gewaehlt = false;
   if (auftrag.sprache_festlegen) {
@@ -71,21 +61,22 @@ Laufplan Lauf_Planen(const Laufauftrag& auftrag, Protokoll& protokoll,
         auftrag.sprache_festlegen(auftrag.sprache, vermutet);
   }
 
+  // Words that look like another language: asked about, naming the file
+  // where there are several, or noted. An answer is for its file alone.
   for (std::size_t i = 0; i < plan.dateien.size(); ++i) {
     Planeintrag& eintrag = plan.dateien[i];
     eintrag.sprache = sprache;
     if (fuer_alle_gewaehlt || !texte[i]) continue;
     const Sprachvermutung vermutung =
-        Sprache_Vermuten(Ansichten(*texte[i]), sprache);
+        Sprache_Vermuten({texte[i]->begin(), texte[i]->end()}, sprache);
     texte[i].reset();
     if (!Andere_Sprache_Erkannt(vermutung, sprache)) {
       eintrag.pruefung = Planeintrag::Pruefung::kPasst;
       continue;
     }
     eintrag.vermutung = vermutung.sprache;
-    const std::string genannt = plan.dateien.size() > 1
-                                    ? Aufteilen(auftrag.dateien[i]).name
-                                    : std::string();
+    const std::string genannt =
+        plan.dateien.size() > 1 ? namen[i] : std::string();
     if (std::optional<Sprachkuerzel> antwort =
             protokoll.Andere_Sprache(genannt, vermutung.sprache, sprache)) {
       eintrag.sprache = std::move(*antwort);

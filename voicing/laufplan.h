@@ -42,6 +42,15 @@ struct Laufplan {
   std::vector<Planeintrag> dateien;  // in the run's order
 };
 
+// Decides the run's language for voicing where the start announces it
+// itself (Explorer): gets the language given (if any) and the language the
+// words of all files together look like (if sure); returns the language
+// and whether the learner chose it for all files (then no file is
+// checked).
+using Sprachfestlegung = std::function<std::pair<Sprachkuerzel, bool>(
+    const std::optional<Sprachkuerzel>& gegeben,
+    const std::optional<Sprachkuerzel>& vermutung)>;
+
 // What a start hands the planner.
 struct Laufauftrag {
   Laufplan::Art art = Laufplan::Art::kVertonen;
@@ -51,15 +60,8 @@ struct Laufauftrag {
   bool im_eigenen_ordner = false;
   // The language given; with none, `sprache_festlegen` decides it.
   std::optional<Sprachkuerzel> sprache;
-  // Decides the run's language for voicing where the start announces it
-  // itself (Explorer): gets the language given (if any) and the language
-  // the words of all files together look like (if sure); returns the
-  // language and whether the learner chose it for all files (then no file
-  // is checked). Empty: the language given, else "en".
-  std::function<std::pair<Sprachkuerzel, bool>(
-      const std::optional<Sprachkuerzel>& gegeben,
-      const std::optional<Sprachkuerzel>& vermutung)>
-      sprache_festlegen;
+  // Decides the run's language; empty: the language given, else "en".
+  Sprachfestlegung sprache_festlegen;
 };
 
 // The plan for `auftrag`. For voicing, each file is read once through

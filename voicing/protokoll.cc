@@ -54,11 +54,16 @@ std::string Protokoll::Scheitern(std::string_view offline_rat) {
   return meldung;
 }
 
-void Protokoll::Links_Entfernen_Aus(std::string_view filename) {
-  const Schritt schritt(*this);
-  aus_ << "Vertonungslinks werden entfernt aus: ";
-  Zeile(filename);
-  Zeigen();
+void Protokoll::Datei_Beginnen(std::string_view filename, bool vertonen,
+                               bool explorer) {
+  if (vertonen) {
+    Ausgabefile(filename);
+  } else if (explorer) {
+    const Schritt schritt(*this);
+    aus_ << "Vertonungslinks werden entfernt aus: ";
+    Zeile(filename);
+    Zeigen();
+  }
 }
 
 void Protokoll::Ausgabefile(std::string_view filename) {

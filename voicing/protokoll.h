@@ -54,9 +54,10 @@ class Protokoll {
                                               const Sprachkuerzel& geraten,
                                               const Sprachkuerzel& gewaehlt);
 
-  // "Vertonungslinks werden entfernt aus: " and the file, before "-r"
-  // works on a file that the command line didn't announce (Explorer).
-  void Links_Entfernen_Aus(std::string_view filename);
+  // The first line of a file's work: "Ausgabefile: " and the file for
+  // voicing; for "-r", "Vertonungslinks werden entfernt aus: " and the
+  // file where the command line didn't announce it (`explorer`).
+  void Datei_Beginnen(std::string_view filename, bool vertonen, bool explorer);
 
   // "Ausgabefile: " and the file, at the start of voicing.
   void Ausgabefile(std::string_view filename);
