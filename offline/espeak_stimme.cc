@@ -6,6 +6,7 @@
 #include <clocale>
 #include <mutex>
 
+#include "offline/pico_daten.h"
 #include "offline/schriften.h"
 #include "offline/sprechstuecke.h"
 #include "offline/stimmdaten.h"
