@@ -3,6 +3,7 @@
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
 #include <clocale>
 #include <mutex>
 
@@ -97,26 +98,40 @@ int Sammeln(short* samples, int anzahl, espeak_EVENT* ereignisse) {
   return Sprechfrist::Abgelaufen() ? 1 : 0;
 }
 
-void Stimme_Waehlen(const Sprachkuerzel& sprache) {
-  const std::string code = sprache.Mit_Region();
-  espeak_ng_STATUS status = code.empty()
-                                ? ENS_VOICE_NOT_FOUND
-                                : espeak_ng_SetVoiceByName(code.c_str());
-  if (status != ENS_OK && !code.empty()) {
+// True when espeak-ng took the voice for `code` (by name, else by the
+// language it speaks) and it is a voice of its own (no MBROLA voice,
+// whose data isn't there).
+bool Stimme_Genommen(const std::string& code) {
+  espeak_ng_STATUS status = espeak_ng_SetVoiceByName(code.c_str());
+  if (status != ENS_OK) {
     espeak_VOICE merkmale{};
     merkmale.languages = code.c_str();
     status = espeak_ng_SetVoiceByProperties(&merkmale);
   }
   const espeak_VOICE* stimme = espeak_GetCurrentVoice();
-  // A failed change leaves the previous voice active: never speak with it.
-  if (status != ENS_OK || stimme == nullptr ||
-      (stimme->identifier != nullptr &&
-       std::string_view(stimme->identifier).starts_with("mb/"))) {
-    throw Fehler("Die Offline-Stimme kennt keine Stimme für die Sprache „" +
-                 sprache.Getippt() +
-                 "“.\nMöglich sind zum Beispiel die Kürzel en, de, fr, es, "
-                 "it, la, ru und en-GB.");
+  return status == ENS_OK && stimme != nullptr &&
+         !(stimme->identifier != nullptr &&
+           std::string_view(stimme->identifier).starts_with("mb/"));
+}
+
+// Takes the most specific voice for `sprache`: the code as typed (the
+// engine has voices such as "en-gb-x-rp"), with its script and region,
+// else the base language's.
+void Stimme_Waehlen(const Sprachkuerzel& sprache) {
+  if (!sprache.Sprache().empty()) {
+    std::string getippt = sprache.Getippt();
+    std::replace(getippt.begin(), getippt.end(), '_', '-');
+    for (const std::string& code :
+         {getippt, sprache.Mit_Region(), sprache.Sprache()}) {
+      // A failed change leaves the previous voice active: never speak
+      // with it.
+      if (Stimme_Genommen(code)) return;
+    }
   }
+  throw Fehler("Die Offline-Stimme kennt keine Stimme für die Sprache „" +
+               sprache.Getippt() +
+               "“.\nMöglich sind zum Beispiel die Kürzel en, de, fr, es, "
+               "it, la, ru und en-GB.");
 }
 
 // Starts the engine if it isn't running; throws when it can't be started.

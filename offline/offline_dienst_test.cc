@@ -155,10 +155,24 @@ TEST(Offline_Stimme, EnglischMitFremdenSchriftzeichenIstHoerbar) {
               kAbtastrateEnglisch / 20.0);
 }
 
+// Regions, scripts, variants, private use and a locale's name: each is
+// spoken by its base language's voice (the natural voices at their own
+// rate, espeak-ng at its own).
 TEST(Offline_Stimme, NimmtRegionalformenAn) {
-  for (const char* code :
-       {"de-DE", "en-GB", "en_US", "en-us", "es-419", "pt-BR"}) {
-    EXPECT_FALSE(Offline_Sprechen("eins", code).pcm.empty()) << code;
+  for (const auto& [code, abtastrate] : {std::pair{"de-DE", kAbtastratePico},
+                                         {"en-GB", kAbtastrateEnglisch},
+                                         {"en_US", kAbtastrateEnglisch},
+                                         {"en-us", kAbtastrateEnglisch},
+                                         {"es-419", kAbtastratePico},
+                                         {"pt-BR", kAbtastrate},
+                                         {"en-gb-x-rp", kAbtastrateEnglisch},
+                                         {"de-DE-1996", kAbtastratePico},
+                                         {"de_DE.UTF-8", kAbtastratePico},
+                                         {"sr-Latn-RS", kAbtastrate},
+                                         {"zh-Hant-TW", kAbtastrate}}) {
+    const Sprachklang klang = Offline_Sprechen("eins", code);
+    EXPECT_FALSE(klang.pcm.empty()) << code;
+    EXPECT_EQ(klang.abtastrate, abtastrate) << code;
   }
 }
 

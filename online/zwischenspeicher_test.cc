@@ -245,6 +245,33 @@ TEST_F(Zwischenspeichern, FremderOrdnerWirdNichtBenutzt) {
     EXPECT_TRUE(fs::is_empty(fs::canonical(ordner)));
   }
 }
+
+// A cache below folders that don't exist yet (XDG_CACHE_HOME named anew):
+// every folder the program makes is this user's alone; one that stood
+// keeps its bits.
+TEST_F(Zwischenspeichern, NeueOrdnerNurFuerDenBenutzer) {
+  const fs::path oben = ordner_.Pfad() / "xdg";
+  fs::create_directory(oben);
+  fs::permissions(oben, fs::perms::owner_all | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  Zwischengespeicherter_Dienst dienst(
+      std::make_unique<test::Test_Sprachdienst>(), "http://dienst",
+      std::make_unique<Zwischenspeicher>(
+          System_Dateisystem(), (oben / "neu" / "tiefer" / "cache").string(),
+          kZwischenspeicherGroesse, [](std::string_view) {}));
+  dienst.Sprachdatei_Erzeugen("dog", "en");
+  for (const fs::path& p : {oben / "neu", oben / "neu" / "tiefer",
+                            oben / "neu" / "tiefer" / "cache"}) {
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all,
+              fs::perms::owner_all)
+        << p;
+  }
+  EXPECT_EQ(fs::status(oben).permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read |
+                fs::perms::group_exec | fs::perms::others_read |
+                fs::perms::others_exec);
+}
 #endif
 
 }  // namespace

@@ -94,30 +94,54 @@ bool Buchstaben_Oder_Ziffern(std::string_view s) {
 Sprachkuerzel::Sprachkuerzel(std::string getippt)
     : getippt_(std::move(getippt)) {
   // A code: two or three letters, then subtags of letters or digits
-  // after "-" or "_" ("en-GB", "pt_BR", "es-419", "zh-Hans-CN").
+  // after "-" or "_": a script ("Hans"), a region ("GB", "419"), variants
+  // ("1996", "fonipa"), and after a single letter an extension or a
+  // private use ("x-rp"). Only the script and the region are kept beside
+  // the language: the rest refines a voice the tool doesn't choose by.
   std::string_view rest = getippt_;
+  // A locale's name ("de_DE.UTF-8", "de_DE@euro"): the code before its
+  // character set or modifier.
+  if (const std::size_t schnitt = rest.find_first_of(".@");
+      schnitt != std::string_view::npos && schnitt + 1 < rest.size() &&
+      std::all_of(rest.begin() + schnitt + 1, rest.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
+               c == '@';
+      })) {
+    rest = rest.substr(0, schnitt);
+  }
   std::string sprache, region;
   bool form = true;
+  // After a singleton: the subtags that follow belong to it; at least
+  // one must.
+  bool erweiterung = false, erweiterung_leer = false;
   for (bool erstes = true; form; erstes = false) {
     const std::size_t ende = rest.find_first_of("-_");
     const std::string_view teil = rest.substr(0, ende);
+    const bool ziffer_vorn = !teil.empty() && teil[0] >= '0' && teil[0] <= '9';
     if (erstes) {
       form = teil.size() >= 2 && teil.size() <= 3 &&
              std::all_of(teil.begin(), teil.end(), [](char c) {
                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
              });
       sprache = Vergleichsform(teil);
-    } else {
-      form =
-          teil.size() >= 2 && teil.size() <= 8 && Buchstaben_Oder_Ziffern(teil);
+    } else if (!Buchstaben_Oder_Ziffern(teil) || teil.empty() ||
+               teil.size() > 8) {
+      form = false;
+    } else if (erweiterung) {
+      erweiterung_leer = false;
+    } else if (teil.size() == 1) {
+      erweiterung = erweiterung_leer = true;
+    } else if ((teil.size() == 4 && !ziffer_vorn) || teil.size() == 2 ||
+               (teil.size() == 3 && ziffer_vorn)) {
       if (!region.empty()) region += '-';
-      // Regions in upper case, scripts as "Hans", the rest as typed.
+      // Regions in upper case, scripts as "Hans".
       std::string t(teil);
       for (std::size_t i = 0; i < t.size(); ++i) {
         char& c = t[i];
-        const bool gross = t.size() == 2 || i == 0;
+        const bool gross = t.size() != 4 || i == 0;
         if (gross && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (!gross && t.size() == 4 && c >= 'A' && c <= 'Z')
+        if (!gross && c >= 'A' && c <= 'Z')
           c = static_cast<char>(c - 'A' + 'a');
       }
       region += t;
@@ -125,6 +149,7 @@ Sprachkuerzel::Sprachkuerzel(std::string getippt)
     if (ende == std::string_view::npos) break;
     rest = rest.substr(ende + 1);
   }
+  if (erweiterung_leer) form = false;
   if (form) {
     sprache_ = std::move(sprache);
     region_ = std::move(region);

@@ -28,9 +28,11 @@ class Sprachkuerzel {
   // text has no code's form (a language's name, a typo).
   const std::string& Sprache() const { return sprache_; }
 
-  // What follows the base language, joined by "-", regions in upper case:
-  // "GB" for "en_gb", "419" for "es-419", "Hans-CN" for "zh-hans-cn".
-  // Empty for a code without.
+  // The script and the region that follow the base language, joined by
+  // "-", regions in upper case: "GB" for "en_gb" and "en-gb-x-rp", "419"
+  // for "es-419", "Hans-CN" for "zh-hans-cn", "DE" for "de-DE-1996".
+  // Empty for a code without. Variants, extensions and private use stay
+  // in the text as typed only.
   const std::string& Region() const { return region_; }
 
   // The code with its region, as the voices take it: "en-GB".

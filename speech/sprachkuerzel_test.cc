@@ -23,6 +23,17 @@ TEST(Sprachkuerzel, LiestCodesUndNamen) {
            Fall{"es-419", "es", "419", true, ""},
            Fall{"zh-hans-cn", "zh", "Hans-CN", true, ""},
            Fall{"grc", "grc", "", false, ""},
+           // Variants, extensions and private use name the base language
+           // and region; a locale's name its code.
+           Fall{"en-gb-x-rp", "en", "GB", true, ""},
+           Fall{"de-DE-1996", "de", "DE", true, ""},
+           Fall{"sr-Latn-RS", "sr", "Latn-RS", true, ""},
+           Fall{"zh-Hant-TW", "zh", "Hant-TW", true, ""},
+           Fall{"en-x-rp", "en", "", true, ""},
+           Fall{"zh-yue-HK", "zh", "HK", true, ""},
+           Fall{"de_DE.UTF-8", "de", "DE", true, ""},
+           Fall{"fr_FR@euro", "fr", "FR", true, ""},
+           Fall{"en-x", "", "", false, ""},
            Fall{"xx", "xx", "", false, ""},
            Fall{"Deutsch", "", "", false, "de"},
            Fall{"german", "", "", false, "de"},

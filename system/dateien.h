@@ -114,11 +114,12 @@ void Verknuepfung_Pruefen(std::string_view pfad);
 void Name_Pruefen(std::string_view pfad);
 
 // Creates the folder `pfad` (with every missing parent folder) for this
-// user alone: made 0700 on POSIX systems, an own folder of wider bits
-// narrowed to that. Returns why it must not be used (German, for a note),
-// or empty where it may: a folder that is a link of another user's, that
-// belongs to another user, or that others may write to could hold what
-// they put there. Throws a Fehler where it can't be made.
+// user alone: made 0700 on POSIX systems, the missing parents too, an own
+// folder of wider bits narrowed to that (parents that stand are left). Returns
+// why it must not be used (German, for a note), or empty where it may: a folder
+// that is a link of another user's, that belongs to another user, or that
+// others may write to could hold what they put there. Throws a Fehler where it
+// can't be made.
 std::string Privaten_Ordner_Anlegen(std::string_view pfad);
 
 // The content of the regular file at `pfad`, read without following a

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "system/dateien.h"
 #include "system/dateien_intern.h"
@@ -285,8 +286,18 @@ std::string Absoluter_Pfad(std::string_view pfad) {
 std::string Privaten_Ordner_Anlegen(std::string_view pfad) {
   const std::string name(pfad);
   const std::filesystem::path ordner = Pfad(pfad);
-  if (ordner.has_parent_path()) {
-    Ordner_Anlegen_Samt_Eltern(Pfadtext(ordner.parent_path()));
+  // The folders missing above it are made for this user alone too, as the
+  // XDG base directory rules ask; those that stand are left as they are.
+  std::vector<std::filesystem::path> fehlend;
+  for (std::filesystem::path p = ordner.parent_path();
+       !p.empty() && !Ist_Ordner(Pfadtext(p)); p = p.parent_path()) {
+    fehlend.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto p = fehlend.rbegin(); p != fehlend.rend(); ++p) {
+    if (::mkdir(p->c_str(), 0700) != 0 && errno != EEXIST) {
+      intern::Ordnerfehler(Pfadtext(*p), Letzter_Fehler());
+    }
   }
   if (::mkdir(name.c_str(), 0700) != 0 && errno != EEXIST) {
     intern::Ordnerfehler(pfad, Letzter_Fehler());
