@@ -319,6 +319,38 @@ void Offline_Teil() {
     std::printf("| %s | %zu | %.2f | %.2f |\n", sprache, ms.size(),
                 ms[ms.size() / 2], ms[ms.size() * 9 / 10]);
   }
+  // Slow speech: processor time and length against normal speech, word
+  // by word.
+  std::cout << "\n### Offline voice, slowly against normal\n\n"
+               "| language | words | median ms/word normal | median ms/word "
+               "slow | time slow/normal | length slow/normal |\n"
+               "|---|---:|---:|---:|---:|---:|\n";
+  for (const char* sprache : {"en", "de", "fr", "es", "it", "la"}) {
+    std::vector<double> normal, langsam;
+    double laenge_normal = 0, laenge_langsam = 0;
+    for (const std::string& wort : Woerter(sprache, 200)) {
+      std::size_t n = 0, l = 0;
+      normal.push_back(1000 * Sekunden([&] {
+                         const Sprachklang k = Offline_Sprechen(wort, sprache);
+                         n = k.pcm.size();
+                         Mp3_Kodieren(k);
+                       }));
+      langsam.push_back(1000 * Sekunden([&] {
+                          const Sprachklang k =
+                              Offline_Sprechen(wort, sprache, Tempo::kLangsam);
+                          l = k.pcm.size();
+                          Mp3_Kodieren(k);
+                        }));
+      laenge_normal += static_cast<double>(n);
+      laenge_langsam += static_cast<double>(l);
+    }
+    std::sort(normal.begin(), normal.end());
+    std::sort(langsam.begin(), langsam.end());
+    const double mn = normal[normal.size() / 2],
+                 ml = langsam[langsam.size() / 2];
+    std::printf("| %s | %zu | %.2f | %.2f | %.2f | %.2f |\n", sprache,
+                normal.size(), mn, ml, ml / mn, laenge_langsam / laenge_normal);
+  }
   test::Arbeitsordner ordner;
   const std::string datei = ordner / "T.vok2";
   test::Schreiben(datei, Vokabeldatei(1000));

@@ -84,6 +84,7 @@ mkdir -p "$arbeit/lauf" "$arbeit/programm"
     sed 's|.*|<vokabelsatz><sprzwei>&</sprzwei><bemerkung/></vokabelsatz>|' "$liste"
     echo "</vokabeln>"
 } > "$arbeit/lauf/W.vok2"
+cp "$arbeit/lauf/W.vok2" "$arbeit/W-roh.vok2"
 if [ "$art" = windows ]; then
     scripts/windows.sh --bauen >/dev/null
     export WINEPREFIX="$wurzel/build-win/wineprefix" WINEDEBUG=-all
@@ -97,6 +98,16 @@ else
     cmake --build build-bench --target Zelvarin-Vertonung zv_pico_sprechen >/dev/null
     (cd "$arbeit/lauf" && "$wurzel/build-bench/cli/Zelvarin-Vertonung" -s offline W.vok2 >/dev/null)
     programm="Linux-Programm"
+    # The same words spoken slowly (-s offline-langsam).
+    mkdir -p "$arbeit/lauf-langsam" "$arbeit/langsam"
+    cp "$arbeit/W-roh.vok2" "$arbeit/lauf-langsam/W.vok2"
+    (cd "$arbeit/lauf-langsam" &&
+        "$wurzel/build-bench/cli/Zelvarin-Vertonung" -s offline-langsam W.vok2 >/dev/null)
+    i=1
+    while read -r wort; do
+        cp "$arbeit/lauf-langsam/W-mp3/$i.mp3" "$arbeit/langsam/$wort.mp3"
+        i=$((i + 1))
+    done < "$liste"
     # Its data at the program's bit rate, and the American at lower rates.
     for pico in en-US en-GB en-US-48 en-US-96; do
         kbits=""
@@ -122,6 +133,9 @@ echo "| voice | recognised, closed set | recognised, open vocabulary |"
 echo "|---|---:|---:|"
 echo "| espeak-ng English (before) | $(erkennen "$arbeit/espeak") |"
 echo "| offline voice, $programm | $(erkennen "$arbeit/programm") |"
+if [ -d "$arbeit/langsam" ]; then
+    echo "| offline voice slowly (-s offline-langsam), $programm | $(erkennen "$arbeit/langsam") |"
+fi
 for pico in en-US en-GB en-US-48 en-US-96; do
     if [ -d "$arbeit/$pico" ]; then
         case $pico in

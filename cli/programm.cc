@@ -56,16 +56,18 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
   }
   for (const std::string& hinweis : auftrag.Hinweise()) status.Hinweis(hinweis);
   if (hilfe) return 0;
+  // An unknown service is told before anything is read or asked.
+  const Tempo tempo = Dienst_Lesen(auftrag.dienst).tempo;
   if (fragen) {
     protokoll.Rueckfrage_Setzen(
         [&](std::string_view datei, const auto& geraten, const auto& gewaehlt) {
           return Sprache_Bestaetigen(*start.ein, aus, datei, geraten, gewaehlt);
         });
   }
-  const Laufplan plan =
-      Lauf_Planen({auftrag.Pass(), auftrag.dateien, explorer, auftrag.sprache,
-                   explorer ? Explorersprache(start, aus, fragen) : nullptr},
-                  protokoll, dateisystem);
+  const Laufplan plan = Lauf_Planen(
+      {auftrag.Pass(), auftrag.dateien, explorer, tempo, auftrag.sprache,
+       explorer ? Explorersprache(start, aus, fragen) : nullptr},
+      protokoll, dateisystem);
   const auto dienst = [&] {
     return dienste(
         auftrag.dienst,

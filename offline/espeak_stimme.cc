@@ -18,6 +18,11 @@
 namespace zv {
 namespace {
 
+// The words per minute of slow speech: measured on words and phrases to
+// give about 1.4 times the normal length (bench/); the normal rate is the
+// engine's 175.
+constexpr int kRateLangsam = 126;
+
 // The engine is process-wide state: started once, used under this lock.
 std::mutex& Motorsperre() {
   static std::mutex sperre;
@@ -173,12 +178,17 @@ bool Hoerbar(const std::vector<std::int16_t>& pcm) {
 }
 
 std::vector<std::int16_t> Espeak_Roh(std::string_view text,
-                                     const Sprachkuerzel& sprache) {
+                                     const Sprachkuerzel& sprache,
+                                     Tempo tempo) {
   Motor_Starten();
   std::vector<std::int16_t> pcm;
   std::lock_guard<std::mutex> sperre(Motorsperre());
   Fehlerausgabe_Stumm stumm;
   Stimme_Waehlen(sprache);
+  // Set on each call: the engine keeps it for the next.
+  espeak_SetParameter(
+      espeakRATE, tempo == Tempo::kLangsam ? kRateLangsam : espeakRATE_NORMAL,
+      0);
   espeak_SetSynthCallback(&Sammeln);
   const std::string eingabe(text);  // NUL-terminated
   // Plain UTF-8 text: no SSML, no phoneme input.
@@ -198,9 +208,9 @@ Sprachklang Kurze_Stille(int abtastrate) {
           abtastrate};
 }
 
-Sprachklang Espeak_Sprechen(std::string_view text,
-                            const Sprachkuerzel& sprache) {
-  std::vector<std::int16_t> pcm = Espeak_Roh(text, sprache);
+Sprachklang Espeak_Sprechen(std::string_view text, const Sprachkuerzel& sprache,
+                            Tempo tempo) {
+  std::vector<std::int16_t> pcm = Espeak_Roh(text, sprache, tempo);
   if (!Hoerbar(pcm)) {
     // Letters that come out silent: the voice's data is damaged. Never a
     // silent recording linked as if it were the word.

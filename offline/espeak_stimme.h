@@ -11,6 +11,7 @@
 
 #include "offline/sprachklang.h"
 #include "speech/sprachkuerzel.h"
+#include "speech/tempo.h"
 
 namespace zv {
 
@@ -19,17 +20,19 @@ inline constexpr int kAbtastrate = 22050;
 
 // espeak-ng's speech for `text` (plain text, never markup) in the voice
 // for `sprache`, at kAbtastrate; a short silence where the text has
-// nothing to speak. Starts the engine on first use (once per process).
-// Throws a Fehler when the engine can't start, knows no voice for
-// `sprache`, fails on the text, or leaves letters silent (damaged data).
-Sprachklang Espeak_Sprechen(std::string_view text,
-                            const Sprachkuerzel& sprache);
+// nothing to speak; slowly with Tempo::kLangsam. Starts the engine on first use
+// (once per process). Throws a Fehler when the engine can't start, knows no
+// voice for `sprache`, fails on the text, or leaves letters silent (damaged
+// data).
+Sprachklang Espeak_Sprechen(std::string_view text, const Sprachkuerzel& sprache,
+                            Tempo tempo = Tempo::kNormal);
 
 // espeak-ng's samples for `text` in the voice for `sprache`, as they
 // come, at kAbtastrate; throws as Espeak_Sprechen where the engine fails
 // or knows no such voice (silence is no failure here).
 std::vector<std::int16_t> Espeak_Roh(std::string_view text,
-                                     const Sprachkuerzel& sprache);
+                                     const Sprachkuerzel& sprache,
+                                     Tempo tempo = Tempo::kNormal);
 
 // True for a letter or digit, which a working voice never leaves silent:
 // a letter or a decimal digit of any script, as Unicode tells (not

@@ -24,6 +24,10 @@ std::mutex& Motorsperre() {
   return sperre;
 }
 
+// How much longer each sound is when spoken slowly: measured on words and
+// phrases to give about 1.4 times the normal length (bench/).
+constexpr float kDehnungLangsam = 1.45f;
+
 cst_voice* Stimme() {
   static cst_voice* const stimme = [] {
     flite_init();
@@ -51,7 +55,7 @@ bool Englische_Stimme_Spricht(const Sprachkuerzel& sprache) {
   return sprache.Sprache() == "en";
 }
 
-Sprachklang Englisch_Sprechen(std::string_view text) {
+Sprachklang Englisch_Sprechen(std::string_view text, Tempo tempo) {
   const std::string eingabe(text);  // NUL-terminated
   Sprachklang klang;
   {
@@ -62,6 +66,10 @@ Sprachklang Englisch_Sprechen(std::string_view text) {
       throw Fehler("Die englische Offline-Stimme kann nicht starten.\n" +
                    Programmdaten_Rat());
     }
+    // The voice's durations, stretched for slow speech (set on each call:
+    // the voice is shared).
+    feat_set_float(stimme->features, "duration_stretch",
+                   tempo == Tempo::kLangsam ? kDehnungLangsam : 1.0f);
     cst_wave* welle = Welle_Erzeugen(eingabe.c_str(), stimme);
     if (welle == nullptr) {
       throw Fehler(

@@ -7,6 +7,7 @@
 
 #include "offline/sprachklang.h"
 #include "speech/sprachkuerzel.h"
+#include "speech/tempo.h"
 
 namespace zv {
 
@@ -17,6 +18,9 @@ bool Englische_Stimme_Spricht(const Sprachkuerzel& sprache);
 // `text` spoken as written (plain text, never markup), with the silence at
 // either end cut to a short pause. Empty samples when nothing audible came
 // out; throws a Fehler when the engine itself fails.
-Sprachklang Englisch_Sprechen(std::string_view text);
+// Slowly (Tempo::kLangsam): every sound and pause stretched, the pitch as
+// it is.
+Sprachklang Englisch_Sprechen(std::string_view text,
+                              Tempo tempo = Tempo::kNormal);
 
 }  // namespace zv

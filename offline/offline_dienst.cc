@@ -135,11 +135,13 @@ struct Lateinische_Stimme {
   const Sprachkuerzel& sprache;
   bool ohne_akzente;  // it knows only the plain letters
   int abtastrate;
-  Sprachklang (*sprechen)(std::string_view text, const Sprachkuerzel& sprache);
+  Sprachklang (*sprechen)(std::string_view text, const Sprachkuerzel& sprache,
+                          Tempo tempo);
+  Tempo tempo;
 };
 
-Sprachklang Englisch(std::string_view text, const Sprachkuerzel&) {
-  return Englisch_Sprechen(text);
+Sprachklang Englisch(std::string_view text, const Sprachkuerzel&, Tempo tempo) {
+  return Englisch_Sprechen(text, tempo);
 }
 
 // A text spoken by `stimme`; stretches of other scripts, which it passes
@@ -151,14 +153,14 @@ Sprachklang Gemischt_Sprechen(std::string_view text,
   for (const Abschnitt& a : Nach_Schrift_Teilen(text, stimme.ohne_akzente)) {
     Sprachklang teil;
     if (a.sprache.empty()) {
-      teil = stimme.sprechen(a.text, stimme.sprache);
+      teil = stimme.sprechen(a.text, stimme.sprache, stimme.tempo);
     } else {
       std::vector<std::int16_t> pcm;
       try {
-        pcm = Espeak_Roh(a.text, Sprachkuerzel(a.sprache));
+        pcm = Espeak_Roh(a.text, Sprachkuerzel(a.sprache), stimme.tempo);
       } catch (const Fehler&) {
         // The engine knows no voice for the script: its English spells.
-        pcm = Espeak_Roh(a.text, "en");
+        pcm = Espeak_Roh(a.text, "en", stimme.tempo);
       }
       if (!Hoerbar(pcm)) {
         throw Fehler(
@@ -179,9 +181,10 @@ Sprachklang Latein_Sprechen(std::string_view text,
                             std::string_view rat) {
   const std::vector<Abschnitt> abschnitte =
       Nach_Schrift_Teilen(text, stimme.ohne_akzente);
-  Sprachklang klang = abschnitte.size() == 1 && abschnitte[0].sprache.empty()
-                          ? stimme.sprechen(abschnitte[0].text, stimme.sprache)
-                          : Gemischt_Sprechen(text, stimme);
+  Sprachklang klang =
+      abschnitte.size() == 1 && abschnitte[0].sprache.empty()
+          ? stimme.sprechen(abschnitte[0].text, stimme.sprache, stimme.tempo)
+          : Gemischt_Sprechen(text, stimme);
   if (Hoerbar(klang.pcm)) return klang;
   if (!Hat_Sprechbares(text)) return Kurze_Stille(stimme.abtastrate);
   throw Fehler(std::string(stimme.name) +
@@ -194,28 +197,28 @@ Sprachklang Latein_Sprechen(std::string_view text,
 namespace {
 
 // One piece of a text (see In_Sprechstuecke) in the voice for `sprache`.
-Sprachklang Stueck_Sprechen(std::string_view text,
-                            const Sprachkuerzel& sprache) {
+Sprachklang Stueck_Sprechen(std::string_view text, const Sprachkuerzel& sprache,
+                            Tempo tempo) {
   if (Englische_Stimme_Spricht(sprache)) {
     return Latein_Sprechen(text,
                            {"Die englische Offline-Stimme", sprache, true,
-                            kAbtastrateEnglisch, &Englisch},
+                            kAbtastrateEnglisch, &Englisch, tempo},
                            Programmdaten_Rat());
   }
   if (Pico_Stimme_Spricht(sprache)) {
     static_assert(kAbtastratePico == Pico_Motor::kAbtastrate);
-    return Latein_Sprechen(
-        text,
-        {"Die Offline-Stimme", sprache, false, kAbtastratePico, &Pico_Sprechen},
-        Programmdaten_Rat());
+    return Latein_Sprechen(text,
+                           {"Die Offline-Stimme", sprache, false,
+                            kAbtastratePico, &Pico_Sprechen, tempo},
+                           Programmdaten_Rat());
   }
-  return Espeak_Sprechen(text, sprache);
+  return Espeak_Sprechen(text, sprache, tempo);
 }
 
 }  // namespace
 
-Sprachklang Offline_Sprechen(std::string_view roh,
-                             const Sprachkuerzel& sprache) {
+Sprachklang Offline_Sprechen(std::string_view roh, const Sprachkuerzel& sprache,
+                             Tempo tempo) {
   // A language's name where its code belongs ("german", "Deutsch") is
   // refused alike, naming the code: espeak-ng would take some names for
   // one of its own voices and speak with another voice than asked for.
@@ -227,7 +230,7 @@ Sprachklang Offline_Sprechen(std::string_view roh,
   }
   // "n" and a combining tilde as the "ñ" that the voices read.
   const std::string text = Akzente_Zusammensetzen(roh);
-  const Sprechfrist frist(text);
+  const Sprechfrist frist(text, tempo);
   const auto zu_lange = [&] {
     return Fehler(
         "Die Offline-Stimme ist mit diesem Text nach " +
@@ -243,7 +246,7 @@ Sprachklang Offline_Sprechen(std::string_view roh,
   for (const std::string& stueck : In_Sprechstuecke(text)) {
     Sprachklang teil;
     try {
-      teil = Stueck_Sprechen(stueck, sprache);
+      teil = Stueck_Sprechen(stueck, sprache, tempo);
     } catch (const Fehler&) {
       if (Sprechfrist::Abgelaufen()) throw zu_lange();
       throw;
@@ -260,7 +263,7 @@ Sprachklang Offline_Sprechen(std::string_view roh,
 
 Aufnahme Offline_Sprachdienst::Sprachdatei_Erzeugen(
     std::string_view text, const Sprachkuerzel& sprache) {
-  return {Mp3_Kodieren(Offline_Sprechen(text, sprache))};
+  return {Mp3_Kodieren(Offline_Sprechen(text, sprache, tempo_))};
 }
 
 }  // namespace zv

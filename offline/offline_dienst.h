@@ -18,11 +18,15 @@
 #include "offline/mp3_kodierer.h"
 #include "offline/sprachklang.h"
 #include "speech/sprachdienst.h"
+#include "speech/tempo.h"
 
 namespace zv {
 
 class Offline_Sprachdienst : public Sprachdienst {
  public:
+  // Speaks every text at `tempo`.
+  explicit Offline_Sprachdienst(Tempo tempo = Tempo::kNormal) : tempo_(tempo) {}
+
   // Speaks `text` with a voice of the language `sprache` ("en", "de",
   // "fr", "es", region forms such as "de-DE", "en-GB" or "en_US", and the
   // engine's other language codes) and returns the MP3. A code that
@@ -31,6 +35,9 @@ class Offline_Sprachdienst : public Sprachdienst {
   // plain text, never markup.
   Aufnahme Sprachdatei_Erzeugen(std::string_view text,
                                 const Sprachkuerzel& sprache) override;
+
+ private:
+  Tempo tempo_;
 };
 
 // The sample rates of the voices' speech.
@@ -42,8 +49,10 @@ inline constexpr int kAbtastratePico = 16000;      // de, fr, es, it
 // does. The engines start on first use (once per process; never shut
 // down, since they can't be started again): an English, German, French,
 // Spanish or Italian run never touches espeak-ng's data unless the text
-// has letters of another script.
+// has letters of another script. Slowly with Tempo::kLangsam: each engine
+// at its own slow speed, the time bound longer to match.
 Sprachklang Offline_Sprechen(std::string_view text,
-                             const Sprachkuerzel& sprache);
+                             const Sprachkuerzel& sprache,
+                             Tempo tempo = Tempo::kNormal);
 
 }  // namespace zv

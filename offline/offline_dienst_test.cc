@@ -176,6 +176,37 @@ TEST(Offline_Stimme, NimmtRegionalformenAn) {
   }
 }
 
+// Slow speech: every language's voice about 1.4 times as long as its
+// normal speech, for single words and for a phrase, whole (each word and
+// the phrase's end still there) and at the voice's own rate.
+TEST(Offline_Stimme, LangsamIstEtwaEinViertelBisEinHalbLaenger) {
+  struct Fall {
+    const char* sprache;
+    const char* wort;
+    const char* satz;
+  };
+  for (const Fall& f : {
+           Fall{"en", "window", "Where is the railway station, please?"},
+           Fall{"de", "Fenster", "Wo ist bitte der Bahnhof?"},
+           Fall{"fr", "fenêtre", "Où est la gare, s'il vous plaît ?"},
+           Fall{"es", "ventana", "¿Dónde está la estación, por favor?"},
+           Fall{"it", "finestra", "Dov'è la stazione, per favore?"},
+           Fall{"la", "fenestra", "Ubi est statio, quaeso?"},
+       }) {
+    for (const char* text : {f.wort, f.satz}) {
+      const Sprachklang normal = Offline_Sprechen(text, f.sprache);
+      const Sprachklang langsam =
+          Offline_Sprechen(text, f.sprache, Tempo::kLangsam);
+      const double verhaeltnis = static_cast<double>(langsam.pcm.size()) /
+                                 static_cast<double>(normal.pcm.size());
+      EXPECT_EQ(langsam.abtastrate, normal.abtastrate) << f.sprache;
+      EXPECT_GE(verhaeltnis, 1.25) << f.sprache << ": " << text;
+      EXPECT_LE(verhaeltnis, 1.6) << f.sprache << ": " << text;
+      EXPECT_GT(Effektivwert(langsam.pcm), 300.0) << f.sprache << ": " << text;
+    }
+  }
+}
+
 TEST(Offline_Stimme, UnbekannteSpracheScheitertStattStillZuWechseln) {
   Offline_Sprechen("eins", "de");
   for (const char* code : {"xx", "-h", "", "zz-DE"}) {

@@ -40,6 +40,11 @@ constexpr std::uint64_t kHoechstspeicher = 256ull * 1024 * 1024;
 // engine in a row that neither take text nor give audio (a few hundred
 // is usual): an engine that loops can't hang the run.
 constexpr std::size_t kHoechstSamples = 10u * 60u * Pico_Motor::kAbtastrate;
+
+// The engine's speed for slow speech, in percent of its normal one:
+// measured on words and phrases to give about 1.4 times the normal length
+// (bench/).
+constexpr int kTempoLangsam = 72;
 constexpr std::size_t kHoechstLeerlauf = 100000;
 
 // Error numbers as the engine's C library knows them.
@@ -238,7 +243,7 @@ Pico_Motor::~Pico_Motor() = default;
 
 bool Pico_Motor::Heil() const { return zustand_->heil; }
 
-Sprachklang Pico_Motor::Sprechen(std::string_view text) {
+Sprachklang Pico_Motor::Sprechen(std::string_view text, Tempo tempo) {
   Zustand& z = *zustand_;
   if (!z.heil) {
     throw Fehler("Die Offline-Stimme ist nach einem Fehler angehalten.");
@@ -250,6 +255,12 @@ Sprachklang Pico_Motor::Sprechen(std::string_view text) {
     if (c == '<' || c == '>' || (static_cast<unsigned char>(c) < 0x20)) {
       c = ' ';
     }
+  }
+  // Slow speech in the engine's own markup, around the text that can hold
+  // none of its own.
+  if (tempo == Tempo::kLangsam) {
+    eingabe = "<speed level=\"" + std::to_string(kTempoLangsam) + "\">" +
+              eingabe + "</speed>";
   }
   eingabe += '\0';  // the end of the text: the engine speaks all it has
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "offline/sprachklang.h"
+#include "speech/tempo.h"
 
 namespace zv {
 
@@ -43,8 +44,8 @@ class Pico_Motor {
   // control characters are spoken as blanks), with the silence it puts at
   // either end as it comes. Throws a Fehler when the engine fails; after
   // a fault inside the engine, Heil() is false and every further call
-  // throws.
-  Sprachklang Sprechen(std::string_view text);
+  // throws. Slowly (Tempo::kLangsam), the engine's own speed is lowered.
+  Sprachklang Sprechen(std::string_view text, Tempo tempo = Tempo::kNormal);
 
   // False once the engine has faulted: the caller starts a new one.
   bool Heil() const;

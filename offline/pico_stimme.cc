@@ -29,7 +29,8 @@ bool Pico_Stimme_Spricht(const Sprachkuerzel& sprache) {
   return !Pico_Sprache(sprache).empty();
 }
 
-Sprachklang Pico_Sprechen(std::string_view text, const Sprachkuerzel& sprache) {
+Sprachklang Pico_Sprechen(std::string_view text, const Sprachkuerzel& sprache,
+                          Tempo tempo) {
   const std::string daten_sprache = Pico_Sprache(sprache);
   Geladen& g = Stimme();
   Sprachklang klang;
@@ -49,7 +50,7 @@ Sprachklang Pico_Sprechen(std::string_view text, const Sprachkuerzel& sprache) {
       g.sprache = daten_sprache;
     }
     try {
-      klang = g.motor->Sprechen(text);
+      klang = g.motor->Sprechen(text, tempo);
     } catch (const Fehler& f) {
       if (g.motor->Heil()) throw;
       // A fault inside the engine: its data passed the checksums, so the

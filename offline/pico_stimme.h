@@ -7,6 +7,7 @@
 
 #include "offline/sprachklang.h"
 #include "speech/sprachkuerzel.h"
+#include "speech/tempo.h"
 
 namespace zv {
 
@@ -19,7 +20,8 @@ bool Pico_Stimme_Spricht(const Sprachkuerzel& sprache);
 // samples when nothing audible came out. The engine starts on first use
 // and keeps one language loaded; callers may come from any thread, one
 // text at a time is spoken. Throws a Fehler with advice when the data is
-// damaged or the engine fails.
-Sprachklang Pico_Sprechen(std::string_view text, const Sprachkuerzel& sprache);
+// damaged or the engine fails. Slowly with Tempo::kLangsam.
+Sprachklang Pico_Sprechen(std::string_view text, const Sprachkuerzel& sprache,
+                          Tempo tempo = Tempo::kNormal);
 
 }  // namespace zv

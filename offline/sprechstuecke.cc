@@ -72,12 +72,13 @@ std::vector<std::string> In_Sprechstuecke(std::string_view text,
   return stuecke;
 }
 
-Sprechfrist::Sprechfrist(std::string_view text) {
+Sprechfrist::Sprechfrist(std::string_view text, Tempo tempo) {
   std::size_t zeichen = 0;
   for (std::size_t i = 0; i < text.size(); ++zeichen) {
     Utf8_Zeichen_Lesen(text, i);
   }
   dauer_ = basis + je_zeichen * static_cast<long long>(zeichen);
+  if (tempo == Tempo::kLangsam) dauer_ *= 2;
   frist = Uhr::now() + dauer_;
 }
 

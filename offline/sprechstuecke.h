@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "speech/tempo.h"
+
 namespace zv {
 
 // `text` cut into pieces of at most `hoechstens` characters, at blanks; a
@@ -27,7 +29,9 @@ std::vector<std::string> In_Sprechstuecke(std::string_view text,
 // stop.
 class Sprechfrist {
  public:
-  explicit Sprechfrist(std::string_view text);
+  // Slow speech (Tempo::kLangsam) gets more time: the engines work
+  // longer for longer speech.
+  explicit Sprechfrist(std::string_view text, Tempo tempo = Tempo::kNormal);
   ~Sprechfrist();
   Sprechfrist(const Sprechfrist&) = delete;
   Sprechfrist& operator=(const Sprechfrist&) = delete;

@@ -262,8 +262,9 @@ std::string Url_Kodiert(std::string_view text) {
 Online_Sprachdienst::Online_Sprachdienst(std::string basis_url,
                                          const Zeitgrenzen& grenzen,
                                          const Wiederholung& wiederholung,
-                                         Hinweisgeber hinweis)
+                                         Hinweisgeber hinweis, Tempo tempo)
     : basis_url_(std::move(basis_url)),
+      tempo_(tempo),
       wiederholung_(wiederholung),
       hinweis_(std::move(hinweis)),
       client_(Http_Client_Erstellen(grenzen, kUserAgent, kReferer)) {}
@@ -326,7 +327,9 @@ Aufnahme Online_Sprachdienst::Sprachdatei_Erzeugen(
         "ie=UTF-8&client=tw-ob&tl=" + Url_Kodiert(sprache.Getippt()) +
         "&q=" + Url_Kodiert(teile[i]) +
         "&total=" + std::to_string(teile.size()) + "&idx=" + std::to_string(i) +
-        "&textlen=" + std::to_string(Zeichenzahl(teile[i]));
+        "&textlen=" + std::to_string(Zeichenzahl(teile[i])) +
+        // The service's own slow speech.
+        (tempo_ == Tempo::kLangsam ? "&ttsspeed=0.24" : "");
     Http_Antwort antwort = Holen(url, sprache);
     const Mp3_Befund befund = Mp3_Untersuchen(antwort.koerper);
     // A page instead of audio: a captcha, a block, a changed service.
@@ -337,7 +340,8 @@ Aufnahme Online_Sprachdienst::Sprachdatei_Erzeugen(
     // The bound holds for the whole entry, whatever the parts: each part
     // within the size left, the audio so far within the text's length.
     gesamt.sekunden += befund.sekunden;
-    Aufnahme_Begrenzen(gesamt, mp3.size() + antwort.koerper.size(), text);
+    Aufnahme_Begrenzen(gesamt, mp3.size() + antwort.koerper.size(), text,
+                       tempo_);
     if (teile.size() == 1) return {std::move(antwort.koerper)};
     // The parts' frames, one after another, make one recording; their
     // tags would stand in its middle.

@@ -11,6 +11,7 @@
 
 #include "online/http_client.h"
 #include "speech/sprachdienst.h"
+#include "speech/tempo.h"
 
 namespace zv {
 
@@ -36,10 +37,12 @@ class Online_Sprachdienst : public Sprachdienst {
   // Requests that fail in passing (the connection refused, dropped or
   // timed out; HTTP 429, 500, 502, 503, 504) are tried again as
   // `wiederholung` says, with one note to `hinweis` for each retry.
+  // At Tempo::kLangsam every request asks for the service's slow speech.
   explicit Online_Sprachdienst(std::string basis_url,
                                const Zeitgrenzen& grenzen = {},
                                const Wiederholung& wiederholung = {},
-                               Hinweisgeber hinweis = nullptr);
+                               Hinweisgeber hinweis = nullptr,
+                               Tempo tempo = Tempo::kNormal);
 
   // Requests the text in parts of at most 100 characters, one after
   // another, and returns their MP3 answers joined. Any answer that is not
@@ -53,6 +56,7 @@ class Online_Sprachdienst : public Sprachdienst {
   Http_Antwort Holen(const std::string& url, const Sprachkuerzel& sprache);
 
   std::string basis_url_;
+  Tempo tempo_;
   Wiederholung wiederholung_;
   Hinweisgeber hinweis_;
   std::unique_ptr<Http_Client> client_;

@@ -96,6 +96,22 @@ TEST_F(Online, SpeichertDieAntwortUndSendetDieAnfrageDesDienstes) {
   EXPECT_EQ(anfragen[0].textlen, "18");
 }
 
+// Slow speech is the service's own: every request of a slow service asks
+// for it, and none of a normal one.
+TEST_F(Online, LangsamFragtNachDerLangsamenStimmeDesDienstes) {
+  Online_Sprachdienst langsam(ersatz_.Url(), Kurz(), {}, nullptr,
+                              Tempo::kLangsam);
+  langsam.Sprachdatei_Erzeugen(
+      std::string(80, 'a') + ". " + std::string(80, 'b'), "en");
+  Online_Sprachdienst normal(ersatz_.Url(), Kurz());
+  normal.Sprachdatei_Erzeugen("cc", "en");
+  const auto anfragen = ersatz_.Anfragen();
+  ASSERT_EQ(anfragen.size(), 3u);
+  EXPECT_EQ(anfragen[0].tempo, "0.24");
+  EXPECT_EQ(anfragen[1].tempo, "0.24");
+  EXPECT_EQ(anfragen[2].tempo, "");
+}
+
 TEST_F(Online, LangerTextWirdInTeilenAngefragtUndZusammengefuegt) {
   Online_Sprachdienst dienst(ersatz_.Url(), Kurz());
   const std::string text = std::string(80, 'a') + ". " + std::string(80, 'b');

@@ -200,17 +200,18 @@ Mp3_Befund Mp3_Untersuchen(std::string_view d) {
   return b;
 }
 
-double Hoechste_Aufnahmedauer(std::string_view text) {
+double Hoechste_Aufnahmedauer(std::string_view text, Tempo tempo) {
   std::size_t zeichen = 0;
   for (char c : text) {
     if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++zeichen;
   }
-  return 30.0 + 3.0 * static_cast<double>(zeichen);
+  const double normal = 30.0 + 3.0 * static_cast<double>(zeichen);
+  return tempo == Tempo::kLangsam ? normal * kLangsamSpielraum : normal;
 }
 
 void Aufnahme_Begrenzen(const Mp3_Befund& befund, std::size_t groesse,
-                        std::string_view text) {
-  const double grenze = Hoechste_Aufnahmedauer(text);
+                        std::string_view text, Tempo tempo) {
+  const double grenze = Hoechste_Aufnahmedauer(text, tempo);
   if (groesse > kHoechsteAufnahmegroesse || befund.sekunden > grenze) {
     const long minuten = static_cast<long>(befund.sekunden / 60);
     throw Fehler(

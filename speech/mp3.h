@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "speech/tempo.h"
+
 namespace zv {
 
 // What a body of bytes turned out to be.
@@ -32,13 +34,14 @@ void Mp3_Pruefen(std::string_view daten);
 
 // The bound on one entry's recording, generous for real words and
 // sentences: 32 MB, and 30 seconds plus 3 seconds per character of its
-// text.
+// text; for slow speech (Tempo::kLangsam) kLangsamSpielraum times that.
 inline constexpr std::size_t kHoechsteAufnahmegroesse = 32u << 20;
-double Hoechste_Aufnahmedauer(std::string_view text);
+double Hoechste_Aufnahmedauer(std::string_view text,
+                              Tempo tempo = Tempo::kNormal);
 
-// Throws a Fehler when the recording `befund` of `text` exceeds that
-// bound, or its bytes `groesse` do.
+// Throws a Fehler when the recording `befund` of `text` at `tempo`
+// exceeds that bound, or its bytes `groesse` do.
 void Aufnahme_Begrenzen(const Mp3_Befund& befund, std::size_t groesse,
-                        std::string_view text);
+                        std::string_view text, Tempo tempo = Tempo::kNormal);
 
 }  // namespace zv

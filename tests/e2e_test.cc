@@ -206,6 +206,8 @@ TEST_F(Programm, UnbekannterDienstEndetVorDemDurchgang) {
   EXPECT_EQ(lauf.aus, kStart);
   EXPECT_NE(lauf.fehler.find("Unbekannter Sprachdienst „irgendwas“"),
             std::string::npos);
+  EXPECT_NE(lauf.fehler.find("„offline-langsam“"), std::string::npos)
+      << lauf.fehler;
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
 }
 
@@ -1412,6 +1414,36 @@ TEST_F(Programm, VertontDasBeispielOffline) {
   EXPECT_NE(vertont.find("<lernstand fach=\"1\" falsch=\"3\" richtig=\"1\" "
                          "zuletzt=\"2026-12-10\"></lernstand>"),
             std::string::npos);
+}
+
+// "-s offline-langsam": the same file spoken slowly, every recording
+// whole and longer than at normal speed, the same links, and the last line
+// says it.
+TEST_F(Programm, VertontLangsamOffline) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  fs::create_directory(Im_Ordner("normal"));
+  Schreiben(Im_Ordner("normal/T.vok2"), kVierSaetze);
+  const test::Lauf langsam = Starten({"-s", "offline-langsam", "T.vok2"});
+  ASSERT_EQ(langsam.status, 0) << langsam.fehler;
+  EXPECT_EQ(langsam.fehler,
+            "Fertig: 2 Vokabeln langsam vertont; 2 ausgelassen.\n");
+  const test::Lauf normal = test::Ausfuehren({"-s", "offline", "T.vok2"},
+                                             Im_Ordner("normal").string());
+  ASSERT_EQ(normal.status, 0) << normal.fehler;
+  EXPECT_EQ(langsam.aus, normal.aus);
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), Lesen(Im_Ordner("normal/T.vok2")));
+  for (const char* nummer : {"1", "2"}) {
+    const test::Dekodiert l = test::Dekodieren(
+        Lesen(Im_Ordner(std::string("T-mp3/") + nummer + ".mp3")));
+    const test::Dekodiert n = test::Dekodieren(
+        Lesen(Im_Ordner(std::string("normal/T-mp3/") + nummer + ".mp3")));
+    EXPECT_TRUE(l.fehlerfrei) << nummer;
+    EXPECT_EQ(l.rate, n.rate) << nummer;
+    const double verhaeltnis =
+        static_cast<double>(l.pcm.size()) / static_cast<double>(n.pcm.size());
+    EXPECT_GT(verhaeltnis, 1.2) << nummer;
+    EXPECT_LT(verhaeltnis, 1.7) << nummer;
+  }
 }
 
 // A script that empties LOCALAPPDATA ("set LOCALAPPDATA=") takes nothing

@@ -46,7 +46,8 @@ Ersatzdienst::Ersatzdienst() : innen_(std::make_unique<Innen>()) {
       i.anfragen.push_back(
           Anfrage{req.get_param_value("q"), req.get_param_value("tl"),
                   req.get_param_value("total"), req.get_param_value("idx"),
-                  req.get_param_value("textlen"), verbindung});
+                  req.get_param_value("textlen"), verbindung,
+                  req.get_param_value("ttsspeed")});
       i.verbindungen.insert(verbindung);
       const int nummer = static_cast<int>(i.anfragen.size());
       verhalten = nummer >= i.ab_anfrage &&

@@ -35,6 +35,7 @@ class Ersatzdienst {
     std::string sprache;  // tl
     std::string total, idx, textlen;
     std::string verbindung;  // the client's address and port
+    std::string tempo;       // ttsspeed, empty where not asked
   };
 
   Ersatzdienst();

@@ -211,6 +211,9 @@ pruefe "Apps: leise Deinstallieren" test "$leise" = "\"$ziel\\Deinstallieren.exe
 # --- The right-click commands ---------------------------------------------------
 pruefe "Menü Vertonen" test "$(reg_wert "$menue\\ZelvarinVertonen" MUIVerb)" = "Vertonen"
 pruefe "Menü ohne Internet" test "$(reg_wert "$menue\\ZelvarinVertonenOffline" MUIVerb)" = "Vertonen ohne Internet"
+pruefe "Menü langsam" test "$(reg_wert "$menue\\ZelvarinVertonenLangsam" MUIVerb)" = "Langsam vertonen"
+pruefe "Menü langsam ohne Internet" \
+    test "$(reg_wert "$menue\\ZelvarinVertonenLangsamOffline" MUIVerb)" = "Langsam vertonen ohne Internet"
 for sprache in 1en:en:Englisch 2fr:fr:Französisch 3es:es:Spanisch 4it:it:Italienisch \
     5la:la:Latein 6ru:ru:Russisch 7de:de:Deutsch; do
     schluessel=${sprache%%:*}
@@ -223,6 +226,12 @@ for sprache in 1en:en:Englisch 2fr:fr:Französisch 3es:es:Spanisch 4it:it:Italie
     pruefe "Vertonen ohne Internet $titel" test \
         "$(reg_standard "$menue\\ZelvarinVertonenOffline\\shell\\$schluessel\\command")" = \
         "\"$ziel\\Zelvarin-Vertonung.exe\" -l $code -s offline \"%1\""
+    pruefe "Langsam vertonen $titel" test \
+        "$(reg_standard "$menue\\ZelvarinVertonenLangsam\\shell\\$schluessel\\command")" = \
+        "\"$ziel\\Zelvarin-Vertonung.exe\" -l $code -s langsam \"%1\""
+    pruefe "Langsam vertonen ohne Internet $titel" test \
+        "$(reg_standard "$menue\\ZelvarinVertonenLangsamOffline\\shell\\$schluessel\\command")" = \
+        "\"$ziel\\Zelvarin-Vertonung.exe\" -l $code -s offline-langsam \"%1\""
     pruefe "Titel $titel" test \
         "$(reg_wert "$menue\\ZelvarinVertonen\\shell\\$schluessel" MUIVerb)" = "$titel"
 done
@@ -249,6 +258,18 @@ for start in "$arbeit/Kurs A" "$arbeit/anderswo"; do
     pruefe "ohne Internet aus $(basename "$start"): nichts im Startordner" \
         test ! -e "$arbeit/anderswo/Lektion 1-mp3"
 done
+# Slowly, from the menu: the same links, each recording longer than at
+# normal speed (a constant bit rate: the size tells the length).
+langsam_fr=$(reg_standard "$menue\\ZelvarinVertonenLangsamOffline\\shell\\2fr\\command")
+mkdir -p "$arbeit/Langsam"
+printf '%s' "$vokabeln" >"$arbeit/Langsam/Lektion 1.vok2"
+wie_explorer "$arbeit/anderswo" "$langsam_fr" "$arbeit/Langsam/Lektion 1.vok2"
+pruefe "langsam ohne Internet: Links" \
+    grep -qF '<bemerkung>Tier###Lektion 1-mp3/2.mp3</bemerkung>' "$arbeit/Langsam/Lektion 1.vok2"
+pruefe "langsam ohne Internet: länger gesprochen" \
+    test "$(stat -c %s "$arbeit/Langsam/Lektion 1-mp3/2.mp3")" -gt \
+    "$(( $(stat -c %s "$arbeit/Kurs A/Lektion 1-mp3/2.mp3") * 12 / 10 ))"
+rm -rf "$arbeit/Langsam"
 wie_explorer "$arbeit/anderswo" "$entfernen" "$datei"
 pruefe "Vertonungslinks entfernen: Bemerkung wie vorher" \
     grep -qF '<bemerkung>Tier</bemerkung>' "$datei"
@@ -300,6 +321,9 @@ wait "$laeufer"
 "$wine" "$einrichtung" /S </dev/null >/dev/null 2>&1
 pruefe "danach geht die Installation durch" test $? -eq 0
 wineserver -w
+pruefe "nach dem Update: Menü langsam" \
+    test "$(reg_standard "$menue\\ZelvarinVertonenLangsam\\shell\\1en\\command")" = \
+    "\"$ziel\\Zelvarin-Vertonung.exe\" -l en -s langsam \"%1\""
 
 # --- Uninstall silently ---------------------------------------------------------
 vorher=$(cd "$arbeit" && find . -type f -exec md5sum {} + | sort)
@@ -310,8 +334,11 @@ pruefe "Startmenü entfernt" test ! -e "$startmenue"
 pruefe "PATH wie vor der Installation" \
     test "$(reg_wert 'HKCU\Environment' Path)" = 'C:\Eigenes'
 pruefe "Apps-Eintrag entfernt" sh -c "! \"$wine\" reg query '$apps' </dev/null"
-pruefe "Rechtsklick-Befehle entfernt" \
-    sh -c "! \"$wine\" reg query '$menue\\ZelvarinVertonen' </dev/null"
+for befehl in ZelvarinVertonen ZelvarinVertonenOffline ZelvarinVertonenLangsam \
+    ZelvarinVertonenLangsamOffline ZelvarinLinksEntfernen; do
+    pruefe "Rechtsklick-Befehl $befehl entfernt" \
+        sh -c "! \"$wine\" reg query '$menue\\$befehl' </dev/null"
+done
 pruefe "Daten des Programms entfernt" test ! -e "$lokal/Zelvarin-Vertonung"
 pruefe "die Dateien des Lernenden bleiben" \
     test "$(cd "$arbeit" && find . -type f -exec md5sum {} + | sort)" = "$vorher"
@@ -350,6 +377,9 @@ pruefe "anderes /D=: ein Apps-Eintrag, im neuen Ordner" \
     test "$(reg_wert "$apps" InstallLocation)" = "$zweiter"
 pruefe "anderes /D=: der Befehl zeigt auf den neuen Ordner" \
     test "$(reg_standard "$menue\\ZelvarinLinksEntfernen\\command")" = "\"$zweiter\\Zelvarin-Vertonung.exe\" -r \"%1\""
+pruefe "anderes /D=: langsam zeigt auf den neuen Ordner" \
+    test "$(reg_standard "$menue\\ZelvarinVertonenLangsamOffline\\shell\\3es\\command")" = \
+    "\"$zweiter\\Zelvarin-Vertonung.exe\" -l es -s offline-langsam \"%1\""
 "$wine" "$zweiter\\Deinstallieren.exe" /S </dev/null >/dev/null 2>&1
 wineserver -w
 pruefe "anderes /D=: deinstalliert" test ! -e "$zweiter_ordner"

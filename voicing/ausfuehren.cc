@@ -24,7 +24,8 @@ Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, const Ausfuehrung& wie,
                                 : Vokabellauf::Art::kLinksEntfernen,
                        dateisystem);
       if (vertonen) {
-        Vertonungen_Erzeugen(lauf, eintrag.sprache, *dienst, protokoll);
+        Vertonungen_Erzeugen(lauf, eintrag.sprache, *dienst, protokoll,
+                             plan.tempo);
       } else {
         Vertonungen_Entfernen(lauf, protokoll);
       }

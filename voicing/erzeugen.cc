@@ -156,11 +156,14 @@ std::string Anhaltemeldung(const Fehler& f, std::string_view text,
 }
 
 // The last line of a file that got recordings: how many entries were
-// voiced (`vertont`), how many of them came from the cache, how many were
-// left out.
-std::string Bilanz(std::size_t vertont, const Fortschritt& fortschritt) {
-  std::string bilanz = "Fertig: " + std::to_string(vertont) +
-                       (vertont == 1 ? " Vokabel" : " Vokabeln") + " vertont";
+// voiced (`vertont`; slowly at Tempo::kLangsam), how many of them came
+// from the cache, how many were left out.
+std::string Bilanz(std::size_t vertont, const Fortschritt& fortschritt,
+                   Tempo tempo) {
+  std::string bilanz =
+      "Fertig: " + std::to_string(vertont) +
+      (vertont == 1 ? " Vokabel" : " Vokabeln") +
+      (tempo == Tempo::kLangsam ? " langsam vertont" : " vertont");
   if (fortschritt.aus_zwischenspeicher > 0) {
     bilanz += ", davon " + std::to_string(fortschritt.aus_zwischenspeicher) +
               " aus dem Zwischenspeicher";
@@ -174,7 +177,8 @@ std::string Bilanz(std::size_t vertont, const Fortschritt& fortschritt) {
 }  // namespace
 
 void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
-                          Sprachdienst& dienst, Protokoll& protokoll) {
+                          Sprachdienst& dienst, Protokoll& protokoll,
+                          Tempo tempo) {
   const Dateinamen& namen = lauf.Namen();
   const std::string_view filename = namen.filename;
   Vokabeldokument& dokument = lauf.Dokument();
@@ -259,7 +263,7 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
     protokoll.Hinweis(
         Ohne_Aufnahme_Hinweis(ohne_aufnahme, erster_ohne_aufnahme));
   }
-  if (vertont > 0) protokoll.Hinweis(Bilanz(vertont, fortschritt));
+  if (vertont > 0) protokoll.Hinweis(Bilanz(vertont, fortschritt, tempo));
 }
 
 }  // namespace zv

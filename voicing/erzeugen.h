@@ -6,6 +6,7 @@
 
 #include "speech/sprachdienst.h"
 #include "speech/sprachkuerzel.h"
+#include "speech/tempo.h"
 #include "voicing/protokoll.h"
 #include "voicing/vokabellauf.h"
 
@@ -21,7 +22,10 @@ namespace zv {
 // failure, before any request where it can be foreseen (content that could
 // not be saved), and without overwriting the file when another program
 // changed it meanwhile.
+// The last line says how many entries were voiced, and that they were
+// spoken slowly where `tempo` (the service's) says so.
 void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
-                          Sprachdienst& dienst, Protokoll& protokoll);
+                          Sprachdienst& dienst, Protokoll& protokoll,
+                          Tempo tempo = Tempo::kNormal);
 
 }  // namespace zv
