@@ -10,6 +10,7 @@
 
 #include "system/dateien.h"
 #include "system/fehler.h"
+#include "vocab/handzeichen.h"
 
 namespace zv {
 namespace {
@@ -151,22 +152,38 @@ class Leser {
       if (code == XML_ERROR_NO_ELEMENTS && dokument_) {
         grund = Deutsche_Fehlerbeschreibung(XML_ERROR_UNCLOSED_TOKEN);
       }
-      // "&" and "<" typed by hand, as the usual cause of a wrong sign
-      // (expat stops at the sign or just after it).
-      int stelle = 0, groesse = 0;
-      const char* puffer = XML_GetInputContext(parser_, &stelle, &groesse);
-      char zeichen = '\0';
-      for (int i : {stelle, stelle - 1}) {
-        if (puffer != nullptr && i >= 0 && i < groesse &&
-            (puffer[i] == '&' || puffer[i] == '<') && zeichen == '\0') {
-          zeichen = puffer[i];
+      // "&" and "<" typed by hand, as the usual cause of a wrong sign:
+      // the last one in the line up to where expat stopped (at the sign or
+      // just after it), named with the word around it.
+      if (code == XML_ERROR_INVALID_TOKEN ||
+          code == XML_ERROR_UNDEFINED_ENTITY) {
+        int stelle = 0, groesse = 0;
+        const char* puffer = XML_GetInputContext(parser_, &stelle, &groesse);
+        if (puffer != nullptr && stelle >= 0 && stelle <= groesse) {
+          const std::string_view p(puffer, static_cast<std::size_t>(groesse));
+          const std::size_t s = static_cast<std::size_t>(stelle);
+          const std::size_t vor = p.rfind('\n', s == 0 ? 0 : s - 1);
+          const std::size_t anfang =
+              (vor == std::string_view::npos || s == 0) ? 0 : vor + 1;
+          const std::size_t nach = p.find('\n', s);
+          const std::string_view zeilentext = p.substr(
+              anfang,
+              (nach == std::string_view::npos ? p.size() : nach) - anfang);
+          // (A file in UTF-16 has its signs in two bytes: not looked at.)
+          const auto h = zeilentext.find('\0') == std::string_view::npos
+                             ? Handzeichen_Finden(zeilentext, s - anfang + 1)
+                             : std::nullopt;
+          if (h) {
+            grund = h->rat;
+            // Columns count characters, from where expat stopped back to
+            // the sign.
+            std::size_t zurueck = 0;
+            for (std::size_t i = anfang + h->stelle; i < s; ++i) {
+              if ((static_cast<unsigned char>(p[i]) & 0xC0) != 0x80) ++zurueck;
+            }
+            spalte = spalte > zurueck ? spalte - zurueck : 1;
+          }
         }
-      }
-      if (code == XML_ERROR_INVALID_TOKEN && zeichen != '\0') {
-        grund = zeichen == '&'
-                    ? "ein „&“ muss in einer Vokabeldatei als „&amp;“ stehen"
-                    : "ein „<“ im Text muss in einer Vokabeldatei als „&lt;“ "
-                      "stehen";
       }
     }
     throw Fehler("Die Datei „" + std::string(name_) +

@@ -155,9 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
         Fehlerfall{"ungueltiges_utf8", "<a>K\xE4se</a>",
                    "ein Zeichen, das so nicht stehen darf"},
         Fehlerfall{"und_zeichen_von_hand", "<a>Tom & Jerry</a>",
-                   "ein „&“ muss in einer Vokabeldatei als „&amp;“ stehen"},
+                   "Zeile 1, Spalte 8: das „&“ in „Tom & Jerry“ muss in einer "
+                   "Vokabeldatei als „&amp;“ stehen, also „Tom &amp; Jerry“."},
         Fehlerfall{"kleiner_zeichen_von_hand", "<a>1 < 2</a>",
-                   "ein „<“ im Text muss in einer Vokabeldatei als „&lt;“"},
+                   "Zeile 1, Spalte 6: das „<“ in „1 < 2“ muss in einer "
+                   "Vokabeldatei als „&lt;“ stehen, also „1 &lt; 2“."},
         Fehlerfall{"unbekannte_kodierung",
                    "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><a/>",
                    "die Zeichenkodierung „KOI8-R“ wird nicht unterstützt"},
@@ -166,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x81</a>",
             "Zeile 1"},
         Fehlerfall{"nicht_deklarierte_entitaet", "<a>&fehlt;</a>",
-                   "hier verweist die Datei auf etwas, das nicht in ihr "
-                   "steht"},
+                   "das „&“ in „&fehlt;“ muss in einer Vokabeldatei als "
+                   "„&amp;“ stehen, also „&amp;fehlt;“"},
         Fehlerfall{"nicht_deklariert_mit_externer_dtd",
                    "<!DOCTYPE a SYSTEM \"vok.dtd\"><a>&fehlt;</a>",
                    "„&fehlt;“ ist in Vokabeldateien unbekannt"},
@@ -184,6 +186,54 @@ INSTANTIATE_TEST_SUITE_P(
         Fehlerfall{"doppeltes_attribut", "<a x=\"1\" x=\"2\"/>",
                    "hier steht eine Angabe doppelt"}),
     [](const auto& info) { return info.param.name; });
+
+// A "&" or "<" typed by hand: the message names the sign, its place and
+// the word around it, and what to write there instead; doing exactly
+// that once gives a file that reads, with the text as the learner meant
+// it.
+TEST(Lesen, HandzeichenMitRatDerZumZielFuehrt) {
+  struct Fall {
+    const char* getippt;
+    const char* gemeint;  // the text after following the advice
+    std::size_t spalte;
+  };
+  for (const Fall& f : {
+           Fall{"R&B", "R&B", 26},
+           Fall{"Q&A", "Q&A", 26},
+           Fall{"Tom&Jerry", "Tom&Jerry", 28},
+           Fall{"Tom&Jerry show", "Tom&Jerry show", 28},
+           Fall{"salt & pepper", "salt & pepper", 30},
+           Fall{"&", "&", 25},
+           Fall{"AT&T;", "AT&T;", 27},
+           Fall{"a < b", "a < b", 27},
+           Fall{"&lt", "<", 25},
+           Fall{"Grüße & mehr", "Grüße & mehr", 31},
+       }) {
+    const std::string datei =
+        "<vokabeln>\n  <vokabelsatz><sprzwei>" + std::string(f.getippt) +
+        "</sprzwei><bemerkung/></vokabelsatz>\n</vokabeln>\n";
+    const std::string meldung = Lesefehler(datei);
+    EXPECT_NE(
+        meldung.find("Zeile 2, Spalte " + std::to_string(f.spalte) + ": "),
+        std::string::npos)
+        << f.getippt << ": " << meldung;
+    // „WORT“ … also „ERSATZ“.
+    const std::size_t also = meldung.rfind("also „");
+    ASSERT_NE(also, std::string::npos) << meldung;
+    const std::size_t e = also + std::string("also „").size();
+    const std::string ersatz = meldung.substr(e, meldung.rfind("“") - e);
+    const std::size_t w = meldung.find("in „") + std::string("in „").size();
+    const std::string wort = meldung.substr(w, meldung.find("“", w) - w);
+    std::string gemacht = datei;
+    const std::size_t stelle = gemacht.find(wort, gemacht.find('\n'));
+    ASSERT_NE(stelle, std::string::npos) << wort;
+    gemacht.replace(stelle, wort.size(), ersatz);
+    Vokabeldokument d = Vokabeldokument_Aus_Text(gemacht, "T.vok2");
+    EXPECT_EQ(d.Wurzel().Erstes_Kind()->Erstes_Kind("sprzwei")->Text(),
+              std::optional<std::string_view>(f.gemeint))
+        << f.getippt << ": " << meldung;
+  }
+}
 
 TEST(Lesen, WeistEntitaetenbombenAb) {
   // Each level multiplies by ten: 10^9 copies when fully expanded.
