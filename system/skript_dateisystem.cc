@@ -86,6 +86,12 @@ std::unique_ptr<Neue_Datei> Skript_Dateisystem::Anlegen(
     const std::filesystem::path& pfad, const std::filesystem::path&,
     std::error_code& fehler) {
   if (beim_anlegen) beim_anlegen(*this, Text(pfad));
+  const std::string eltern =
+      pfad.has_parent_path() ? pfad.parent_path().string() : std::string(".");
+  if (unbeschreibbare_ordner.contains(eltern)) {
+    fehler = std::make_error_code(std::errc::permission_denied);
+    return nullptr;
+  }
   if (dateien.contains(Text(pfad)) || ordner.contains(Text(pfad))) {
     fehler = std::make_error_code(std::errc::file_exists);
     return nullptr;

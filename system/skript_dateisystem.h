@@ -36,6 +36,9 @@ class Skript_Dateisystem : public Dateisystem {
   std::set<std::string> unlesbar;
   // The folders (the folder "." always stands).
   std::set<std::string> ordner;
+  // Folders in which no file can be created (read-only, a teacher's
+  // share): creating one there fails with "access denied".
+  std::set<std::string> unbeschreibbare_ordner;
   // Files with the write protection set.
   std::set<std::string> schreibgeschuetzt;
   // Paths whose next read finds them gone, though they stand.

@@ -211,6 +211,48 @@ TEST_F(Programm, UnbekannterDienstEndetVorDemDurchgang) {
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T.vok2");
 }
 
+// A learner who practised in "T mit Audio.vok2" after voicing, and then
+// voices T.vok2 again: nothing is voiced or changed, the message names
+// both files; following its advice for the practised file keeps every
+// result and voices the new word.
+TEST_F(Programm, GeuebteKopieWirdNichtUeberschrieben) {
+  Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+  ASSERT_EQ(Starten({"-s", ersatz_.Url(), "T.vok2"}).status, 0);
+  const auto spaeter = [&](const char* name, int sekunden) {
+    fs::last_write_time(Im_Ordner(name), fs::last_write_time(Im_Ordner(name)) +
+                                             std::chrono::seconds(sekunden));
+  };
+  // A new word in the file, then practice in the copy with the audio.
+  std::string neu = Lesen(Im_Ordner("T.vok2"));
+  neu.insert(neu.find("</vokabeln>"),
+             "<vokabelsatz><sprzwei>bird</sprzwei><bemerkung/></vokabelsatz>");
+  Schreiben(Im_Ordner("T.vok2"), neu);
+  spaeter("T.vok2", 2);
+  std::string geuebt = Lesen(Im_Ordner("T mit Audio.vok2"));
+  geuebt.insert(geuebt.find("<sprzwei>dog"), "<lernstand fach=\"4\"/>");
+  Schreiben(Im_Ordner("T mit Audio.vok2"), geuebt);
+  spaeter("T mit Audio.vok2", 4);
+  const std::string ohne = Lesen(Im_Ordner("T ohne Audio.vok2"));
+
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_NE(lauf.fehler.find("In „T mit Audio.vok2“ wurde nach dem letzten "
+                             "Vertonen geübt"),
+            std::string::npos)
+      << lauf.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), neu);
+  EXPECT_EQ(Lesen(Im_Ordner("T mit Audio.vok2")), geuebt);
+  EXPECT_EQ(Lesen(Im_Ordner("T ohne Audio.vok2")), ohne);
+  EXPECT_EQ(test::Ordnerinhalt(Im_Ordner("T-mp3")), "1.mp3 2.mp3");
+
+  // "Weiter mit „T mit Audio.vok2“": delete T.vok2, rename, voice again.
+  fs::remove(Im_Ordner("T.vok2"));
+  fs::rename(Im_Ordner("T mit Audio.vok2"), Im_Ordner("T.vok2"));
+  ASSERT_EQ(Starten({"-s", ersatz_.Url(), "T.vok2"}).status, 0);
+  EXPECT_NE(Lesen(Im_Ordner("T.vok2")).find("<lernstand fach=\"4\">"),
+            std::string::npos);
+}
+
 TEST_F(Programm, KaputteDateiWirdMitNamenZeileUndSpalteGemeldet) {
   Schreiben(Im_Ordner("T.vok2"), "<v>\n<vokabelsatz>\n</v>");
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});

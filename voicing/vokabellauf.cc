@@ -1,6 +1,8 @@
 #include "voicing/vokabellauf.h"
 
+#include "system/atomare_datei.h"
 #include "system/fehler.h"
+#include "vocab/lesen.h"
 
 namespace zv {
 
@@ -83,18 +85,103 @@ void Audioordner_Anlegen(Dateisystem& dateisystem, const std::string& ordner) {
   }
 }
 
+// The locks of every file the run of `art` will replace: the file itself,
+// and for voicing the with-audio and the without-audio file, so that a
+// second run on any of them (in another window) waits for this one.
+std::vector<std::unique_ptr<Sperre>> Alle_Sperren(Dateisystem& dateisystem,
+                                                  const Dateinamen& namen,
+                                                  Vokabellauf::Art art) {
+  std::vector<std::unique_ptr<Sperre>> sperren;
+  sperren.push_back(dateisystem.Sperren(namen.filename));
+  if (art == Vokabellauf::Art::kVertonen) {
+    sperren.push_back(dateisystem.Sperren(namen.mit_audio));
+    sperren.push_back(dateisystem.Sperren(namen.ohne_audio));
+  }
+  return sperren;
+}
+
+// The fingerprint of the file at `pfad`; nothing where it can't be read.
+std::optional<Dateistand> Stand(Dateisystem& dateisystem,
+                                const std::string& pfad) {
+  try {
+    Dateistand stand;
+    dateisystem.Lesen(pfad, 1 << 20, [&](std::string_view stueck, bool) {
+      stand.Hinzufuegen(stueck);
+    });
+    return stand;
+  } catch (const Fehler&) {
+    return std::nullopt;
+  }
+}
+
+// Throws a Fehler, before anything is changed, where the with-audio or the
+// without-audio file beside `namen.filename` holds a learner's work: a
+// readable vocabulary file, changed after the file itself and different
+// from it (practised in, say, because its name says it has the audio).
+// Replacing it would lose those results.
+void Geuebtes_Pruefen(Dateisystem& dateisystem, const Dateinamen& namen) {
+  const Dateimerkmale datei = dateisystem.Merkmale(namen.filename);
+  for (const std::string* kopie : {&namen.mit_audio, &namen.ohne_audio}) {
+    if (!dateisystem.Ist_Datei(Pfad(*kopie)) ||
+        dateisystem.Merkmale(*kopie).geaendert <= datei.geaendert) {
+      continue;
+    }
+    Dateistand stand;
+    try {
+      Vokabeldokument_Lesen(dateisystem, *kopie, &stand);
+    } catch (const Fehler&) {
+      continue;  // no vocabulary file: nothing of a learner's in it
+    }
+    const std::optional<Dateistand> eigener =
+        Stand(dateisystem, namen.filename);
+    if (!eigener || *eigener == stand) continue;
+    const std::string name = Aufteilen(*kopie).name;
+    const std::string eigener_name = Aufteilen(namen.filename).name;
+    throw Fehler(
+        "In „" + name +
+        "“ wurde nach dem letzten Vertonen geübt: Die Datei "
+        "ist neuer als „" +
+        eigener_name +
+        "“ und hat einen anderen Inhalt. "
+        "Damit diese Lernergebnisse nicht überschrieben werden, wurde nichts "
+        "vertont und nichts verändert.\nWeiter mit „" +
+        name + "“: „" + eigener_name + "“ löschen, „" + name + "“ in „" +
+        eigener_name +
+        "“ umbenennen (der Explorer zeigt „.vok2“ oft nicht an) und noch "
+        "einmal vertonen. Weiter mit „" +
+        eigener_name + "“: „" + name + "“ löschen und noch einmal vertonen.");
+  }
+}
+
+// Proves, before anything is asked of a service, that the files the run
+// of `art` writes can be created where they go: a temporary file beside
+// the file (beside the with-audio file for voicing) and one in the audio
+// folder, each removed at once. A folder that can't be written (a
+// teacher's share, say) is refused now, not after every word was asked.
+void Schreibbarkeit_Pruefen(Dateisystem& dateisystem, const Dateinamen& namen,
+                            Vokabellauf::Art art) {
+  if (art == Vokabellauf::Art::kVertonen) {
+    { const Atomare_Datei probe(dateisystem, namen.mit_audio, namen.filename); }
+    const Atomare_Datei probe(dateisystem, namen.Audiodatei(1));
+  } else {
+    const Atomare_Datei probe(dateisystem, namen.filename);
+  }
+}
+
 }  // namespace
 
 Vokabellauf::Vokabellauf(std::string_view filename, Art art,
                          Dateisystem& dateisystem)
     : dateisystem_(dateisystem),
       namen_(Pruefen_Und_Benennen(dateisystem, filename, art)),
-      sperre_(dateisystem.Sperren(filename)),
+      sperren_(Alle_Sperren(dateisystem, namen_, art)),
       sicherung_(dateisystem, Namen_Der_Sicherung(namen_, art)),
       dokument_([&] {
         if (art == Art::kVertonen) {
+          Geuebtes_Pruefen(dateisystem, namen_);
           Audioordner_Anlegen(dateisystem, namen_.audioordner);
         }
+        Schreibbarkeit_Pruefen(dateisystem, namen_, art);
         return sicherung_.Lesen();
       }()) {}
 

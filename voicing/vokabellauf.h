@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commit/vokabelsicherung.h"
 #include "system/dateien.h"
@@ -39,10 +40,13 @@ class Vokabellauf {
 
   // Starts the work on `filename` on `dateisystem`: derives the names (a
   // Fehler for a name that is no .vok2), checks every file the run will
-  // replace and every name it will write, takes the lock (a Fehler when
-  // another run holds it), creates the audio folder where it is missing
-  // (voicing; that one level only), and reads the file. Throws a Fehler
-  // for each of these, before anything is asked of a service.
+  // replace and every name it will write, takes the lock of each file it
+  // will replace (a Fehler when another run holds one), refuses to replace
+  // a with-audio or without-audio file that holds a learner's work
+  // (voicing), creates the audio folder where it is missing (voicing; that
+  // one level only), proves that its files can be created there, and reads
+  // the file. Throws a Fehler for each of these, before anything is asked
+  // of a service.
   Vokabellauf(std::string_view filename, Art art, Dateisystem& dateisystem);
 
   const Dateinamen& Namen() const { return namen_; }
@@ -76,7 +80,7 @@ class Vokabellauf {
  private:
   Dateisystem& dateisystem_;
   Dateinamen namen_;
-  std::unique_ptr<Sperre> sperre_;
+  std::vector<std::unique_ptr<Sperre>> sperren_;
   Vokabelsicherung sicherung_;
   Vokabeldokument dokument_;
   Alte_Bemerkungen alt_;

@@ -181,5 +181,101 @@ TEST(Vokabellauf, ZweiterLaufWartetAufDieSperre) {
   EXPECT_NO_THROW(Vokabellauf("T.vok2", Vokabellauf::Art::kLinksEntfernen, s));
 }
 
+// A with-audio or without-audio file that a learner practised in (a
+// readable vocabulary file, newer than the file itself and different from
+// it) stops the run before anything changes; every other one is replaced
+// as always.
+TEST(Vokabellauf, GeuebtesDanebenWirdNichtUeberschrieben) {
+  const std::string geuebt =
+      "<v><vokabelsatz><sprzwei>a</sprzwei><lernstand fach=\"3\"/>"
+      "</vokabelsatz></v>";
+  struct Fall {
+    const char* wie;
+    std::function<void(test::Skript_Dateisystem&)> danach;  // after T.vok2
+    std::function<void(test::Skript_Dateisystem&)> davor;   // before it
+    const char* meldung;  // empty: the run goes on
+  };
+  const std::vector<Fall> faelle = {
+      {"fehlt", nullptr, nullptr, ""},
+      {"älter geübt", nullptr,
+       [&](auto& s) { s.Speichern("T mit Audio.vok2", geuebt); }, ""},
+      {"neuer, gleich",
+       [](auto& s) { s.Speichern("T mit Audio.vok2", kInhalt); }, nullptr, ""},
+      {"neuer, keine Vokabeldatei",
+       [](auto& s) { s.Speichern("T mit Audio.vok2", "Notizen"); }, nullptr,
+       ""},
+      {"mit Audio geübt",
+       [&](auto& s) { s.Speichern("T mit Audio.vok2", geuebt); }, nullptr,
+       "In „T mit Audio.vok2“ wurde nach dem letzten Vertonen geübt"},
+      {"ohne Audio geübt",
+       [&](auto& s) { s.Speichern("T ohne Audio.vok2", geuebt); }, nullptr,
+       "In „T ohne Audio.vok2“ wurde nach dem letzten Vertonen geübt"},
+  };
+  for (const Fall& f : faelle) {
+    test::Skript_Dateisystem s;
+    if (f.davor) f.davor(s);
+    s.Speichern("T.vok2", kInhalt);
+    if (f.danach) f.danach(s);
+    const auto vorher = s.dateien;
+    const std::string meldung = Fehlermeldung(
+        [&] { Vokabellauf lauf("T.vok2", Vokabellauf::Art::kVertonen, s); });
+    if (std::string_view(f.meldung).empty()) {
+      EXPECT_EQ(meldung, "(kein Fehler)") << f.wie;
+      continue;
+    }
+    EXPECT_TRUE(meldung.starts_with(f.meldung)) << f.wie << ": " << meldung;
+    EXPECT_EQ(s.dateien, vorher) << f.wie;
+    EXPECT_FALSE(s.ordner.contains("T-mp3")) << f.wie;
+  }
+}
+
+// A run holds the lock of every file it will replace: a second run on the
+// with-audio or without-audio file, as on the file itself, is refused
+// while the first works, and the first is refused on a file whose sibling
+// another run works on.
+TEST(Vokabellauf, SperrtAuchDieDateienDaneben) {
+  test::Skript_Dateisystem s;
+  s.Speichern("T.vok2", kInhalt);
+  s.Speichern("T mit Audio.vok2", kInhalt);
+  s.Speichern("T ohne Audio.vok2", kInhalt);
+  {
+    Vokabellauf erster("T.vok2", Vokabellauf::Art::kVertonen, s);
+    for (const char* zweite : {"T mit Audio.vok2", "T ohne Audio.vok2"}) {
+      for (const auto art :
+           {Vokabellauf::Art::kVertonen, Vokabellauf::Art::kLinksEntfernen}) {
+        EXPECT_NE(Fehlermeldung([&] {
+                    Vokabellauf zweiter(zweite, art, s);
+                  }).find("wird gerade in einem anderen Fenster"),
+                  std::string::npos)
+            << zweite;
+      }
+    }
+  }
+  Vokabellauf mit("T mit Audio.vok2", Vokabellauf::Art::kLinksEntfernen, s);
+  EXPECT_NE(Fehlermeldung([&] {
+              Vokabellauf t("T.vok2", Vokabellauf::Art::kVertonen, s);
+            }).find("„T mit Audio.vok2“ wird gerade in einem anderen Fenster"),
+            std::string::npos);
+}
+
+// A folder in which nothing can be created is refused before the file is
+// read and anything asked: where the audio folder already stands and the
+// with-audio file doesn't yet, and where the audio folder is the one that
+// can't be written.
+TEST(Vokabellauf, UnbeschreibbarerOrdnerVorDerErstenAnfrage) {
+  for (const char* ordner : {".", "T-mp3"}) {
+    test::Skript_Dateisystem s;
+    s.Speichern("T.vok2", kInhalt);
+    s.ordner.insert("T-mp3");
+    s.unbeschreibbare_ordner.insert(ordner);
+    const std::string meldung = Fehlermeldung(
+        [&] { Vokabellauf lauf("T.vok2", Vokabellauf::Art::kVertonen, s); });
+    EXPECT_NE(meldung.find("kann nicht geschrieben werden"), std::string::npos)
+        << ordner << ": " << meldung;
+    EXPECT_EQ(s.lesungen["T.vok2"], 0) << ordner;
+    EXPECT_TRUE(s.Temporaere().empty()) << ordner;
+  }
+}
+
 }  // namespace
 }  // namespace zv
