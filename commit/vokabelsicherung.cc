@@ -1,6 +1,7 @@
 #include "commit/vokabelsicherung.h"
 
 #include <array>
+#include <functional>
 
 #include "commit/einsetzen.h"
 #include "system/atomare_datei.h"
@@ -51,6 +52,17 @@ constexpr std::array kRegeln = {
 
 std::string Blosser_Name(std::string_view pfad) { return Aufteilen(pfad).name; }
 
+// What the steps before `schritt` already put in place, complete.
+std::vector<Rettung> Schon_Gespeichert(const Sicherungsnamen& namen,
+                                       Speicherschritt schritt) {
+  if (!namen.vertonen) return {};
+  if (schritt == S::kOhneAudio) return {{namen.mit_audio, true}};
+  if (schritt == S::kDatei) {
+    return {{namen.mit_audio, true}, {namen.ohne_audio, false}};
+  }
+  return {};
+}
+
 }  // namespace
 
 Speicherentscheidung Speichern_Entscheiden(Dateivergleich vergleich,
@@ -64,28 +76,52 @@ Speicherentscheidung Speichern_Entscheiden(Dateivergleich vergleich,
 }
 
 std::string Speichermeldung(const Sicherungsnamen& namen,
-                            Dateivergleich vergleich, Speicherschritt schritt) {
+                            Dateivergleich vergleich, Speicherschritt schritt,
+                            const Rettungsergebnis& gerettet) {
   const std::string& datei = namen.datei;
   std::string meldung = "Die Datei „" + datei + "“ ";
   if (vergleich == V::kUnvollstaendig) {
-    const std::string& vollstaendig =
-        namen.vertonen ? namen.mit_audio : namen.ohne_audio;
     meldung +=
         "wurde leer oder unvollständig, während das Programm lief "
         "(vielleicht hat ein anderes Programm nicht fertig gespeichert), und "
-        "wurde so gelassen.\nAlle Vokabeln stehen vollständig in „";
-    if (namen.vertonen) {
-      meldung += namen.mit_audio + "“ (mit den neuen Aufnahmen) und in „" +
-                 namen.ohne_audio +
-                 "“ (wie vorher).\nDie Aufnahmen "
-                 "bleiben im Ordner „" +
-                 namen.audioordner + "“";
-    } else {
-      meldung += namen.ohne_audio + "“ (ohne die Links)";
+        "wurde so gelassen.\n";
+    std::vector<Rettung> orte = Schon_Gespeichert(namen, schritt);
+    orte.insert(orte.end(), gerettet.orte.begin(), gerettet.orte.end());
+    if (orte.empty()) {
+      meldung +=
+          "Die Vokabeln konnten nirgends gesichert werden. " + gerettet.grund;
+      if (namen.vertonen) {
+        meldung +=
+            "\nDie Aufnahmen bleiben im Ordner „" + namen.audioordner + "“.";
+      }
+      return meldung +
+             "\nBitte das andere Programm schließen und die Vokabeldatei aus "
+             "einer Sicherung zurückholen.";
     }
-    return meldung + ".\nBitte das andere Programm schließen, die Datei „" +
-           datei + "“ löschen und „" + vollstaendig + "“ in „" +
-           Blosser_Name(datei) + "“ umbenennen.";
+    meldung += "Alle Vokabeln stehen vollständig in ";
+    for (std::size_t i = 0; i < orte.size(); ++i) {
+      const Rettung& r = orte[i];
+      meldung += (i > 0 ? " und in „" : "„") + r.pfad + "“ (" +
+                 (!namen.vertonen   ? "ohne die Links"
+                  : r.mit_aufnahmen ? "mit den neuen Aufnahmen"
+                                    : "wie vorher") +
+                 ")";
+    }
+    meldung += ".";
+    if (!gerettet.grund.empty()) meldung += "\n" + gerettet.grund;
+    if (namen.vertonen) {
+      meldung +=
+          "\nDie Aufnahmen bleiben im Ordner „" + namen.audioordner + "“.";
+    }
+    // The complete one to take: the one with the new recordings first.
+    const Rettung& vollstaendig = orte.front();
+    const bool daneben =
+        Aufteilen(vollstaendig.pfad).ordner == Aufteilen(datei).ordner;
+    return meldung + "\nBitte das andere Programm schließen, die Datei „" +
+           datei + "“ löschen und „" + vollstaendig.pfad + "“ " +
+           (daneben ? ""
+                    : "in den Ordner der Vokabeldatei verschieben und dort ") +
+           "in „" + Blosser_Name(datei) + "“ umbenennen.";
   }
   const bool gehalten = vergleich == V::kGehalten;
   const bool weg = vergleich == V::kFehlt;
@@ -154,9 +190,79 @@ Dateivergleich Vokabelsicherung::Vergleichen() const {
       });
 }
 
-void Vokabelsicherung::Enden(Dateivergleich vergleich,
-                             Speicherschritt schritt) const {
-  throw Fehler(Speichermeldung(namen_, vergleich, schritt));
+void Vokabelsicherung::Enden(Dateivergleich vergleich, Speicherschritt schritt,
+                             const Rettungsergebnis& gerettet) const {
+  throw Fehler(Speichermeldung(namen_, vergleich, schritt, gerettet));
+}
+
+Rettungsergebnis Vokabelsicherung::Retten(Vokabeldokument& dokument,
+                                          const Alte_Bemerkungen& alt,
+                                          Speicherschritt schritt,
+                                          const Speicherentscheidung& e) const {
+  Rettungsergebnis ergebnis;
+  const auto versuchen = [&](const std::function<void()>& schreiben,
+                             const std::string& pfad, bool mit_aufnahmen) {
+    try {
+      schreiben();
+      ergebnis.orte.push_back({pfad, mit_aufnahmen});
+      return true;
+    } catch (const Fehler& f) {
+      ergebnis.grund = f.what();
+      return false;
+    }
+  };
+  // The usual places, each on its own: one that can't be written (a
+  // folder of that name, a file held open) leaves the other.
+  if (e.einsetzen && namen_.vertonen) {
+    versuchen(
+        [&] {
+          Vokabeldokument_Speichern(dateisystem_, dokument, namen_.mit_audio,
+                                    namen_.datei);
+        },
+        namen_.mit_audio, true);
+  }
+  if (e.ohne_audio_retten) {
+    versuchen(
+        [&] {
+          Ohne_Audio_Retten(dokument,
+                            namen_.vertonen ? alt : Alte_Bemerkungen());
+        },
+        namen_.ohne_audio, false);
+  }
+  if (!ergebnis.orte.empty() || !Schon_Gespeichert(namen_, schritt).empty()) {
+    return ergebnis;
+  }
+  // Neither: the run's document under a free name beside the file, then in
+  // the fall-back folders (the learner's documents, the temporary folder).
+  const Ordner_Und_Name teile = Aufteilen(namen_.datei);
+  const std::string basis = Pfad(teile.name).stem().string();
+  std::vector<std::string> ordner = {teile.ordner};
+  for (const std::string& o : dateisystem_.Ausweichordner())
+    ordner.push_back(o);
+  for (const std::string& o : ordner) {
+    for (int n = 1; n <= 20; ++n) {
+      const std::string name = basis + " gerettet" +
+                               (n > 1 ? " " + std::to_string(n) : "") + ".vok2";
+      const std::string pfad = o.empty() ? name : o + "/" + name;
+      if (dateisystem_.Vorhanden(Pfad(pfad))) continue;
+      if (versuchen(
+              [&] {
+                Atomare_Datei neu(dateisystem_, pfad, namen_.datei);
+                Vokabeldokument_Schreiben(
+                    dokument, pfad,
+                    [&neu](std::string_view stueck) { neu.Schreiben(stueck); });
+                if (!Neu_Einsetzen(neu, dateisystem_, Sicherung::kSofort)) {
+                  throw Fehler("Die Datei „" + pfad +
+                               "“ ist gerade entstanden.");
+                }
+              },
+              pfad, namen_.vertonen)) {
+        return ergebnis;
+      }
+      break;  // this folder can't be written: the next one
+    }
+  }
+  return ergebnis;
 }
 
 void Vokabelsicherung::Ohne_Audio_Retten(Vokabeldokument& dokument,
@@ -186,12 +292,14 @@ void Vokabelsicherung::Ohne_Audio_Retten(Vokabeldokument& dokument,
 std::pair<Dateivergleich, Speicherentscheidung> Vokabelsicherung::Entscheiden(
     Speicherschritt schritt, Vokabeldokument& dokument,
     const Alte_Bemerkungen& alt) const {
+  entschieden_ = true;
   const Dateivergleich vergleich = Vergleichen();
   const Speicherentscheidung e = Speichern_Entscheiden(vergleich, schritt);
-  if (!e.einsetzen) {
-    if (e.ohne_audio_retten) Ohne_Audio_Retten(dokument, alt);
-    Enden(vergleich, schritt);
-  }
+  // A file left empty or cut: the entries are kept, each place written on
+  // its own, and nothing more is put in place.
+  if (e.ohne_audio_retten)
+    Enden(vergleich, schritt, Retten(dokument, alt, schritt, e));
+  if (!e.einsetzen) Enden(vergleich, schritt);
   return {vergleich, e};
 }
 
@@ -207,16 +315,13 @@ void Vokabelsicherung::Aenderung_Pruefen(Vokabeldokument& dokument,
     merkmale_ = dateisystem_.Merkmale(namen_.datei);
     return;
   }
-  const Speicherentscheidung e = Speichern_Entscheiden(vergleich, S::kMitAudio);
-  if (e.einsetzen && namen_.vertonen) {
-    if (aufnahmen) dateisystem_.Auf_Platte_Bringen(namen_.audioordner);
-    Vokabeldokument_Speichern(dateisystem_, dokument, namen_.mit_audio,
-                              namen_.datei);
-  }
+  const Speicherschritt schritt = namen_.vertonen ? S::kMitAudio : S::kAmOrt;
+  const Speicherentscheidung e = Speichern_Entscheiden(vergleich, schritt);
   if (e.ohne_audio_retten) {
-    Ohne_Audio_Retten(dokument, namen_.vertonen ? alt : Alte_Bemerkungen());
+    if (aufnahmen) dateisystem_.Auf_Platte_Bringen(namen_.audioordner);
+    Enden(vergleich, schritt, Retten(dokument, alt, schritt, e));
   }
-  Enden(vergleich, namen_.vertonen ? S::kMitAudio : S::kAmOrt);
+  Enden(vergleich, schritt);
 }
 
 void Vokabelsicherung::Vertont_Speichern(Vokabeldokument& dokument,
@@ -228,10 +333,11 @@ void Vokabelsicherung::Vertont_Speichern(Vokabeldokument& dokument,
   // The with-audio file. The decision of the last comparison before it
   // took its place says whether the save goes on.
   std::pair<Dateivergleich, Speicherentscheidung> befund;
-  Vokabeldokument_Speichern(
-      dateisystem_, dokument, namen_.mit_audio, namen_.datei,
-      [&] { befund = Entscheiden(S::kMitAudio, dokument, alt); });
-  if (befund.second.ohne_audio_retten) Ohne_Audio_Retten(dokument, alt);
+  Sicher_Schreiben(S::kMitAudio, dokument, alt, [&] {
+    Vokabeldokument_Speichern(
+        dateisystem_, dokument, namen_.mit_audio, namen_.datei,
+        [&] { befund = Entscheiden(S::kMitAudio, dokument, alt); });
+  });
   if (!befund.second.weiter) Enden(befund.first, S::kMitAudio);
 
   // The copy of the old content is taken from the file itself, and kept
@@ -240,9 +346,9 @@ void Vokabelsicherung::Vertont_Speichern(Vokabeldokument& dokument,
   const auto anders_als_gelesen = [&] {
     Dateivergleich v = Vergleichen();
     if (v == V::kWieGelesen) v = V::kGeaendert;  // it moved while copied
-    if (Speichern_Entscheiden(v, S::kOhneAudio).ohne_audio_retten) {
-      Ohne_Audio_Retten(dokument, alt);
-    }
+    const Speicherentscheidung e = Speichern_Entscheiden(v, S::kOhneAudio);
+    if (e.ohne_audio_retten)
+      Enden(v, S::kOhneAudio, Retten(dokument, alt, S::kOhneAudio, e));
     Enden(v, S::kOhneAudio);
   };
   Dateistand kopiert;
@@ -271,11 +377,32 @@ void Vokabelsicherung::Vertont_Speichern(Vokabeldokument& dokument,
   }
 
   // The file itself.
-  Datei_Ersetzen(dokument, S::kDatei, alt);
+  Sicher_Schreiben(S::kDatei, dokument, alt,
+                   [&] { Datei_Ersetzen(dokument, S::kDatei, alt); });
 }
 
 void Vokabelsicherung::Am_Ort_Speichern(Vokabeldokument& dokument) {
-  Datei_Ersetzen(dokument, S::kAmOrt, {});
+  Sicher_Schreiben(S::kAmOrt, dokument, {},
+                   [&] { Datei_Ersetzen(dokument, S::kAmOrt, {}); });
+}
+
+void Vokabelsicherung::Sicher_Schreiben(
+    Speicherschritt schritt, Vokabeldokument& dokument,
+    const Alte_Bemerkungen& alt, const std::function<void()>& schreiben) {
+  entschieden_ = false;
+  try {
+    schreiben();
+  } catch (const Fehler&) {
+    // The comparison decided (and said so), or the file is as it was: the
+    // failure stands as it is.
+    if (entschieden_) throw;
+    const Dateivergleich v = Vergleichen();
+    if (v != V::kUnvollstaendig) throw;
+    const Speicherentscheidung e = Speichern_Entscheiden(v, schritt);
+    if (e.ohne_audio_retten)
+      Enden(v, schritt, Retten(dokument, alt, schritt, e));
+    Enden(v, schritt);
+  }
 }
 
 void Vokabelsicherung::Datei_Ersetzen(Vokabeldokument& dokument,

@@ -9,6 +9,7 @@
 // Threading: as the Dateisystem it is given.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,10 +64,28 @@ struct Sicherungsnamen {
   bool vertonen = true;  // voicing; false: "-r"
 };
 
+// Where the entries of a file left empty or cut were kept.
+struct Rettung {
+  std::string pfad;
+  // With this run's links (voicing's result; for "-r", without any); else
+  // the entries as read.
+  bool mit_aufnahmen = false;
+};
+
+// What a rescue did: every place that holds all entries now, in the order
+// they were written, and the message of the last place that failed (empty
+// where none did).
+struct Rettungsergebnis {
+  std::vector<Rettung> orte;
+  std::string grund;
+};
+
 // The German message for a save that ended after `vergleich` at
-// `schritt`.
+// `schritt`; for a file left empty or cut, naming where `gerettet` put
+// the entries.
 std::string Speichermeldung(const Sicherungsnamen& namen,
-                            Dateivergleich vergleich, Speicherschritt schritt);
+                            Dateivergleich vergleich, Speicherschritt schritt,
+                            const Rettungsergebnis& gerettet = {});
 
 // A remark that the run changed, with its text as read.
 using Alte_Bemerkungen =
@@ -112,14 +131,30 @@ class Vokabelsicherung {
   std::pair<Dateivergleich, Speicherentscheidung> Entscheiden(
       Speicherschritt schritt, Vokabeldokument& dokument,
       const Alte_Bemerkungen& alt) const;
-  [[noreturn]] void Enden(Dateivergleich vergleich,
-                          Speicherschritt schritt) const;
+  [[noreturn]] void Enden(Dateivergleich vergleich, Speicherschritt schritt,
+                          const Rettungsergebnis& gerettet = {}) const;
+  // Keeps every entry of a file left empty or cut, as `e` asks: the
+  // with-audio file (voicing) and the without-audio file, each tried on
+  // its own; where neither can be written, a free name beside the file
+  // ("T gerettet.vok2"), then the same in the file system's fall-back
+  // folders, unless the steps before `schritt` already put a complete
+  // file in place. Never throws for a place that can't be written.
+  Rettungsergebnis Retten(Vokabeldokument& dokument,
+                          const Alte_Bemerkungen& alt, Speicherschritt schritt,
+                          const Speicherentscheidung& e) const;
   // Puts the document in the place of the file itself, keeping what stood
   // there in the same step, and gives that back at once where it is not
   // what the run read: another program saved in the instant between the
   // last comparison and the replacement.
   void Datei_Ersetzen(Vokabeldokument& dokument, Speicherschritt schritt,
                       const Alte_Bemerkungen& alt) const;
+  // Runs `schreiben`, the write of `schritt`; where it fails before its
+  // comparison decided anything (a place beside that can't be written)
+  // while the file was left empty or cut, the entries are still kept (see
+  // Retten) and the run ends with that message.
+  void Sicher_Schreiben(Speicherschritt schritt, Vokabeldokument& dokument,
+                        const Alte_Bemerkungen& alt,
+                        const std::function<void()>& schreiben);
   // Writes the entries without this run's links to the without-audio file.
   void Ohne_Audio_Retten(Vokabeldokument& dokument,
                          const Alte_Bemerkungen& alt) const;
@@ -128,6 +163,8 @@ class Vokabelsicherung {
   Sicherungsnamen namen_;
   Dateimerkmale merkmale_;  // size and time as the read saw them
   Dateistand gelesen_;      // what the read found
+  // Set once a step's comparison has decided, for Sicher_Schreiben.
+  mutable bool entschieden_ = false;
 };
 
 }  // namespace zv

@@ -265,5 +265,103 @@ TEST(Vokabelsicherung, WaehrendDesLaufs) {
   }
 }
 
+// A file left empty while a place beside it can't be written: each place
+// is tried on its own, then a free name beside the file, then the
+// fall-back folders; the message names every place that holds the entries,
+// and only where none could be written says that nothing was kept, and
+// why.
+TEST(Vokabelsicherung, RettungHatMehrAlsEinenOrt) {
+  struct Fall {
+    const char* wie;
+    bool vertonen;
+    std::function<void(Skript_Dateisystem&)> vorher;
+    std::vector<std::pair<std::string, std::string>> gerettet;  // path, content
+    std::vector<const char*> meldung;
+  };
+  const std::vector<Fall> faelle = {
+      {"mit Audio ist ein Ordner",
+       true,
+       [](auto& s) { s.ordner.insert(kMit); },
+       {{kOhne, kAlt}},
+       {"Alle Vokabeln stehen vollständig in „T ohne Audio.vok2“ (wie "
+        "vorher).",
+        "„T mit Audio.vok2“",
+        "löschen und „T ohne Audio.vok2“ in „T.vok2“ umbenennen."}},
+      {"mit Audio gehalten",
+       true,
+       [](auto& s) {
+         s.Speichern(kMit, "alt");
+         s.gehalten.insert(kMit);
+       },
+       {{kOhne, kAlt}},
+       {"vollständig in „T ohne Audio.vok2“"}},
+      {"beide Ordner",
+       true,
+       [](auto& s) {
+         s.ordner.insert(kMit);
+         s.ordner.insert(kOhne);
+       },
+       {{"T gerettet.vok2", kVertont}},
+       {"Alle Vokabeln stehen vollständig in „T gerettet.vok2“ (mit den "
+        "neuen Aufnahmen).",
+        "löschen und „T gerettet.vok2“ in „T.vok2“ umbenennen."}},
+      {"Ordner schreibgeschützt",
+       true,
+       [](auto& s) {
+         s.unbeschreibbare_ordner.insert(".");
+         s.ordner.insert("/home/lea");
+         s.ausweichordner = {"/home/lea"};
+       },
+       {{"/home/lea/T gerettet.vok2", kVertont}},
+       {"vollständig in „/home/lea/T gerettet.vok2“ (mit den neuen "
+        "Aufnahmen).",
+        "„/home/lea/T gerettet.vok2“ in den Ordner der Vokabeldatei "
+        "verschieben und dort in „T.vok2“ umbenennen."}},
+      {"nirgends",
+       true,
+       [](auto& s) { s.unbeschreibbare_ordner.insert("."); },
+       {},
+       {"Die Vokabeln konnten nirgends gesichert werden. Die Datei",
+        "Zugriff verweigert"}},
+      {"-r: ohne Audio ist ein Ordner",
+       false,
+       [](auto& s) { s.ordner.insert(kOhne); },
+       {{"T gerettet.vok2", kOhneLinks}},
+       {"vollständig in „T gerettet.vok2“ (ohne die Links)."}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wie);
+    Skript_Dateisystem s;
+    s.Speichern(kDatei, f.vertonen ? kAlt : kVertont);
+    Vokabelsicherung sicherung(s, {kDatei, kMit, kOhne, "T-mp3", f.vertonen});
+    Vokabeldokument dokument = sicherung.Lesen();
+    Element& bemerkung =
+        *dokument.Wurzel().Erstes_Kind("vokabelsatz")->Erstes_Kind("bemerkung");
+    Alte_Bemerkungen alt;
+    alt.emplace_back(&bemerkung, std::string(*bemerkung.Text()));
+    dokument.Text_Setzen(bemerkung, f.vertonen ? "Tier###T-mp3/1.mp3" : "");
+    f.vorher(s);
+    s.Speichern(kDatei, "");
+    std::string meldung;
+    try {
+      if (f.vertonen) {
+        sicherung.Vertont_Speichern(dokument, alt, true);
+      } else {
+        sicherung.Am_Ort_Speichern(dokument);
+      }
+    } catch (const Fehler& fehler) {
+      meldung = fehler.what();
+    }
+    for (const auto& [pfad, inhalt] : f.gerettet) {
+      EXPECT_EQ(Inhalt(s, pfad), inhalt) << pfad;
+    }
+    for (const char* teil : f.meldung) {
+      EXPECT_NE(meldung.find(teil), std::string::npos) << "[" << meldung << "]";
+    }
+    EXPECT_EQ(s.dateien[kDatei], "");
+    EXPECT_TRUE(s.Temporaere().empty());
+  }
+}
+
 }  // namespace
 }  // namespace zv

@@ -9,6 +9,7 @@
 
 #include "system/dateien.h"
 #include "system/dateisystem.h"
+#include "system/umgebung.h"
 
 namespace zv::intern {
 
@@ -86,6 +87,9 @@ class System_Dateisystem_Basis : public Dateisystem {
   }
   void Arbeitsordner_Setzen(std::string_view pfad) override {
     zv::Arbeitsordner_Setzen(pfad);
+  }
+  std::vector<std::string> Ausweichordner() override {
+    return zv::Ausweichordner();
   }
 };
 

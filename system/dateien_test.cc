@@ -277,6 +277,9 @@ class Halb_Ersetzend : public Dateisystem {
   void Arbeitsordner_Setzen(std::string_view p) override {
     echt.Arbeitsordner_Setzen(p);
   }
+  std::vector<std::string> Ausweichordner() override {
+    return echt.Ausweichordner();
+  }
 
   Dateisystem& echt = System_Dateisystem();
   bool festhalten = false;

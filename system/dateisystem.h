@@ -20,6 +20,7 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "system/dateien.h"
 
@@ -158,6 +159,10 @@ class Dateisystem {
   // Makes `pfad` the working folder; throws a Fehler naming it where it
   // can't.
   virtual void Arbeitsordner_Setzen(std::string_view pfad) = 0;
+
+  // The folders a rescue may write to when nothing beside the vocabulary
+  // file can be written, most fitting first (see umgebung.h).
+  virtual std::vector<std::string> Ausweichordner() = 0;
 };
 
 // The file system of the computer the tool runs on.

@@ -63,6 +63,8 @@ class Skript_Dateisystem : public Dateisystem {
   std::set<std::string> fremde_links;
   // The longest name (in bytes) the file system takes.
   std::size_t laengster_name = 255;
+  // The folders a rescue may fall back to.
+  std::vector<std::string> ausweichordner;
   // The working folder, as the code under test last set it.
   std::string arbeitsordner = ".";
   // Runs when the new file `pfad` is to be created, before it is.
@@ -127,6 +129,7 @@ class Skript_Dateisystem : public Dateisystem {
   std::filesystem::path Ersetzungsziel(std::string_view pfad) override;
   std::string Absoluter_Pfad(std::string_view pfad) override;
   void Arbeitsordner_Setzen(std::string_view pfad) override;
+  std::vector<std::string> Ausweichordner() override { return ausweichordner; }
 
   // Used by the files this file system writes.
   std::error_code Schreiben(const std::string& pfad, std::string_view stueck);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zv {
 
@@ -14,6 +15,12 @@ namespace zv {
 // where the system keeps that folder when it is empty). Empty when no
 // such place can be found.
 std::string Zwischenspeicher_Ordner();
+
+// Where a rescue may put a learner's entries when nothing beside the
+// vocabulary file can be written, as UTF-8 paths, most fitting first: the
+// user's documents (Windows; the home folder on POSIX systems) and the
+// temporary folder. Only those that can be found.
+std::vector<std::string> Ausweichordner();
 
 // The number of this process.
 unsigned long Prozessnummer();

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "system/umgebung.h"
 
@@ -17,6 +19,16 @@ std::string Zwischenspeicher_Ordner() {
     return std::string(home) + "/.cache/zelvarin-vertonung";
   }
   return {};
+}
+
+std::vector<std::string> Ausweichordner() {
+  std::vector<std::string> ordner;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') ordner.emplace_back(home);
+  std::error_code ec;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  if (!ec) ordner.push_back(temp.string());
+  return ordner;
 }
 
 unsigned long Prozessnummer() { return static_cast<unsigned long>(::getpid()); }

@@ -59,6 +59,24 @@ std::string Nutzerdaten_Ordner() {
   return Utf8(lokal + L"\\Zelvarin-Vertonung");
 }
 
+std::vector<std::string> Ausweichordner() {
+  std::vector<std::string> ordner;
+  PWSTR pfad = nullptr;
+  if (::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &pfad) == S_OK &&
+      pfad != nullptr) {
+    ordner.push_back(Utf8(pfad));
+  }
+  ::CoTaskMemFree(pfad);
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD n = ::GetTempPathW(MAX_PATH + 1, temp);
+  if (n > 0 && n <= MAX_PATH) {
+    std::wstring t(temp, n);
+    while (!t.empty() && (t.back() == L'\\' || t.back() == L'/')) t.pop_back();
+    ordner.push_back(Utf8(t));
+  }
+  return ordner;
+}
+
 unsigned long Prozessnummer() { return ::GetCurrentProcessId(); }
 
 std::string Programmordner() {

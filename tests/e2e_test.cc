@@ -655,6 +655,43 @@ TEST_F(Programm, LeerOderAbgeschnittenBleibtAllesDaneben) {
   }
 }
 
+// The file emptied between two words while "T mit Audio.vok2" can't be
+// written (a folder of that name): the entries still go to "T ohne
+// Audio.vok2", and the message names it; with both names taken, to
+// "T gerettet.vok2" beside the file. No entry is in no file.
+TEST_F(Programm, RettungWennMitAudioNichtGeht) {
+  for (const bool beide : {false, true}) {
+    SCOPED_TRACE(beide ? "beide Ordner" : "mit Audio ein Ordner");
+    fs::remove_all(Im_Ordner("T-mp3"));
+    for (const char* name :
+         {"T mit Audio.vok2", "T ohne Audio.vok2", "T gerettet.vok2"}) {
+      fs::remove_all(Im_Ordner(name));
+    }
+    fs::create_directory(Im_Ordner("T mit Audio.vok2"));
+    if (beide) fs::create_directory(Im_Ordner("T ohne Audio.vok2"));
+    Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
+    bool geleert = false;
+    ersatz_.Waehrenddessen_Setzen([&] {
+      if (geleert) return;
+      geleert = true;
+      Schreiben(Im_Ordner("T.vok2"), "");
+    });
+    const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+    ersatz_.Waehrenddessen_Setzen(nullptr);
+    EXPECT_EQ(lauf.status, 1);
+    const char* ort = beide ? "T gerettet.vok2" : "T ohne Audio.vok2";
+    EXPECT_NE(lauf.fehler.find(std::string("Alle Vokabeln stehen vollständig "
+                                           "in „") +
+                               ort + "“"),
+              std::string::npos)
+        << lauf.fehler;
+    const std::string gerettet = Lesen(Im_Ordner(ort));
+    EXPECT_NE(gerettet.find("<sprzwei>cat</sprzwei>"), std::string::npos);
+    EXPECT_NE(gerettet.find("<stand fach=\"2\""), std::string::npos);
+    EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), "");
+  }
+}
+
 // A write that reports success with nothing written (a faulty network
 // drive) ends the run with a German message instead of trying for ever;
 // the file stays as it was.
