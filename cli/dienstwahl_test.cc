@@ -51,9 +51,10 @@ TEST(Dienstwahl, ZwischenspeicherTrenntDieTempi) {
   ::setenv("XDG_CACHE_HOME", (ordner.Pfad() / "cache").c_str(), 1);
   test::Ersatzdienst ersatz;
   const auto sprechen = [&](Tempo tempo) {
-    Online_Mit_Zwischenspeicher(ersatz.Url(), tempo, nullptr,
-                                System_Dateisystem())
-        ->Sprachdatei_Erzeugen("dog", "en");
+    const auto dienst = Online_Mit_Zwischenspeicher(
+        ersatz.Url(), tempo, nullptr, System_Dateisystem());
+    EXPECT_EQ(dienst->Sprechtempo(), tempo);
+    dienst->Sprachdatei_Erzeugen("dog", "en");
   };
   sprechen(Tempo::kNormal);
   sprechen(Tempo::kLangsam);

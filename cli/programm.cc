@@ -56,25 +56,27 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
   }
   for (const std::string& hinweis : auftrag.Hinweise()) status.Hinweis(hinweis);
   if (hilfe) return 0;
-  // An unknown service is told before anything is read or asked.
-  const Tempo tempo = Dienst_Lesen(auftrag.dienst).tempo;
+  // The service for voicing, made before anything is read or asked: an
+  // unknown one is told at once.
+  const std::unique_ptr<Sprachdienst> dienst =
+      auftrag.art == Auftrag::Art::kVertonen
+          ? dienste(
+                auftrag.dienst,
+                [&status](std::string_view zeile) { status.Hinweis(zeile); },
+                dateisystem)
+          : nullptr;
   if (fragen) {
     protokoll.Rueckfrage_Setzen(
         [&](std::string_view datei, const auto& geraten, const auto& gewaehlt) {
           return Sprache_Bestaetigen(*start.ein, aus, datei, geraten, gewaehlt);
         });
   }
-  const Laufplan plan = Lauf_Planen(
-      {auftrag.Pass(), auftrag.dateien, explorer, tempo, auftrag.sprache,
-       explorer ? Explorersprache(start, aus, fragen) : nullptr},
-      protokoll, dateisystem);
-  const auto dienst = [&] {
-    return dienste(
-        auftrag.dienst,
-        [&status](std::string_view zeile) { status.Hinweis(zeile); },
-        dateisystem);
-  };
-  return Lauf_Ausfuehren(plan, wie, dienst, protokoll, dateisystem).Gelungen()
+  const Laufplan plan =
+      Lauf_Planen({auftrag.Pass(), auftrag.dateien, explorer, auftrag.sprache,
+                   explorer ? Explorersprache(start, aus, fragen) : nullptr},
+                  protokoll, dateisystem);
+  return Lauf_Ausfuehren(plan, wie, dienst.get(), protokoll, dateisystem)
+                 .Gelungen()
              ? 0
              : 1;
 }

@@ -35,6 +35,7 @@ class Offline_Sprachdienst : public Sprachdienst {
   // plain text, never markup.
   Aufnahme Sprachdatei_Erzeugen(std::string_view text,
                                 const Sprachkuerzel& sprache) override;
+  Tempo Sprechtempo() const override { return tempo_; }
 
  private:
   Tempo tempo_;

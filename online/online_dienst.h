@@ -49,6 +49,7 @@ class Online_Sprachdienst : public Sprachdienst {
   // HTTP 200 with MP3 audio is a failure.
   Aufnahme Sprachdatei_Erzeugen(std::string_view text,
                                 const Sprachkuerzel& sprache) override;
+  Tempo Sprechtempo() const override { return tempo_; }
 
  private:
   // GETs `url`, trying again as the Wiederholung says; returns the answer

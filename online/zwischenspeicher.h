@@ -78,6 +78,7 @@ class Zwischengespeicherter_Dienst : public Sprachdienst {
 
   Aufnahme Sprachdatei_Erzeugen(std::string_view text,
                                 const Sprachkuerzel& sprache) override;
+  Tempo Sprechtempo() const override { return dienst_->Sprechtempo(); }
 
  private:
   std::unique_ptr<Sprachdienst> dienst_;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "speech/sprachkuerzel.h"
+#include "speech/tempo.h"
 
 namespace zv {
 
@@ -34,6 +35,9 @@ class Sprachdienst {
   // Throws a Fehler with a German message when that is not possible.
   virtual Aufnahme Sprachdatei_Erzeugen(std::string_view text,
                                         const Sprachkuerzel& sprache) = 0;
+
+  // How fast this service speaks every text (for the run's last line).
+  virtual Tempo Sprechtempo() const { return Tempo::kNormal; }
 };
 
 }  // namespace zv

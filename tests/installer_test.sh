@@ -30,8 +30,17 @@ pruefe() {  # pruefe BESCHREIBUNG BEFEHL...
 }
 # The value VALUE of registry key KEY, or nothing ("reg" writes in the
 # console's code page).
+# A query that Wine's server answers with nothing for a moment is asked
+# again, twice at most: an absent value stays absent.
+reg_abfrage() {
+    for _ in 1 2 3; do
+        antwort=$("$wine" reg query "$@" </dev/null 2>/dev/null | tr -d '\r')
+        [ -n "$antwort" ] && break
+    done
+    printf '%s\n' "$antwort"
+}
 reg_wert() {
-    "$wine" reg query "$1" /v "$2" </dev/null 2>/dev/null | tr -d '\r' |
+    reg_abfrage "$1" /v "$2" |
         iconv -f CP850 -t UTF-8 | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
 }
 # The type of the value, as "REG_SZ" or "REG_EXPAND_SZ"; nothing when absent.
@@ -40,7 +49,7 @@ reg_typ() {
         sed -n "s/^ *$2 *\(REG_[A-Z_]*\).*/\1/p"
 }
 reg_standard() {
-    "$wine" reg query "$1" /ve </dev/null 2>/dev/null | tr -d '\r' |
+    reg_abfrage "$1" /ve |
         iconv -f CP850 -t UTF-8 | sed -n 's/^ *(Default) *REG_[A-Z_]* *//p'
 }
 # Runs a right-click command as Explorer does: COMMAND with %1 replaced by
@@ -266,9 +275,11 @@ printf '%s' "$vokabeln" >"$arbeit/Langsam/Lektion 1.vok2"
 wie_explorer "$arbeit/anderswo" "$langsam_fr" "$arbeit/Langsam/Lektion 1.vok2"
 pruefe "langsam ohne Internet: Links" \
     grep -qF '<bemerkung>Tier###Lektion 1-mp3/2.mp3</bemerkung>' "$arbeit/Langsam/Lektion 1.vok2"
+groesse() { stat -c %s "$1" 2>/dev/null || echo 0; }
+normal=$(groesse "$arbeit/Kurs A/Lektion 1-mp3/2.mp3")
 pruefe "langsam ohne Internet: länger gesprochen" \
-    test "$(stat -c %s "$arbeit/Langsam/Lektion 1-mp3/2.mp3")" -gt \
-    "$(( $(stat -c %s "$arbeit/Kurs A/Lektion 1-mp3/2.mp3") * 12 / 10 ))"
+    test "$normal" -gt 0 -a "$(groesse "$arbeit/Langsam/Lektion 1-mp3/2.mp3")" -gt \
+    "$((normal * 12 / 10))"
 rm -rf "$arbeit/Langsam"
 wie_explorer "$arbeit/anderswo" "$entfernen" "$datei"
 pruefe "Vertonungslinks entfernen: Bemerkung wie vorher" \

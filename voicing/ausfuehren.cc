@@ -7,25 +7,22 @@
 
 namespace zv {
 Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, const Ausfuehrung& wie,
-                             const Dienstbeschaffung& dienst_beschaffen,
-                             Protokoll& protokoll, Dateisystem& dateisystem) {
+                             Sprachdienst* dienst, Protokoll& protokoll,
+                             Dateisystem& dateisystem) {
   const bool vertonen = plan.art == Laufplan::Art::kVertonen;
   Laufergebnis ergebnis;
-  std::unique_ptr<Sprachdienst> dienst;
   for (const Planeintrag& eintrag : plan.dateien) {
     try {
       if (!eintrag.ordner.empty()) {
         dateisystem.Arbeitsordner_Setzen(eintrag.ordner);
       }
-      if (vertonen && !dienst) dienst = dienst_beschaffen();
       protokoll.Datei_Beginnen(eintrag.datei, vertonen, wie.explorer);
       Vokabellauf lauf(eintrag.datei,
                        vertonen ? Vokabellauf::Art::kVertonen
                                 : Vokabellauf::Art::kLinksEntfernen,
                        dateisystem);
       if (vertonen) {
-        Vertonungen_Erzeugen(lauf, eintrag.sprache, *dienst, protokoll,
-                             plan.tempo);
+        Vertonungen_Erzeugen(lauf, eintrag.sprache, *dienst, protokoll);
       } else {
         Vertonungen_Entfernen(lauf, protokoll);
       }

@@ -34,9 +34,6 @@ struct Laufergebnis {
   bool Gelungen() const { return gescheitert.empty(); }
 };
 
-// Makes the speech service, once, when the first file is to be voiced.
-using Dienstbeschaffung = std::function<std::unique_ptr<Sprachdienst>()>;
-
 // Carries out `plan` on `dateisystem`: for each file in turn, the working
 // folder where the plan names one, the file's first line
 // ("Vertonungslinks werden entfernt aus: " for "-r" from Explorer,
@@ -46,8 +43,9 @@ using Dienstbeschaffung = std::function<std::unique_ptr<Sprachdienst>()>;
 // then `wie.nach_scheitern`) and the others are still worked on; after
 // several files, those that failed are listed once more, each with its
 // cause.
+// `dienst` speaks for voicing (unused for "-r").
 Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, const Ausfuehrung& wie,
-                             const Dienstbeschaffung& dienst_beschaffen,
-                             Protokoll& protokoll, Dateisystem& dateisystem);
+                             Sprachdienst* dienst, Protokoll& protokoll,
+                             Dateisystem& dateisystem);
 
 }  // namespace zv

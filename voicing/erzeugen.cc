@@ -177,8 +177,7 @@ std::string Bilanz(std::size_t vertont, const Fortschritt& fortschritt,
 }  // namespace
 
 void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
-                          Sprachdienst& dienst, Protokoll& protokoll,
-                          Tempo tempo) {
+                          Sprachdienst& dienst, Protokoll& protokoll) {
   const Dateinamen& namen = lauf.Namen();
   const std::string_view filename = namen.filename;
   Vokabeldokument& dokument = lauf.Dokument();
@@ -263,7 +262,9 @@ void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
     protokoll.Hinweis(
         Ohne_Aufnahme_Hinweis(ohne_aufnahme, erster_ohne_aufnahme));
   }
-  if (vertont > 0) protokoll.Hinweis(Bilanz(vertont, fortschritt, tempo));
+  if (vertont > 0) {
+    protokoll.Hinweis(Bilanz(vertont, fortschritt, dienst.Sprechtempo()));
+  }
 }
 
 }  // namespace zv

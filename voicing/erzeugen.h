@@ -6,7 +6,6 @@
 
 #include "speech/sprachdienst.h"
 #include "speech/sprachkuerzel.h"
-#include "speech/tempo.h"
 #include "voicing/protokoll.h"
 #include "voicing/vokabellauf.h"
 
@@ -23,9 +22,8 @@ namespace zv {
 // not be saved), and without overwriting the file when another program
 // changed it meanwhile.
 // The last line says how many entries were voiced, and that they were
-// spoken slowly where `tempo` (the service's) says so.
+// spoken slowly where the service does so.
 void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
-                          Sprachdienst& dienst, Protokoll& protokoll,
-                          Tempo tempo = Tempo::kNormal);
+                          Sprachdienst& dienst, Protokoll& protokoll);
 
 }  // namespace zv

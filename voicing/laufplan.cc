@@ -13,7 +13,6 @@ Laufplan Lauf_Planen(const Laufauftrag& auftrag, Protokoll& protokoll,
                      Dateisystem& dateisystem) {
   Laufplan plan;
   plan.art = auftrag.art;
-  plan.tempo = auftrag.tempo;
   // Each file's words still to be voiced, read once: the run's language
   // and every file's check come from this one read. A file that can't be
   // read (or is too large to be looked at whole) has none; its own run

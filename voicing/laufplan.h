@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "speech/sprachkuerzel.h"
-#include "speech/tempo.h"
 #include "system/dateisystem.h"
 #include "voicing/protokoll.h"
 
@@ -40,7 +39,6 @@ struct Planeintrag {
 struct Laufplan {
   enum class Art { kVertonen, kLinksEntfernen };
   Art art = Art::kVertonen;
-  Tempo tempo = Tempo::kNormal;      // how fast the service speaks
   std::vector<Planeintrag> dateien;  // in the run's order
 };
 
@@ -60,8 +58,6 @@ struct Laufauftrag {
   // Each file is worked on in its own folder under its bare name
   // (Explorer's start).
   bool im_eigenen_ordner = false;
-  // How fast the service speaks (for the run's last line).
-  Tempo tempo = Tempo::kNormal;
   // The language given; with none, `sprache_festlegen` decides it.
   std::optional<Sprachkuerzel> sprache;
   // Decides the run's language; empty: the language given, else "en".
