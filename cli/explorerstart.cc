@@ -71,6 +71,11 @@ std::string Sprachfrage(std::string_view vorgabe) {
          std::string(vorgabe) + "): ";
 }
 
+std::string Sprachfrage_Fuer(std::string_view datei, std::string_view vorgabe) {
+  return "Sprache der Vokabeln in „" + std::string(datei) +
+         "“ (Eingabetaste: " + std::string(vorgabe) + "): ";
+}
+
 Sprachkuerzel Sprache_Erfragen(std::istream& ein, std::ostream& aus,
                                std::string_view vorgabe,
                                std::string_view frage) {

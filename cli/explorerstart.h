@@ -43,6 +43,10 @@ std::optional<Auftrag> Explorerauftrag_Lesen(
 // the language the words look like, else English.
 std::string Sprachfrage(std::string_view vorgabe);
 
+// The same question for one of several files, `datei`, whose words look
+// like language `vorgabe`: the file named, Enter taking its language.
+std::string Sprachfrage_Fuer(std::string_view datei, std::string_view vorgabe);
+
 // Asks on `aus` and reads the answer from `ein` until it is a known code
 // (in any letter case: "FR" is "fr") or a language's German name; an
 // empty answer is `vorgabe`. A yes or no ("ja", "no", "ok", …) is asked

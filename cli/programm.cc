@@ -22,16 +22,22 @@ std::string Offline_Rat(bool explorer) {
 
 // The language of a run started from Explorer, decided before the files
 // are checked: asked for where none was given and someone can answer
-// (`fragen`; Enter takes the words' own language, where it shows), then
-// announced.
+// (`fragen`; Enter takes the words' own language, where it shows), for all
+// files or for the one named, then announced. Asked for one file where
+// nobody can answer, its words' own language.
 Sprachfestlegung Explorersprache(const Startumgebung& start, std::ostream& aus,
                                  bool fragen) {
-  return [&start, &aus, fragen](const auto& gegeben, const auto& vermutung) {
+  return [&start, &aus, fragen](const auto& gegeben, const auto& vermutung,
+                                std::string_view datei) {
     const bool erfragen = !gegeben && fragen;
+    const std::string vorgabe = vermutung ? vermutung->Getippt() : "en";
     const Sprachkuerzel sprache =
-        erfragen ? Sprache_Erfragen(*start.ein, aus,
-                                    vermutung ? vermutung->Getippt() : "en")
-                 : gegeben.value_or(Sprachkuerzel("en"));
+        erfragen
+            ? Sprache_Erfragen(*start.ein, aus, vorgabe,
+                               datei.empty() ? std::string()
+                                             : Sprachfrage_Fuer(datei, vorgabe))
+        : !datei.empty() ? Sprachkuerzel(vorgabe)
+                         : gegeben.value_or(Sprachkuerzel("en"));
     Sprache_Ansagen(aus, sprache);
     return std::make_pair(sprache, erfragen);
   };

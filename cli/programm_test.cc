@@ -532,6 +532,41 @@ TEST_F(Explorer, JedeDateiIhreEigeneAntwort) {
   EXPECT_EQ((*aufrufe_)[59].sprache, "fr");
 }
 
+// Files dropped together without a language, an English and a French
+// one: each file is asked about on its own, named, Enter taking its own
+// words' language; each is voiced in it (one question for all offered
+// only one language, and Enter voiced the French words in English).
+TEST_F(Explorer, GezogeneDateienJedeInIhrerSprache) {
+  std::string englisch = "<v>";
+  for (const char* wort :
+       {"house",     "garden",    "window",     "kitchen",       "chair",
+        "brother",   "sister",    "morning",    "evening",       "yesterday",
+        "tomorrow",  "always",    "never",      "because",       "between",
+        "without",   "to forget", "to believe", "to understand", "to travel",
+        "to listen", "the answer"}) {
+    englisch += std::string("<vokabelsatz><sprzwei>") + wort +
+                "</sprzwei><bemerkung/></vokabelsatz>";
+  }
+  englisch += "</v>";
+  const std::string erste = ordner_ / "Kurs A/Englisch.vok2";
+  const std::string zweite = ordner_ / "B/Franzoesisch.vok2";
+  test::Schreiben(erste, englisch);
+  test::Schreiben(zweite, Franzoesische_Datei());
+  ASSERT_EQ(Starten({erste, zweite}, "\n\n"), 0) << fehler_.str();
+  const std::string aus = aus_.str();
+  EXPECT_NE(
+      aus.find(Sprachfrage_Fuer("Englisch.vok2", "en") + "Sprache wird: en\n" +
+               Sprachfrage_Fuer("Franzoesisch.vok2", "fr") +
+               "Sprache wird: fr\nAusgabefile: Englisch.vok2\n"),
+      std::string::npos)
+      << aus;
+  EXPECT_EQ(aus.find(Sprachfrage("en")), std::string::npos) << aus;
+  ASSERT_EQ(aufrufe_->size(), 22u + 30u);
+  EXPECT_EQ((*aufrufe_)[0].sprache, "en");
+  EXPECT_EQ((*aufrufe_)[22].sprache, "fr");
+  EXPECT_EQ((*aufrufe_).back().sprache, "fr");
+}
+
 // Typed at a prompt: one note before the first request, and the run goes
 // on as the command line says. A file in its own language, or one of a
 // few names, gives none.

@@ -45,11 +45,42 @@ Laufplan Lauf_Planen(const Laufauftrag& auftrag, Protokoll& protokoll,
   }
   if (auftrag.art != Laufplan::Art::kVertonen) return plan;
 
+  // Where the start asks for the language (Explorer, none given): the
+  // guess over all files' words, and with several files each file's own.
+  const bool erfragt = auftrag.sprache_festlegen && !auftrag.sprache;
+  std::vector<std::optional<Sprachkuerzel>> eigene(texte.size());
+  bool verschieden = false;
+  for (std::size_t i = 0; erfragt && texte.size() > 1 && i < texte.size();
+       ++i) {
+    if (!texte[i]) continue;
+    const Sprachvermutung v = Sprache_Vermuten(
+        {texte[i]->begin(), texte[i]->end()}, Sprachkuerzel(""));
+    if (!v.sicher) continue;
+    eigene[i] = v.sprache;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (eigene[j] && !(*eigene[j] == v.sprache)) verschieden = true;
+    }
+  }
+  // Files whose words look like different languages: each file's own
+  // language is asked for, naming it, its own words' language offered.
+  if (verschieden) {
+    for (std::size_t i = 0; i < plan.dateien.size(); ++i) {
+      Planeintrag& eintrag = plan.dateien[i];
+      eintrag.vermutung = eigene[i];
+      bool gewaehlt = false;
+      std::tie(eintrag.sprache, gewaehlt) =
+          auftrag.sprache_festlegen(std::nullopt, eigene[i], namen[i]);
+      eintrag.pruefung = gewaehlt ? Planeintrag::Pruefung::kGefragt
+                                  : Planeintrag::Pruefung::kNichtGeprueft;
+    }
+    return plan;
+  }
+
   Sprachkuerzel sprache = auftrag.sprache.value_or(Sprachkuerzel("en"));
   bool fuer_alle_gewaehlt = false;
   if (auftrag.sprache_festlegen) {
     std::optional<Sprachkuerzel> vermutet;
-    if (!auftrag.sprache) {
+    if (erfragt) {
       std::vector<std::string_view> alle;
       for (const auto& t : texte) {
         if (t) alle.insert(alle.end(), t->begin(), t->end());
@@ -58,7 +89,7 @@ Laufplan Lauf_Planen(const Laufauftrag& auftrag, Protokoll& protokoll,
       if (v.sicher) vermutet = v.sprache;
     }
     std::tie(sprache, fuer_alle_gewaehlt) =
-        auftrag.sprache_festlegen(auftrag.sprache, vermutet);
+        auftrag.sprache_festlegen(auftrag.sprache, vermutet, {});
   }
 
   // Words that look like another language: asked about, naming the file

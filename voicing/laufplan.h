@@ -42,14 +42,16 @@ struct Laufplan {
   std::vector<Planeintrag> dateien;  // in the run's order
 };
 
-// Decides the run's language for voicing where the start announces it
-// itself (Explorer): gets the language given (if any) and the language the
-// words of all files together look like (if sure); returns the language
-// and whether the learner chose it for all files (then no file is
-// checked).
+// Decides the language for voicing where the start announces it itself
+// (Explorer): gets the language given (if any), the language the words
+// look like (if sure), and the file it is for (empty: all files of the
+// run); returns the language and whether the learner chose it (then the
+// file is not checked). Called once for all files, or, where several
+// files were given without a language and their words look like
+// different languages, once for each file.
 using Sprachfestlegung = std::function<std::pair<Sprachkuerzel, bool>(
     const std::optional<Sprachkuerzel>& gegeben,
-    const std::optional<Sprachkuerzel>& vermutung)>;
+    const std::optional<Sprachkuerzel>& vermutung, std::string_view datei)>;
 
 // What a start hands the planner.
 struct Laufauftrag {

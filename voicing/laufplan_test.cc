@@ -133,8 +133,10 @@ TEST_F(Plan, ExplorerFragtEinmalUndLiestJedeDateiEinmal) {
   auftrag.dateien = {"A/eins.vok2", "B/zwei.vok2"};
   auftrag.im_eigenen_ordner = true;
   std::optional<Sprachkuerzel> angeboten;
-  auftrag.sprache_festlegen = [&](const auto& gegeben, const auto& vermutung) {
+  auftrag.sprache_festlegen = [&](const auto& gegeben, const auto& vermutung,
+                                  std::string_view datei) {
     EXPECT_FALSE(gegeben);
+    EXPECT_EQ(datei, "");
     angeboten = vermutung;
     return std::make_pair(Sprachkuerzel("fr"), true);
   };
@@ -151,6 +153,38 @@ TEST_F(Plan, ExplorerFragtEinmalUndLiestJedeDateiEinmal) {
   EXPECT_TRUE(gefragt.empty());
   EXPECT_EQ(fs.lesungen["A/eins.vok2"], 1);
   EXPECT_EQ(fs.lesungen["B/zwei.vok2"], 1);
+}
+
+// Files dropped together whose words look like different languages: each
+// file's language is decided on its own, named, its words' language
+// offered; none is taken for all.
+TEST_F(Plan, VerschiedeneSprachenJedeDateiFuerSich) {
+  fs.Speichern("A/Franz.vok2", kFranzoesisch);
+  fs.Speichern("B/Englisch.vok2", kEnglisch);
+  fs.Speichern("B/kurz.vok2", Datei({"ok"}));
+  Laufauftrag auftrag;
+  auftrag.dateien = {"A/Franz.vok2", "B/Englisch.vok2", "B/kurz.vok2"};
+  auftrag.im_eigenen_ordner = true;
+  std::vector<std::pair<std::string, std::string>> gefragt_nach;
+  auftrag.sprache_festlegen = [&](const auto& gegeben, const auto& vermutung,
+                                  std::string_view datei) {
+    EXPECT_FALSE(gegeben);
+    const std::string angeboten = vermutung ? vermutung->Getippt() : "en";
+    gefragt_nach.emplace_back(datei, angeboten);
+    return std::make_pair(Sprachkuerzel(angeboten), true);
+  };
+  const std::vector<Planeintrag> plan = Erstellen(auftrag, false);
+  ASSERT_EQ(plan.size(), 3u);
+  EXPECT_EQ(plan[0].sprache.Getippt(), "fr");
+  EXPECT_EQ(plan[1].sprache.Getippt(), "en");
+  EXPECT_EQ(plan[2].sprache.Getippt(), "en");  // too few words: English
+  EXPECT_EQ(
+      gefragt_nach,
+      (std::vector<std::pair<std::string, std::string>>{
+          {"Franz.vok2", "fr"}, {"Englisch.vok2", "en"}, {"kurz.vok2", "en"}}));
+  for (const auto& [datei, inhalt] : fs.dateien) {
+    EXPECT_EQ(fs.lesungen[datei], 1) << datei;
+  }
 }
 
 // "-r" plans no language and reads nothing.
