@@ -414,6 +414,24 @@ std::string Franzoesische_Datei() {
   return datei + "</v>";
 }
 
+// The same with English words.
+std::string Englische_Datei() {
+  std::string datei = "<v>";
+  for (const char* wort :
+       {"house",     "garden",     "window",        "kitchen",
+        "chair",     "brother",    "sister",        "morning",
+        "evening",   "yesterday",  "tomorrow",      "always",
+        "never",     "because",    "between",       "without",
+        "to forget", "to believe", "to understand", "to travel",
+        "to listen", "the answer", "to borrow",     "to follow",
+        "to carry",  "to build",   "to choose",     "to explain",
+        "to arrive", "to decide"}) {
+    datei += std::string("<vokabelsatz><sprzwei>") + wort +
+             "</sprzwei><bemerkung/></vokabelsatz>";
+  }
+  return datei + "</v>";
+}
+
 // A right-click command in the wrong language (a slip of the mouse): the
 // program asks before the first request, Enter taking the language the
 // words look like; another answer keeps its own. Where nobody can
@@ -495,20 +513,7 @@ TEST_F(Explorer, RatZurOfflineStimmeNenntDasMenue) {
 // French words, as the shortcut says, and is voiced in French without a
 // question. An answer is for the file it was asked for.
 TEST_F(Explorer, JedeDateiIhreEigeneAntwort) {
-  std::string englisch = "<v>";
-  for (const char* wort :
-       {"house",     "garden",     "window",        "kitchen",
-        "chair",     "brother",    "sister",        "morning",
-        "evening",   "yesterday",  "tomorrow",      "always",
-        "never",     "because",    "between",       "without",
-        "to forget", "to believe", "to understand", "to travel",
-        "to listen", "the answer", "to borrow",     "to follow",
-        "to carry",  "to build",   "to choose",     "to explain",
-        "to arrive", "to decide"}) {
-    englisch += std::string("<vokabelsatz><sprzwei>") + wort +
-                "</sprzwei><bemerkung/></vokabelsatz>";
-  }
-  englisch += "</v>";
+  const std::string englisch = Englische_Datei();
   const std::string erste = ordner_ / "Kurs A/Englisch.vok2";
   const std::string zweite = ordner_ / "B/Franzoesisch.vok2";
   test::Schreiben(erste, englisch);
@@ -537,17 +542,7 @@ TEST_F(Explorer, JedeDateiIhreEigeneAntwort) {
 // words' language; each is voiced in it (one question for all offered
 // only one language, and Enter voiced the French words in English).
 TEST_F(Explorer, GezogeneDateienJedeInIhrerSprache) {
-  std::string englisch = "<v>";
-  for (const char* wort :
-       {"house",     "garden",    "window",     "kitchen",       "chair",
-        "brother",   "sister",    "morning",    "evening",       "yesterday",
-        "tomorrow",  "always",    "never",      "because",       "between",
-        "without",   "to forget", "to believe", "to understand", "to travel",
-        "to listen", "the answer"}) {
-    englisch += std::string("<vokabelsatz><sprzwei>") + wort +
-                "</sprzwei><bemerkung/></vokabelsatz>";
-  }
-  englisch += "</v>";
+  const std::string englisch = Englische_Datei();
   const std::string erste = ordner_ / "Kurs A/Englisch.vok2";
   const std::string zweite = ordner_ / "B/Franzoesisch.vok2";
   test::Schreiben(erste, englisch);
@@ -561,9 +556,10 @@ TEST_F(Explorer, GezogeneDateienJedeInIhrerSprache) {
       std::string::npos)
       << aus;
   EXPECT_EQ(aus.find(Sprachfrage("en")), std::string::npos) << aus;
-  ASSERT_EQ(aufrufe_->size(), 22u + 30u);
+  ASSERT_EQ(aufrufe_->size(), 60u);
   EXPECT_EQ((*aufrufe_)[0].sprache, "en");
-  EXPECT_EQ((*aufrufe_)[22].sprache, "fr");
+  EXPECT_EQ((*aufrufe_)[29].sprache, "en");
+  EXPECT_EQ((*aufrufe_)[30].sprache, "fr");
   EXPECT_EQ((*aufrufe_).back().sprache, "fr");
 }
 

@@ -6,6 +6,7 @@
 #include "voicing/vokabellauf.h"
 
 namespace zv {
+
 Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, const Ausfuehrung& wie,
                              Sprachdienst* dienst, Protokoll& protokoll,
                              Dateisystem& dateisystem) {
