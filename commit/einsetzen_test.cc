@@ -92,7 +92,7 @@ TEST_F(Platzieren, GehalteneDateiWirdNachDemWartenNeuVerglichen) {
 TEST_F(Platzieren, UeberDieGeduldGehalteneDateiBleibt) {
   system_.gehalten.insert(kDatei);
   const std::string fehler = Ersetzen();
-  EXPECT_NE(fehler.find("in einem anderen Programm geöffnet (etwa dem "
+  EXPECT_NE(fehler.find("in einem anderen Programm geöffnet (etwa im "
                         "Vokabeltrainer)"),
             std::string::npos)
       << fehler;
@@ -243,7 +243,7 @@ TEST_F(Platzieren, VollerDatentraeger) {
     system_.Speichern(kDatei, kAlt);
     system_.voll_ab_schreiben = ab;
     const std::string fehler = Ersetzen();
-    EXPECT_NE(fehler.find("kein Speicherplatz mehr frei"), std::string::npos)
+    EXPECT_NE(fehler.find("Kein Speicherplatz mehr frei"), std::string::npos)
         << fehler;
     EXPECT_EQ(system_.dateien[kDatei], kAlt);
     EXPECT_TRUE(system_.Temporaere().empty());

@@ -75,80 +75,116 @@ Speicherentscheidung Speichern_Entscheiden(Dateivergleich vergleich,
   return kNichtsMehr;
 }
 
-std::string Speichermeldung(const Sicherungsnamen& namen,
-                            Dateivergleich vergleich, Speicherschritt schritt,
+namespace {
+
+// "„T.vok2“ (wo der Explorer keine Endungen zeigt: „T“)": the name to give
+// a file by renaming, as a prompt and as Explorer want it typed.
+std::string Neuer_Name(std::string_view datei) {
+  const std::string name = Blosser_Name(datei);
+  const std::string ohne_endung = Pfad(name).stem().string();
+  return "„" + name + "“ (wo der Explorer keine Endungen zeigt: „" +
+         ohne_endung + "“)";
+}
+
+// The message for a file left empty or cut: where its entries are kept
+// (`gerettet`, after what the steps before `schritt` saved), and how to
+// take them back.
+std::string Rettungsmeldung(const Sicherungsnamen& namen,
+                            Speicherschritt schritt,
                             const Rettungsergebnis& gerettet) {
   const std::string& datei = namen.datei;
-  std::string meldung = "Die Datei „" + datei + "“ ";
-  if (vergleich == V::kUnvollstaendig) {
-    meldung +=
-        "wurde leer oder unvollständig, während das Programm lief "
-        "(vielleicht hat ein anderes Programm nicht fertig gespeichert), und "
-        "wurde so gelassen.\n";
-    std::vector<Rettung> orte = Schon_Gespeichert(namen, schritt);
-    orte.insert(orte.end(), gerettet.orte.begin(), gerettet.orte.end());
-    if (orte.empty()) {
-      meldung +=
-          "Die Vokabeln konnten nirgends gesichert werden. " + gerettet.grund;
-      if (namen.vertonen) {
-        meldung +=
-            "\nDie Aufnahmen bleiben im Ordner „" + namen.audioordner + "“.";
-      }
-      return meldung +
-             "\nBitte das andere Programm schließen und die Vokabeldatei aus "
-             "einer Sicherung zurückholen.";
-    }
-    meldung += "Alle Vokabeln stehen vollständig in ";
-    for (std::size_t i = 0; i < orte.size(); ++i) {
-      const Rettung& r = orte[i];
-      meldung += (i > 0 ? " und in „" : "„") + r.pfad + "“ (" +
-                 (!namen.vertonen   ? "ohne die Links"
-                  : r.mit_aufnahmen ? "mit den neuen Aufnahmen"
-                                    : "wie vorher") +
-                 ")";
-    }
-    meldung += ".";
-    if (!gerettet.grund.empty()) meldung += "\n" + gerettet.grund;
+  std::string meldung =
+      "Die Datei „" + datei +
+      "“ wurde leer oder unvollständig, während das Programm lief "
+      "(vielleicht hat der Vokabeltrainer nicht fertig gespeichert). Sie "
+      "bleibt so.\n";
+  std::vector<Rettung> orte = Schon_Gespeichert(namen, schritt);
+  orte.insert(orte.end(), gerettet.orte.begin(), gerettet.orte.end());
+  if (orte.empty()) {
+    meldung += "Die Vokabeln konnten nirgends gesichert werden: " +
+               Erste_Zeile(gerettet.grund);
     if (namen.vertonen) {
       meldung +=
           "\nDie Aufnahmen bleiben im Ordner „" + namen.audioordner + "“.";
     }
-    // The complete one to take: the one with the new recordings first.
-    const Rettung& vollstaendig = orte.front();
-    const bool daneben =
-        Aufteilen(vollstaendig.pfad).ordner == Aufteilen(datei).ordner;
-    return meldung + "\nBitte das andere Programm schließen, die Datei „" +
-           datei + "“ löschen und „" + vollstaendig.pfad + "“ " +
-           (daneben ? ""
-                    : "in den Ordner der Vokabeldatei verschieben und dort ") +
-           "in „" + Blosser_Name(datei) + "“ umbenennen.";
+    return meldung +
+           "\nBitte den Vokabeltrainer schließen und die Vokabeldatei aus "
+           "einer Sicherung zurückholen.";
+  }
+  meldung += gerettet.eintraege == 1 ? std::string("Die eine Vokabel steht")
+             : gerettet.eintraege > 1
+                 ? "Alle " + std::to_string(gerettet.eintraege) +
+                       " Vokabeln stehen"
+                 : std::string("Alle Vokabeln stehen");
+  bool gezaehlt = false;  // the place before ends with its count
+  for (std::size_t i = 0; i < orte.size(); ++i) {
+    const Rettung& r = orte[i];
+    meldung += i == 0 ? " " : gezaehlt ? ", und " : " und ";
+    gezaehlt = false;
+    if (!namen.vertonen) {
+      meldung += "ohne die Links in „" + r.pfad + "“";
+    } else if (!r.mit_aufnahmen) {
+      meldung += "wie vorher in „" + r.pfad + "“";
+    } else {
+      meldung += "in „" + r.pfad + "“";
+      if (gerettet.eintraege > 0) {
+        gezaehlt = true;
+        meldung += gerettet.eintraege == 1
+                       ? (gerettet.neu_vertont == 1 ? ", mit neuer Aufnahme"
+                                                    : ", ohne neue Aufnahme")
+                       : ", " + std::to_string(gerettet.neu_vertont) +
+                             " davon mit neuer Aufnahme";
+      }
+    }
+  }
+  meldung += ".";
+  if (!gerettet.grund.empty()) meldung += "\n" + Erste_Zeile(gerettet.grund);
+  // The complete one to take: the one with the new recordings first.
+  const Rettung& vollstaendig = orte.front();
+  const bool daneben =
+      Aufteilen(vollstaendig.pfad).ordner == Aufteilen(datei).ordner;
+  return meldung + "\nBitte den Vokabeltrainer schließen und „" +
+         Blosser_Name(datei) + "“ löschen.\nDann „" +
+         (daneben ? Blosser_Name(vollstaendig.pfad) : vollstaendig.pfad) +
+         "“ " +
+         (daneben ? "" : "in den Ordner der Vokabeldatei verschieben und dort ") +
+         "umbenennen in " + Neuer_Name(datei) + ".";
+}
+
+}  // namespace
+
+std::string Speichermeldung(const Sicherungsnamen& namen,
+                            Dateivergleich vergleich, Speicherschritt schritt,
+                            const Rettungsergebnis& gerettet) {
+  if (vergleich == V::kUnvollstaendig) {
+    return Rettungsmeldung(namen, schritt, gerettet);
   }
   const bool gehalten = vergleich == V::kGehalten;
   const bool weg = vergleich == V::kFehlt;
   const bool mit_audio_gespeichert =
       schritt == S::kOhneAudio || schritt == S::kDatei;
-  meldung += gehalten ? "ist in einem anderen Programm geöffnet und kann "
-                        "nicht verglichen werden.\n"
+  std::string meldung = "Die Datei „" + namen.datei + "“ ";
+  meldung += gehalten ? "ist in einem anderen Programm geöffnet (etwa im "
+                        "Vokabeltrainer) und kann nicht gelesen werden.\n"
              : weg    ? "wurde gelöscht oder umbenannt, während das Programm "
                         "lief.\n"
-                      : "wurde von einem anderen Programm geändert, während "
-                        "dieses Programm lief.\n";
+                      : "wurde von einem anderen Programm (etwa dem "
+                        "Vokabeltrainer) geändert, während dieses Programm "
+                        "lief.\n";
   if (mit_audio_gespeichert) {
-    meldung +=
-        "Damit nichts davon verloren geht, wurde sie nicht "
-        "überschrieben; „" +
-        namen.mit_audio + "“ enthält die Vertonung ohne diese Änderung";
+    meldung += weg ? "Die Vertonung steht in „" + namen.mit_audio + "“"
+                   : "Sie wurde nicht überschrieben, damit diese Änderung "
+                     "bleibt; die Vertonung ohne sie steht in „" +
+                         namen.mit_audio + "“";
   } else {
     meldung += weg ? "Es wurde nichts gespeichert"
-                   : "Damit nichts davon verloren geht, wurde nichts "
-                     "gespeichert";
+                   : "Damit diese Änderung bleibt, wurde nichts gespeichert";
   }
-  if (namen.vertonen) {
-    meldung += ".\nDie Aufnahmen bleiben im Ordner „" + namen.audioordner + "“";
+  if (namen.vertonen && !mit_audio_gespeichert) {
+    meldung += "; die Aufnahmen bleiben im Ordner „" + namen.audioordner + "“";
   }
   meldung += weg ? ".\nBitte die Datei wieder unter ihrem Namen ablegen"
-                 : ".\nBitte das andere Programm (etwa den Vokabeltrainer) "
-                   "schließen";
+                 : ".\nBitte das andere Programm schließen";
   meldung += namen.vertonen ? " und die Datei dann noch einmal vertonen."
                             : " und die Links dann noch einmal entfernen.";
   return meldung;
@@ -192,14 +228,32 @@ Dateivergleich Vokabelsicherung::Vergleichen() const {
 
 void Vokabelsicherung::Enden(Dateivergleich vergleich, Speicherschritt schritt,
                              const Rettungsergebnis& gerettet) const {
-  throw Fehler(Speichermeldung(namen_, vergleich, schritt, gerettet));
+  throw Fehler(Speichermeldung(namen_, vergleich, schritt, gerettet),
+               Fehler::Art::kEndgueltig, Fehler::Ursache::kDateistand);
 }
+
+namespace {
+
+// A rescue that has not written anything yet: the entries of `dokument`
+// counted, and the remarks this run gave a recording (`alt`).
+Rettungsergebnis Gezaehlt(Vokabeldokument& dokument,
+                          const Alte_Bemerkungen& alt) {
+  Rettungsergebnis ergebnis;
+  for (const Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
+       satz = satz->Naechstes()) {
+    if (satz->Name() == "vokabelsatz") ++ergebnis.eintraege;
+  }
+  ergebnis.neu_vertont = alt.size();
+  return ergebnis;
+}
+
+}  // namespace
 
 Rettungsergebnis Vokabelsicherung::Retten(Vokabeldokument& dokument,
                                           const Alte_Bemerkungen& alt,
                                           Speicherschritt schritt,
                                           const Speicherentscheidung& e) const {
-  Rettungsergebnis ergebnis;
+  Rettungsergebnis ergebnis = Gezaehlt(dokument, alt);
   const auto versuchen = [&](const std::function<void()>& schreiben,
                              const std::string& pfad, bool mit_aufnahmen) {
     try {
@@ -299,7 +353,11 @@ std::pair<Dateivergleich, Speicherentscheidung> Vokabelsicherung::Entscheiden(
   // its own, and nothing more is put in place.
   if (e.ohne_audio_retten)
     Enden(vergleich, schritt, Retten(dokument, alt, schritt, e));
-  if (!e.einsetzen) Enden(vergleich, schritt);
+  if (!e.einsetzen) {
+    Enden(vergleich, schritt,
+          vergleich == V::kUnvollstaendig ? Gezaehlt(dokument, alt)
+                                          : Rettungsergebnis());
+  }
   return {vergleich, e};
 }
 

@@ -74,10 +74,12 @@ struct Rettung {
 
 // What a rescue did: every place that holds all entries now, in the order
 // they were written, and the message of the last place that failed (empty
-// where none did).
+// where none did); how many entries they hold, and how many of them got a
+// recording in this run (0 and 0 where not counted).
 struct Rettungsergebnis {
   std::vector<Rettung> orte;
   std::string grund;
+  std::size_t eintraege = 0, neu_vertont = 0;
 };
 
 // The German message for a save that ended after `vergleich` at

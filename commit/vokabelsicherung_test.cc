@@ -117,11 +117,12 @@ Ergebnis Lauf(bool vertonen, Tat tat, int schritt,
 }
 
 const char* kGeaendert =
-    "wurde von einem anderen Programm geändert, während dieses Programm "
-    "lief.\nDamit nichts davon verloren geht, wurde nichts gespeichert";
+    "wurde von einem anderen Programm (etwa dem Vokabeltrainer) geändert, "
+    "während dieses Programm lief.\nDamit diese Änderung bleibt, wurde "
+    "nichts gespeichert";
 const char* kNichtUeberschrieben =
-    "Damit nichts davon verloren geht, wurde sie nicht überschrieben; „T mit "
-    "Audio.vok2“ enthält die Vertonung ohne diese Änderung";
+    "Sie wurde nicht überschrieben, damit diese Änderung bleibt; die "
+    "Vertonung ohne sie steht in „T mit Audio.vok2“";
 const char* kUnvollstaendig =
     "wurde leer oder unvollständig, während das Programm lief";
 
@@ -199,12 +200,12 @@ TEST(Vokabelsicherung, SpeichernImLetztenAugenblick) {
 TEST(Vokabelsicherung, MeldungFuerEineLeereDatei) {
   EXPECT_EQ(Lauf(true, Tat::kGeleert, 0).meldung,
             "Die Datei „T.vok2“ wurde leer oder unvollständig, während das "
-            "Programm lief (vielleicht hat ein anderes Programm nicht fertig "
-            "gespeichert), und wurde so gelassen.\nAlle Vokabeln stehen "
-            "vollständig in „T mit Audio.vok2“ (mit den neuen Aufnahmen) und "
-            "in „T ohne Audio.vok2“ (wie vorher).\nDie Aufnahmen bleiben im "
-            "Ordner „T-mp3“.\nBitte das andere Programm schließen, die Datei "
-            "„T.vok2“ löschen und „T mit Audio.vok2“ in „T.vok2“ umbenennen.");
+            "Programm lief (vielleicht hat der Vokabeltrainer nicht fertig "
+            "gespeichert). Sie bleibt so.\nDie eine Vokabel steht in „T mit "
+            "Audio.vok2“, mit neuer Aufnahme, und wie vorher in „T ohne "
+            "Audio.vok2“.\nBitte den Vokabeltrainer schließen und „T.vok2“ "
+            "löschen.\nDann „T mit Audio.vok2“ umbenennen in „T.vok2“ (wo "
+            "der Explorer keine Endungen zeigt: „T“).");
 }
 
 // "-r" in place: a file left empty keeps the entries, without the links,
@@ -215,8 +216,8 @@ TEST(Vokabelsicherung, LinksEntfernenAmOrt) {
   EXPECT_EQ(e.datei, kOhneLinks);
 
   e = Lauf(false, Tat::kGeleert, 0);
-  EXPECT_NE(e.meldung.find("Alle Vokabeln stehen vollständig in „T ohne "
-                           "Audio.vok2“ (ohne die Links)"),
+  EXPECT_NE(e.meldung.find("Die eine Vokabel steht ohne die Links in „T "
+                           "ohne Audio.vok2“."),
             std::string::npos)
       << e.meldung;
   EXPECT_EQ(e.datei, "");
@@ -283,10 +284,9 @@ TEST(Vokabelsicherung, RettungHatMehrAlsEinenOrt) {
        true,
        [](auto& s) { s.ordner.insert(kMit); },
        {{kOhne, kAlt}},
-       {"Alle Vokabeln stehen vollständig in „T ohne Audio.vok2“ (wie "
-        "vorher).",
+       {"Die eine Vokabel steht wie vorher in „T ohne Audio.vok2“.",
         "„T mit Audio.vok2“",
-        "löschen und „T ohne Audio.vok2“ in „T.vok2“ umbenennen."}},
+        "Dann „T ohne Audio.vok2“ umbenennen in „T.vok2“"}},
       {"mit Audio gehalten",
        true,
        [](auto& s) {
@@ -294,7 +294,7 @@ TEST(Vokabelsicherung, RettungHatMehrAlsEinenOrt) {
          s.gehalten.insert(kMit);
        },
        {{kOhne, kAlt}},
-       {"vollständig in „T ohne Audio.vok2“"}},
+       {"steht wie vorher in „T ohne Audio.vok2“"}},
       {"beide Ordner",
        true,
        [](auto& s) {
@@ -302,9 +302,8 @@ TEST(Vokabelsicherung, RettungHatMehrAlsEinenOrt) {
          s.ordner.insert(kOhne);
        },
        {{"T gerettet.vok2", kVertont}},
-       {"Alle Vokabeln stehen vollständig in „T gerettet.vok2“ (mit den "
-        "neuen Aufnahmen).",
-        "löschen und „T gerettet.vok2“ in „T.vok2“ umbenennen."}},
+       {"Die eine Vokabel steht in „T gerettet.vok2“, mit neuer Aufnahme.",
+        "Dann „T gerettet.vok2“ umbenennen in „T.vok2“"}},
       {"Ordner schreibgeschützt",
        true,
        [](auto& s) {
@@ -313,21 +312,20 @@ TEST(Vokabelsicherung, RettungHatMehrAlsEinenOrt) {
          s.ausweichordner = {"/home/lea"};
        },
        {{"/home/lea/T gerettet.vok2", kVertont}},
-       {"vollständig in „/home/lea/T gerettet.vok2“ (mit den neuen "
-        "Aufnahmen).",
+       {"steht in „/home/lea/T gerettet.vok2“, mit neuer Aufnahme.",
         "„/home/lea/T gerettet.vok2“ in den Ordner der Vokabeldatei "
-        "verschieben und dort in „T.vok2“ umbenennen."}},
+        "verschieben und dort umbenennen in „T.vok2“"}},
       {"nirgends",
        true,
        [](auto& s) { s.unbeschreibbare_ordner.insert("."); },
        {},
-       {"Die Vokabeln konnten nirgends gesichert werden. Die Datei",
+       {"Die Vokabeln konnten nirgends gesichert werden: Die Datei",
         "Zugriff verweigert"}},
       {"-r: ohne Audio ist ein Ordner",
        false,
        [](auto& s) { s.ordner.insert(kOhne); },
        {{"T gerettet.vok2", kOhneLinks}},
-       {"vollständig in „T gerettet.vok2“ (ohne die Links)."}},
+       {"steht ohne die Links in „T gerettet.vok2“."}},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.wie);

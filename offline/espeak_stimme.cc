@@ -133,10 +133,10 @@ void Stimme_Waehlen(const Sprachkuerzel& sprache) {
       if (Stimme_Genommen(code)) return;
     }
   }
-  throw Fehler("Die Offline-Stimme kennt keine Stimme für die Sprache „" +
-               sprache.Getippt() +
-               "“.\nMöglich sind zum Beispiel die Kürzel en, de, fr, es, "
-               "it, la, ru und en-GB.");
+  throw Fehler("Für die Sprache „" + sprache.Getippt() +
+                   "“ gibt es keine Offline-Stimme.\nMöglich sind zum "
+                   "Beispiel die Kürzel en, de, fr, es, it, la, ru und en-GB.",
+               Fehler::Art::kEndgueltig, Fehler::Ursache::kSprache);
 }
 
 // Starts the engine if it isn't running; throws when it can't be started.

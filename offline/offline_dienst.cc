@@ -224,9 +224,10 @@ Sprachklang Offline_Sprechen(std::string_view roh, const Sprachkuerzel& sprache,
   // one of its own voices and speak with another voice than asked for.
   if (const std::string& code = sprache.Benannte_Sprache(); !code.empty()) {
     throw Fehler("„" + sprache.Getippt() +
-                 "“ ist der Name einer Sprache; die Offline-Stimme braucht "
-                 "ihr Kürzel, hier „" +
-                 code + "“.");
+                     "“ ist der Name einer Sprache; die Offline-Stimme braucht "
+                     "ihr Kürzel, hier „" +
+                     code + "“.\nBitte mit „-l " + code + "“ neu starten.",
+                 Fehler::Art::kEndgueltig, Fehler::Ursache::kSprache);
   }
   // "n" and a combining tilde as the "ñ" that the voices read.
   const std::string text = Akzente_Zusammensetzen(roh);

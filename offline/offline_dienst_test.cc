@@ -214,8 +214,9 @@ TEST(Offline_Stimme, UnbekannteSpracheScheitertStattStillZuWechseln) {
       Offline_Sprechen("eins", code);
       ADD_FAILURE() << "kein Fehler für " << code;
     } catch (const Fehler& f) {
-      EXPECT_NE(std::string(f.what()).find("keine Stimme für die Sprache „" +
-                                           std::string(code) + "“"),
+      EXPECT_NE(std::string(f.what()).find("Für die Sprache „" +
+                                           std::string(code) +
+                                           "“ gibt es keine Offline-Stimme"),
                 std::string::npos)
           << f.what();
     }
@@ -274,7 +275,8 @@ TEST(Offline_Stimme, SprachnamenStattCodesWerdenAbgewiesen) {
     EXPECT_EQ(meldung, "„" + std::string(name) +
                            "“ ist der Name einer Sprache; die Offline-Stimme "
                            "braucht ihr Kürzel, hier „" +
-                           code + "“.");
+                           code + "“.\nBitte mit „-l " + code +
+                           "“ neu starten.");
   }
 }
 

@@ -116,10 +116,21 @@ Fehler Statusfehler(long status, const Sprachkuerzel& sprache) {
         kEndgueltig, kNichtNutzbar);
   }
   if ((status == 400 || status == 404) && !sprache.Bekannt()) {
+    // A language's name where its code belongs: the code is told.
+    if (const std::string& benannt = sprache.Benannte_Sprache();
+        !benannt.empty()) {
+      return Fehler("„" + sprache.Getippt() +
+                        "“ ist der Name einer Sprache; der Sprachdienst "
+                        "braucht ihr Kürzel, hier „" +
+                        benannt + "“.\nBitte mit „-l " + benannt +
+                        "“ neu starten." + code,
+                    kEndgueltig, Fehler::Ursache::kSprache);
+    }
     return Fehler("Der Sprachdienst kennt die Sprache „" + sprache.Getippt() +
-                  "“ nicht.\nBitte ein Kürzel wie fr, en oder en-GB "
-                  "wählen." +
-                  code);
+                      "“ nicht.\nBitte ein Kürzel wie fr, en oder en-GB "
+                      "wählen." +
+                      code,
+                  kEndgueltig, Fehler::Ursache::kSprache);
   }
   if (status == 403) {
     return Fehler(

@@ -263,25 +263,26 @@ std::string Fehlerbeschreibung(std::error_code fehler) {
         art == std::errc::operation_not_permitted)
       return "Zugriff verweigert";
     if (art == std::errc::file_exists)
-      return "es gibt schon eine Datei dieses Namens";
-    if (art == std::errc::is_a_directory) return "das ist ein Ordner";
+      return "Es gibt schon eine Datei dieses Namens";
+    if (art == std::errc::is_a_directory) return "Das ist ein Ordner";
     if (art == std::errc::not_a_directory)
-      return "ein Teil des Pfades ist kein Ordner";
+      return "Ein Teil des Pfades ist kein Ordner";
     if (art == std::errc::no_space_on_device)
-      return "kein Speicherplatz mehr frei";
-    if (art == std::errc::file_too_large) return "die Datei wird zu groß";
+      return "Kein Speicherplatz mehr frei";
+    if (art == std::errc::file_too_large) return "Die Datei wird zu groß";
     if (art == std::errc::read_only_file_system)
-      return "das Laufwerk ist schreibgeschützt";
-    if (art == std::errc::filename_too_long) return "der Name ist zu lang";
+      return "Das Laufwerk ist schreibgeschützt";
+    if (art == std::errc::filename_too_long) return "Der Name ist zu lang";
     if (art == std::errc::io_error) return "Ein-/Ausgabefehler des Laufwerks";
     if (art == std::errc::too_many_files_open)
-      return "zu viele geöffnete Dateien";
-    if (art == std::errc::invalid_argument) return "ungültiger Name";
+      return "Zu viele geöffnete Dateien";
+    if (art == std::errc::invalid_argument) return "Ungültiger Name";
     if (art == std::errc::device_or_resource_busy)
-      return "sie ist in einem anderen Programm geöffnet (etwa dem "
-             "Vokabeltrainer); bitte es schließen und noch einmal versuchen";
+      return "Sie ist in einem anderen Programm geöffnet (etwa im "
+             "Vokabeltrainer). Bitte dieses Programm schließen und noch "
+             "einmal versuchen";
   }
-  return "unerwarteter Fehler des Systems (Code " +
+  return "Unerwarteter Fehler des Systems (Code " +
          std::to_string(fehler.value()) + ")";
 }
 

@@ -386,7 +386,7 @@ TEST_F(Dateien, FehlerNennenDateiUndGrund) {
        "„" + (ordner_ / "fehlt.vok2") +
            "“ kann nicht gelesen werden: Datei oder Ordner nicht gefunden."},
       {[&] { Datei_Lesen(ordner_ / "Ordner"); },
-       "kann nicht gelesen werden: das ist ein Ordner."},
+       "kann nicht gelesen werden: Das ist ein Ordner."},
       {[&] { Datei_Ersetzen(System_Dateisystem(), ordner_ / "Ordner", "x"); },
        "„" + (ordner_ / "Ordner") + "“ kann nicht geschrieben werden"},
       {[&] {
@@ -394,7 +394,7 @@ TEST_F(Dateien, FehlerNennenDateiUndGrund) {
        },
        "kann nicht geschrieben werden: Datei oder Ordner nicht gefunden."},
       {[&] { Ordner_Anlegen(ordner_ / "Datei"); },
-       "kann nicht angelegt werden: es gibt schon eine Datei dieses Namens."},
+       "kann nicht angelegt werden: Es gibt schon eine Datei dieses Namens."},
       {[&] { Ordner_Anlegen(ordner_ / "fehlt/neu"); },
        "kann nicht angelegt werden: Datei oder Ordner nicht gefunden."},
   };

@@ -18,8 +18,17 @@ class Fehler : public std::runtime_error {
   // told: the speech service can't be used from here for now (no
   // Internet, a service that refuses this computer or answers with
   // something else than audio: the offline voice helps); or the text being
-  // spoken (the word is named as the cause).
-  enum class Ursache { kSonstige, kDienstNichtNutzbar, kText };
+  // spoken (the word is named as the cause); the language asked for (no
+  // entry is to blame: the next start needs another language); or the
+  // vocabulary file itself, changed by another program (the message says
+  // what stands of it and where its entries are).
+  enum class Ursache {
+    kSonstige,
+    kDienstNichtNutzbar,
+    kText,
+    kSprache,
+    kDateistand
+  };
 
   explicit Fehler(const std::string& meldung, Art art = Art::kEndgueltig,
                   Ursache ursache = Ursache::kSonstige)
@@ -30,6 +39,7 @@ class Fehler : public std::runtime_error {
     return ursache_ == Ursache::kDienstNichtNutzbar;
   }
   bool Betrifft_Text() const { return ursache_ == Ursache::kText; }
+  Ursache Grund() const { return ursache_; }
 
   // The same failure told with the message `meldung`.
   Fehler Mit_Meldung(const std::string& meldung) const {

@@ -471,13 +471,17 @@ TEST_F(Programm, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
     });
     const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
     EXPECT_EQ(lauf.status, 1);
-    EXPECT_EQ(
-        lauf.fehler,
-        "Fehler: Die Datei „T.vok2“ wurde von einem anderen Programm geändert, "
-        "während dieses Programm lief.\nDamit nichts davon verloren geht, "
-        "wurde nichts gespeichert.\nDie Aufnahmen bleiben im Ordner "
-        "„T-mp3“.\nBitte das andere Programm (etwa den Vokabeltrainer) "
-        "schließen und die Datei dann noch einmal vertonen.\n");
+    // Found during the run: where it stopped, right after the cause.
+    EXPECT_EQ(lauf.fehler,
+              "Fehler: Die Datei „T.vok2“ wurde von einem anderen Programm "
+              "(etwa dem Vokabeltrainer) geändert, während dieses Programm "
+              "lief.\n" +
+                  std::string(beim == 2 ? "Angehalten bei Vokabel 3 von 6.\n"
+                                        : "") +
+                  "Damit diese Änderung bleibt, wurde nichts gespeichert; die "
+                  "Aufnahmen bleiben im Ordner „T-mp3“.\nBitte das andere "
+                  "Programm schließen und die Datei dann noch einmal "
+                  "vertonen.\n");
     EXPECT_EQ(ersatz_.Anfragen().size() - vorher, beim);
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer);
     EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 T.vok2");
@@ -501,10 +505,11 @@ TEST_F(Programm, TrainerSpeichertWaehrendDesLetztenSpeicherns) {
     const char* dateien;  // what the folder holds afterwards
   };
   const std::string nichts =
-      "Damit nichts davon verloren geht, wurde nichts gespeichert.\n";
+      "Damit diese Änderung bleibt, wurde nichts gespeichert; die Aufnahmen "
+      "bleiben im Ordner „T-mp3“.\n";
   const std::string mit_audio =
-      "Damit nichts davon verloren geht, wurde sie nicht überschrieben; „T "
-      "mit Audio.vok2“ enthält die Vertonung ohne diese Änderung.\n";
+      "Sie wurde nicht überschrieben, damit diese Änderung bleibt; die "
+      "Vertonung ohne sie steht in „T mit Audio.vok2“.\n";
   for (const Schritt& schritt :
        {Schritt{1, "T-mp3 T.vok2"},
         Schritt{2, "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2"},
@@ -522,11 +527,11 @@ TEST_F(Programm, TrainerSpeichertWaehrendDesLetztenSpeicherns) {
     EXPECT_EQ(lauf.status, 1) << schritt.beim;
     EXPECT_EQ(lauf.fehler,
               "Fehler: Die Datei „T.vok2“ wurde von einem anderen Programm "
-              "geändert, während dieses Programm lief.\n" +
+              "(etwa dem Vokabeltrainer) geändert, während dieses Programm "
+              "lief.\n" +
                   (schritt.beim == 1 ? nichts : mit_audio) +
-                  "Die Aufnahmen bleiben im Ordner „T-mp3“.\nBitte das andere "
-                  "Programm (etwa den Vokabeltrainer) schließen und die Datei "
-                  "dann noch einmal vertonen.\n")
+                  "Bitte das andere Programm schließen und die Datei dann "
+                  "noch einmal vertonen.\n")
         << schritt.beim;
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer) << schritt.beim;
     EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), schritt.dateien);
@@ -545,8 +550,8 @@ TEST_F(Programm, TrainerSpeichertWaehrendDesLetztenSpeicherns) {
       test::Ausfuehren({"-r", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
   EXPECT_EQ(lauf.status, 1);
   EXPECT_NE(lauf.fehler.find("wurde nichts gespeichert.\nBitte das andere "
-                             "Programm (etwa den Vokabeltrainer) schließen und "
-                             "die Links dann noch einmal entfernen."),
+                             "Programm schließen und die Links dann noch "
+                             "einmal entfernen."),
             std::string::npos)
       << lauf.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer);
@@ -680,9 +685,15 @@ TEST_F(Programm, RettungWennMitAudioNichtGeht) {
     ersatz_.Waehrenddessen_Setzen(nullptr);
     EXPECT_EQ(lauf.status, 1);
     const char* ort = beide ? "T gerettet.vok2" : "T ohne Audio.vok2";
-    EXPECT_NE(lauf.fehler.find(std::string("Alle Vokabeln stehen vollständig "
-                                           "in „") +
+    EXPECT_NE(lauf.fehler.find(std::string(beide ? "Alle 4 Vokabeln stehen "
+                                                   "in „"
+                                                 : "Alle 4 Vokabeln stehen "
+                                                   "wie vorher in „") +
                                ort + "“"),
+              std::string::npos)
+        << lauf.fehler;
+    EXPECT_NE(lauf.fehler.find(std::string("Dann „") + ort +
+                               "“ umbenennen in „T.vok2“"),
               std::string::npos)
         << lauf.fehler;
     const std::string gerettet = Lesen(Im_Ordner(ort));
@@ -729,13 +740,15 @@ TEST_F(Programm, GeloeschteDateiWirdAlsGeloeschtGemeldet) {
   EXPECT_EQ(lauf.status, 1);
   EXPECT_EQ(lauf.fehler,
             "Fehler: Die Datei „T.vok2“ wurde gelöscht oder umbenannt, während "
-            "das Programm lief.\nEs wurde nichts gespeichert.\nDie Aufnahmen "
-            "bleiben im Ordner „T-mp3“.\nBitte die Datei wieder unter ihrem "
-            "Namen ablegen und die Datei dann noch einmal vertonen.\n");
+            "das Programm lief.\nAngehalten bei Vokabel 2 von 4.\nEs wurde "
+            "nichts gespeichert; die Aufnahmen bleiben im Ordner „T-mp3“.\n"
+            "Bitte die Datei wieder unter ihrem Namen ablegen und die Datei "
+            "dann noch einmal vertonen.\n");
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 U.vok2");
 }
 
-// An entry without a remark element: its text is shown, then the failure.
+// An entry without a remark element: its text is shown, then the failure
+// with where the run stopped.
 TEST_F(Programm, SatzOhneBemerkungZeigtSeinenTextVorDemFehler) {
   const std::string datei =
       "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung/></vokabelsatz>"
@@ -748,8 +761,13 @@ TEST_F(Programm, SatzOhneBemerkungZeigtSeinenTextVorDemFehler) {
                           "dog\nNone\nNone\nT-mp3/1.mp3\n\n"
                           "cat\n");
   EXPECT_EQ(lauf.fehler,
-            "Fehler: Die Datei „T.vok2“ ist keine gültige Vokabeldatei: Der "
-            "Vokabel 2 fehlt die Angabe „bemerkung“.\n");
+            "Fehler: Die Datei „T.vok2“ ist keine gültige Vokabeldatei: Bei "
+            "Vokabel 2 fehlt die Angabe „bemerkung“.\nBitte die Datei im "
+            "Vokabeltrainer öffnen und wieder speichern, oder in einem "
+            "Texteditor bei dieser Vokabel „<bemerkung></bemerkung>“ "
+            "ergänzen.\nAngehalten bei Vokabel 2 von 2; die Vokabeldatei ist "
+            "unverändert. Die eine schon gesprochene Vokabel wird beim "
+            "nächsten Start nicht noch einmal angefragt.\n");
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), datei);
 }
 
@@ -893,7 +911,10 @@ TEST_F(Programm, AusgabeDieWegfaelltHaeltDenLaufNichtAuf) {
     const test::Lauf entfernt = test::Ausfuehren(
         {"-r", "T.vok2"}, ordner_.Pfad().string(), bedingungen);
     EXPECT_EQ(entfernt.status, 0);
-    EXPECT_EQ(entfernt.fehler, hinweis);
+    EXPECT_EQ(entfernt.fehler,
+              "Fertig: Links aus 3 Vokabeln entfernt; die Aufnahmen bleiben "
+              "im Ordner „T-mp3“.\n" +
+                  hinweis);
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")).find("-mp3/"), std::string::npos);
     EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()),
               "T mit Audio.vok2 T ohne Audio.vok2 T-mp3 T.vok2");
@@ -915,7 +936,7 @@ TEST_F(Programm, LangeNamenBisZurGrenze) {
   const test::Lauf scheitert =
       Starten({"-s", ersatz_.Url(), zu_lang + ".vok2"});
   EXPECT_EQ(scheitert.status, 1);
-  EXPECT_NE(scheitert.fehler.find("der Name ist zu lang"), std::string::npos)
+  EXPECT_NE(scheitert.fehler.find("Der Name ist zu lang"), std::string::npos)
       << scheitert.fehler;
   EXPECT_EQ(ersatz_.Anfragen().size(), vorher);
   EXPECT_EQ(Lesen(Im_Ordner(zu_lang + ".vok2")), kVierSaetze);
@@ -1727,10 +1748,11 @@ TEST_F(Programm, UnbekannteSpracheOfflineScheitertBeimErstenSatz) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   const test::Lauf lauf = Starten({"-l", "xx", "-s", "offline", "T.vok2"});
   EXPECT_EQ(lauf.status, 1);
-  EXPECT_NE(lauf.fehler.find("Fehler: Die Offline-Stimme kennt keine Stimme "
-                             "für die Sprache „xx“.\nMöglich sind zum "
-                             "Beispiel die Kürzel en, de, fr, es, it, la, ru "
-                             "und en-GB."),
+  EXPECT_NE(lauf.fehler.find("Fehler: Für die Sprache „xx“ gibt es keine "
+                             "Offline-Stimme.\nMöglich sind zum Beispiel die "
+                             "Kürzel en, de, fr, es, it, la, ru und "
+                             "en-GB.\nNichts vertont; die Vokabeldatei ist "
+                             "unverändert.\n"),
             std::string::npos)
       << lauf.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), kVierSaetze);

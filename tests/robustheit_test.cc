@@ -217,7 +217,7 @@ TEST_F(Fehler_Im_Lauf, SpeichernMitAudioBrichtAb) {
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"}, b);
   EXPECT_EQ(lauf.status, 1);
   EXPECT_NE(lauf.fehler.find("„T mit Audio.vok2“ kann nicht geschrieben "
-                             "werden: die Datei wird zu groß"),
+                             "werden: Die Datei wird zu groß"),
             std::string::npos)
       << lauf.fehler;
   Unberuehrt(inhalt);
@@ -269,15 +269,23 @@ TEST_F(Fehler_Im_Lauf, SchreibgeschuetzterOrdner) {
   const test::Lauf erzeugen = Starten({"-s", ersatz_.Url(), "T.vok2"}, b);
   EXPECT_EQ(erzeugen.status, 1);
   EXPECT_NE(erzeugen.fehler.find("Der Ordner „T-mp3“ kann nicht angelegt "
-                                 "werden: Zugriff verweigert"),
+                                 "werden: Zugriff verweigert. Vielleicht ist "
+                                 "der Ordner nur zum Lesen freigegeben"),
+            std::string::npos)
+      << erzeugen.fehler;
+  EXPECT_NE(erzeugen.fehler.find("Die Vokabeldatei ist unverändert.\nBitte "
+                                 "sie in einen eigenen Ordner kopieren (etwa "
+                                 "„Dokumente“) und dort vertonen."),
             std::string::npos)
       << erzeugen.fehler;
   const test::Lauf entfernen = Starten({"-r", "T.vok2"}, b);
   EXPECT_EQ(entfernen.status, 1);
-  EXPECT_NE(entfernen.fehler.find("„T.vok2“ kann nicht geschrieben werden: "
-                                  "Zugriff verweigert"),
+  EXPECT_NE(entfernen.fehler.find("Fehler: Im Ordner der Vokabeldatei darf "
+                                  "das Programm keine Dateien anlegen."),
             std::string::npos)
       << entfernen.fehler;
+  EXPECT_NE(entfernen.fehler.find("und dort die Links entfernen."),
+            std::string::npos);
   ::chmod(ordner_.Pfad().c_str(), 0755);
   Unberuehrt(inhalt);
 }
@@ -313,7 +321,7 @@ TEST_F(Fehler_Im_Lauf, OrdnerStattDatei) {
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
   EXPECT_EQ(lauf.status, 1);
   EXPECT_NE(lauf.fehler.find("„T mit Audio.vok2“ kann nicht geschrieben "
-                             "werden: das ist ein Ordner"),
+                             "werden: Das ist ein Ordner"),
             std::string::npos)
       << lauf.fehler;
   Unberuehrt(inhalt);
@@ -327,7 +335,7 @@ TEST_F(Fehler_Im_Lauf, OrdnerStattDatei) {
             std::string::npos);
   const test::Lauf entfernen = Starten({"-r", "O.vok2"});
   EXPECT_EQ(entfernen.status, 1);
-  EXPECT_NE(entfernen.fehler.find("„O.vok2“ kann nicht gelesen werden: das ist "
+  EXPECT_NE(entfernen.fehler.find("„O.vok2“ kann nicht gelesen werden: Das ist "
                                   "ein Ordner"),
             std::string::npos)
       << entfernen.fehler;

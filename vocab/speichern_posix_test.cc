@@ -59,7 +59,7 @@ TEST_F(Speichern_Posix, AbgebrochenesSchreibenLaesstDieDateiUnberuehrt) {
       Vokabeldokument_Speichern(System_Dateisystem(), d, ziel_);
     } catch (const Fehler& f) {
       const bool passt = std::string(f.what()).find(
-                             "T.vok2“ kann nicht geschrieben werden: die "
+                             "T.vok2“ kann nicht geschrieben werden: Die "
                              "Datei wird zu groß") != std::string::npos;
       ::_exit(passt ? 42 : 43);
     }

@@ -17,7 +17,8 @@ Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, const Ausfuehrung& wie,
       if (!eintrag.ordner.empty()) {
         dateisystem.Arbeitsordner_Setzen(eintrag.ordner);
       }
-      protokoll.Datei_Beginnen(eintrag.datei, vertonen, wie.explorer);
+      protokoll.Datei_Beginnen(eintrag.datei, vertonen, wie.explorer,
+                               plan.dateien.size() > 1);
       Vokabellauf lauf(eintrag.datei,
                        vertonen ? Vokabellauf::Art::kVertonen
                                 : Vokabellauf::Art::kLinksEntfernen,

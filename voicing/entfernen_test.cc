@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fehlerfall{"ohne_bemerkung",
                    "<v><vokabelsatz><bemerkung>a###b.mp3</bemerkung>"
                    "</vokabelsatz><vokabelsatz/></v>",
-                   "Der Vokabel 2 fehlt die Angabe „bemerkung“"},
+                   "Bei Vokabel 2 fehlt die Angabe „bemerkung“"},
         Fehlerfall{"kaputtes_xml", "<v><vokabelsatz>", "Zeile 1"},
         // Read fine, but the name can't be written in the saved form.
         Fehlerfall{"nicht_speicherbar",

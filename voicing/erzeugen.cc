@@ -126,44 +126,75 @@ std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
 }
 
 // The message of a run that stops at the entry with `text` (at
-// `fortschritt`) on failure `f`: a failure about the text names the word;
-// any other (no Internet, a busy service, damaged voice data) says its
-// cause alone. Both say where the run stopped, that the vocabulary file is
-// as it was, and what the next start need not ask for again (`gemerkt`
-// recordings).
+// `fortschritt`) on failure `f`, with the stop line: where the run stopped
+// and what stands of the vocabulary file. A failure about the text names
+// the word; one about the language asked for names no entry (none is to
+// blame); one about the file changed by another program says itself what
+// stands of it, the stop line right after its first line. The others say
+// their cause alone (no Internet, a busy service, damaged voice data), that
+// the file is as it was, and what the next start need not ask for again
+// (`gemerkt` recordings).
 std::string Anhaltemeldung(const Fehler& f, std::string_view text,
                            const Fortschritt& fortschritt,
                            std::size_t gemerkt) {
-  std::string meldung;
+  const std::string meldung = f.what();
+  const std::string angehalten = "Angehalten bei Vokabel " +
+                                 std::to_string(fortschritt.eintrag) + " von " +
+                                 std::to_string(fortschritt.eintraege);
+  switch (f.Grund()) {
+    case Fehler::Ursache::kSprache:
+      return meldung + "\nNichts vertont; die Vokabeldatei ist unverändert.";
+    case Fehler::Ursache::kDateistand: {
+      const std::size_t zeile = meldung.find('\n');
+      if (zeile == std::string::npos) return meldung + "\n" + angehalten + ".";
+      return meldung.substr(0, zeile) + "\n" + angehalten + "." +
+             meldung.substr(zeile);
+    }
+    default: break;
+  }
+  std::string gesamt;
   if (f.Betrifft_Text()) {
     // The text's beginning only; the entry's number follows anyway.
-    meldung = "„" + Textanfang(text) + "“ konnte nicht vertont werden. ";
+    gesamt = "„" + Textanfang(text) + "“ konnte nicht vertont werden. ";
   }
-  meldung += f.what();
-  meldung += "\nAngehalten bei Vokabel " + std::to_string(fortschritt.eintrag) +
-             " von " + std::to_string(fortschritt.eintraege) +
-             "; die Vokabeldatei ist unverändert.";
+  gesamt += meldung + "\n" + angehalten + "; die Vokabeldatei ist unverändert.";
   if (gemerkt == 1) {
-    meldung +=
+    gesamt +=
         " Die eine schon gesprochene Vokabel wird beim nächsten Start "
         "nicht noch einmal angefragt.";
   } else if (gemerkt > 1) {
-    meldung += " Die " + std::to_string(gemerkt) +
-               " schon gesprochenen Vokabeln werden beim nächsten Start nicht "
-               "noch einmal angefragt.";
+    gesamt += " Die " + std::to_string(gemerkt) +
+              " schon gesprochenen Vokabeln werden beim nächsten Start nicht "
+              "noch einmal angefragt.";
   }
-  return meldung;
+  return gesamt;
 }
 
-// The last line of a file that got recordings: how many entries were
-// voiced (`vertont`; slowly at Tempo::kLangsam), how many of them came
-// from the cache, how many were left out.
-std::string Bilanz(std::size_t vertont, const Fortschritt& fortschritt,
-                   Tempo tempo) {
-  std::string bilanz =
-      "Fertig: " + std::to_string(vertont) +
-      (vertont == 1 ? " Vokabel" : " Vokabeln") +
-      (tempo == Tempo::kLangsam ? " langsam vertont" : " vertont");
+// The run's last line, after "Fertig: ": how many entries were voiced
+// (`vertont`; slowly at Tempo::kLangsam), how many of them came from the
+// cache, how many were left out; where none was voiced, why not.
+std::string Bilanz(std::size_t vertont, std::size_t leer,
+                   const Fortschritt& fortschritt, Tempo tempo) {
+  const auto vokabeln = [](std::size_t n) {
+    return std::to_string(n) + (n == 1 ? " Vokabel" : " Vokabeln");
+  };
+  if (vertont == 0) {
+    const std::size_t mit_aufnahme = fortschritt.ausgelassen - leer;
+    if (fortschritt.eintraege == 0) return "Die Datei enthält keine Vokabeln.";
+    if (leer == 0) {
+      return fortschritt.eintraege == 1
+                 ? "Nichts zu vertonen, die eine Vokabel hat schon eine "
+                   "Aufnahme."
+                 : "Nichts zu vertonen, alle " +
+                       std::to_string(fortschritt.eintraege) +
+                       " Vokabeln haben schon eine Aufnahme.";
+    }
+    return "Nichts zu vertonen: " + vokabeln(mit_aufnahme) +
+           " mit Aufnahme, " + vokabeln(leer) + " ohne Text.";
+  }
+  std::string bilanz = vokabeln(vertont) + (tempo == Tempo::kLangsam
+                                                ? " langsam vertont"
+                                                : " vertont");
   if (fortschritt.aus_zwischenspeicher > 0) {
     bilanz += ", davon " + std::to_string(fortschritt.aus_zwischenspeicher) +
               " aus dem Zwischenspeicher";
@@ -174,97 +205,130 @@ std::string Bilanz(std::size_t vertont, const Fortschritt& fortschritt,
   return bilanz + ".";
 }
 
-}  // namespace
+// One voicing pass over a document: what it counted so far, and the work
+// on one entry at a time.
+class Durchgang {
+ public:
+  Durchgang(Vokabellauf& lauf, const Sprachkuerzel& sprache,
+            Sprachdienst& dienst, Protokoll& protokoll)
+      : lauf_(lauf),
+        namen_(lauf.Namen()),
+        sprache_(sprache),
+        dienst_(dienst),
+        protokoll_(protokoll),
+        verlinkt_(Verlinkte_Nummern(lauf.Dokument(), namen_)),
+        fortschritt_(Fortschritt_Beginnen(lauf.Dokument())) {}
 
-void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
-                          Sprachdienst& dienst, Protokoll& protokoll) {
-  const Dateinamen& namen = lauf.Namen();
-  const std::string_view filename = namen.filename;
-  Vokabeldokument& dokument = lauf.Dokument();
-  // Whatever would make the save fail is found before the service is
-  // asked for anything.
-  Links_Speicherbar_Pruefen(namen);
-  Speicherbarkeit_Pruefen(dokument, namen.mit_audio);
-
-  const std::set<unsigned long> verlinkt = Verlinkte_Nummern(dokument, namen);
-  Fortschritt fortschritt = Fortschritt_Beginnen(dokument);
-  unsigned long audiozaehler = 1;
-  std::size_t nummer = 0, vertont = 0;
-  // Recordings that the next run gets without a request.
-  std::size_t gemerkt = 0;
-  // Skipped for a ".mp3" in the remark that is no link ("siehe lied.mp3").
-  std::size_t ohne_aufnahme = 0;
-  std::string erster_ohne_aufnahme;
-  for (Element* satz = dokument.Wurzel().Erstes_Kind(); satz != nullptr;
-       satz = satz->Naechstes()) {
-    if (satz->Name() != "vokabelsatz") continue;
-    ++nummer;
-    fortschritt.eintrag = nummer;
-    protokoll.Fortschritt_Zeigen(fortschritt.Text());
-    const std::optional<std::string_view> text =
-        Pflichtkind(*satz, "sprzwei", filename, nummer).Text();
-    if (!text) {
-      ++fortschritt.ausgelassen;
-      protokoll.Leere_Vokabel();
-      continue;
+  // Voices entry `satz`, the `nummer`th (1-based); any failure in it ends
+  // the run with the stop line (see Anhaltemeldung).
+  void Eintrag(Element& satz, std::size_t nummer) {
+    fortschritt_.eintrag = nummer;
+    protokoll_.Fortschritt_Zeigen(fortschritt_.Text());
+    std::optional<std::string_view> text;
+    try {
+      text = Pflichtkind(satz, "sprzwei", namen_.filename, nummer).Text();
+      Vertonen(satz, nummer, text);
+    } catch (const Fehler& f) {
+      throw f.Mit_Meldung(
+          Anhaltemeldung(f, text.value_or(""), fortschritt_, gemerkt_));
     }
+  }
 
+  // After the last entry: the file saved, then the run's last lines.
+  void Abschliessen() {
+    protokoll_.Fortschritt_Beenden();
+    protokoll_.Zeigen();
+    lauf_.Vertont_Speichern(vertont_ > 0);
+    protokoll_.Ende();
+    if (ohne_aufnahme_ > 0) {
+      protokoll_.Hinweis(
+          Ohne_Aufnahme_Hinweis(ohne_aufnahme_, erster_ohne_aufnahme_));
+    }
+    protokoll_.Fertig(
+        Bilanz(vertont_, leer_, fortschritt_, dienst_.Sprechtempo()));
+  }
+
+ private:
+  void Vertonen(Element& satz, std::size_t nummer,
+                const std::optional<std::string_view>& text) {
+    if (!text) {
+      ++fortschritt_.ausgelassen;
+      ++leer_;
+      protokoll_.Leere_Vokabel();
+      return;
+    }
     // An entry without a remark: the lines as far as they go, the text,
     // then the failure.
-    if (satz->Erstes_Kind("bemerkung") == nullptr) protokoll.Text(*text);
-    Element& bemerkung = Pflichtkind(*satz, "bemerkung", filename, nummer);
+    if (satz.Erstes_Kind("bemerkung") == nullptr) protokoll_.Text(*text);
+    Element& bemerkung = Pflichtkind(satz, "bemerkung", namen_.filename, nummer);
     const std::optional<std::string_view> alt = bemerkung.Text();
     if (alt && Hat_Vertonung(*alt)) {
-      ++fortschritt.ausgelassen;
-      if (!Verweist_Auf_Aufnahme(lauf.System(), *alt, namen) &&
-          ohne_aufnahme++ == 0) {
-        erster_ohne_aufnahme = *text;
+      ++fortschritt_.ausgelassen;
+      if (!Verweist_Auf_Aufnahme(lauf_.System(), *alt, namen_) &&
+          ohne_aufnahme_++ == 0) {
+        erster_ohne_aufnahme_ = *text;
       }
-      protokoll.Ausgelassen(*text, alt);
-      continue;
+      protokoll_.Ausgelassen(*text, alt);
+      return;
     }
 
     // A trainer that saves new results meanwhile ends the run here: the
     // recordings so far stay (and the cache has them).
-    lauf.Aenderung_Pruefen(vertont > 0);
-    protokoll.Wird_Vertont(*text, alt);
-    Aufnahme aufnahme;
+    lauf_.Aenderung_Pruefen(vertont_ > 0);
+    protokoll_.Wird_Vertont(*text, alt);
     const auto beginn = std::chrono::steady_clock::now();
-    try {
-      aufnahme = dienst.Sprachdatei_Erzeugen(*text, sprache);
-      Mp3_Pruefen(aufnahme.mp3);
-    } catch (const Fehler& f) {
-      throw f.Mit_Meldung(Anhaltemeldung(f, *text, fortschritt, gemerkt));
-    }
-    if (fortschritt.noch_zu_vertonen > 0) --fortschritt.noch_zu_vertonen;
-    if (aufnahme.aus_zwischenspeicher || aufnahme.aufbewahrt) ++gemerkt;
+    const Aufnahme aufnahme = dienst_.Sprachdatei_Erzeugen(*text, sprache_);
+    Mp3_Pruefen(aufnahme.mp3);
+    if (fortschritt_.noch_zu_vertonen > 0) --fortschritt_.noch_zu_vertonen;
+    if (aufnahme.aus_zwischenspeicher || aufnahme.aufbewahrt) ++gemerkt_;
     if (aufnahme.aus_zwischenspeicher) {
-      ++fortschritt.aus_zwischenspeicher;
+      ++fortschritt_.aus_zwischenspeicher;
     } else {
-      ++fortschritt.angefragt;
-      fortschritt.anfragezeit += std::chrono::steady_clock::now() - beginn;
+      ++fortschritt_.angefragt;
+      fortschritt_.anfragezeit += std::chrono::steady_clock::now() - beginn;
     }
-    audiozaehler = Aufnahme_Ablegen(lauf.System(), namen, verlinkt,
-                                    audiozaehler, aufnahme.mp3);
+    audiozaehler_ = Aufnahme_Ablegen(lauf_.System(), namen_, verlinkt_,
+                                     audiozaehler_, aufnahme.mp3);
     const std::string neu = Mit_Vertonungslink(
-        alt.value_or(""), namen.Vertonungslink(audiozaehler));
-    ++audiozaehler;
-    ++vertont;
-    protokoll.Vertont(alt, neu);
-    lauf.Bemerkung_Setzen(bemerkung, neu);
+        alt.value_or(""), namen_.Vertonungslink(audiozaehler_));
+    ++audiozaehler_;
+    ++vertont_;
+    protokoll_.Vertont(alt, neu);
+    lauf_.Bemerkung_Setzen(bemerkung, neu);
   }
-  protokoll.Fortschritt_Beenden();
-  protokoll.Zeigen();
 
-  lauf.Vertont_Speichern(vertont > 0);
-  protokoll.Ende();
-  if (ohne_aufnahme > 0) {
-    protokoll.Hinweis(
-        Ohne_Aufnahme_Hinweis(ohne_aufnahme, erster_ohne_aufnahme));
+  Vokabellauf& lauf_;
+  const Dateinamen& namen_;
+  const Sprachkuerzel& sprache_;
+  Sprachdienst& dienst_;
+  Protokoll& protokoll_;
+  const std::set<unsigned long> verlinkt_;
+  Fortschritt fortschritt_;
+  unsigned long audiozaehler_ = 1;
+  std::size_t vertont_ = 0;
+  std::size_t leer_ = 0;     // entries without a text
+  std::size_t gemerkt_ = 0;  // recordings the next run gets without request
+  // Skipped for a ".mp3" in the remark that is no link ("siehe lied.mp3").
+  std::size_t ohne_aufnahme_ = 0;
+  std::string erster_ohne_aufnahme_;
+};
+
+}  // namespace
+
+void Vertonungen_Erzeugen(Vokabellauf& lauf, const Sprachkuerzel& sprache,
+                          Sprachdienst& dienst, Protokoll& protokoll) {
+  // Whatever would make the save fail is found before the service is
+  // asked for anything.
+  Links_Speicherbar_Pruefen(lauf.Namen());
+  Speicherbarkeit_Pruefen(lauf.Dokument(), lauf.Namen().mit_audio);
+
+  Durchgang durchgang(lauf, sprache, dienst, protokoll);
+  std::size_t nummer = 0;
+  for (Element* satz = lauf.Dokument().Wurzel().Erstes_Kind(); satz != nullptr;
+       satz = satz->Naechstes()) {
+    if (satz->Name() == "vokabelsatz") durchgang.Eintrag(*satz, ++nummer);
   }
-  if (vertont > 0) {
-    protokoll.Hinweis(Bilanz(vertont, fortschritt, dienst.Sprechtempo()));
-  }
+  durchgang.Abschliessen();
 }
 
 }  // namespace zv

@@ -210,7 +210,8 @@ TEST_F(Vertonen, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
   const std::string vom_trainer = std::string(kZweiSaetze()) + "<!-- neu -->";
   dienst_.waehrenddessen = [&] { test::Schreiben("T.vok2", vom_trainer); };
   EXPECT_NE(Fehlermeldung("T.vok2").find(
-                "„T.vok2“ wurde von einem anderen Programm geändert"),
+                "„T.vok2“ wurde von einem anderen Programm (etwa dem "
+                "Vokabeltrainer) geändert"),
             std::string::npos);
   EXPECT_EQ(test::Lesen("T.vok2"), vom_trainer);
   EXPECT_EQ(test::Ordnerinhalt("."), "T-mp3 T.vok2");
@@ -305,10 +306,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "Vokabel 2 von 2; die Vokabeldatei ist unverändert."},
         Fehlerfall{"ohne_sprzwei",
                    "<v><vokabelsatz><bemerkung/></vokabelsatz></v>", 0, nullptr,
-                   "Der Vokabel 1 fehlt die Angabe „sprzwei“"},
+                   "Bei Vokabel 1 fehlt die Angabe „sprzwei“"},
         Fehlerfall{"ohne_bemerkung",
                    "<v><vokabelsatz><sprzwei>a</sprzwei></vokabelsatz></v>", 0,
-                   nullptr, "Der Vokabel 1 fehlt die Angabe „bemerkung“"},
+                   nullptr, "Bei Vokabel 1 fehlt die Angabe „bemerkung“"},
         Fehlerfall{"kaputtes_xml", "<v><vokabelsatz></v>", 0, nullptr,
                    "„T.vok2“ kann nicht gelesen werden: Zeile 1"},
         Fehlerfall{"ordner_ist_datei", kZweiSaetze(), 0,
@@ -414,7 +415,7 @@ TEST(Vertonen_Auf_Skript, AudioordnerVorDemLesen) {
       {"unlesbar", "<v><vokabelsatz></v>", false,
        "„Kurs/T.vok2“ kann nicht gelesen werden: Zeile 1", true},
       {"Datei im Weg", kZweiSaetze(), true,
-       "Der Ordner „Kurs/T-mp3“ kann nicht angelegt werden: es gibt schon "
+       "Der Ordner „Kurs/T-mp3“ kann nicht angelegt werden: Es gibt schon "
        "eine Datei dieses Namens.",
        false},
   };

@@ -55,7 +55,8 @@ std::string Protokoll::Scheitern(std::string_view offline_rat) {
 }
 
 void Protokoll::Datei_Beginnen(std::string_view filename, bool vertonen,
-                               bool explorer) {
+                               bool explorer, bool mehrere) {
+  bilanzname_ = mehrere ? std::string(filename) : std::string();
   if (vertonen) {
     Ausgabefile(filename);
   } else if (explorer) {
@@ -120,6 +121,12 @@ void Protokoll::Ende() {
   const Schritt schritt(*this);
   Zeile("Ende");
   Zeigen();
+}
+
+void Protokoll::Fertig(std::string_view bilanz) {
+  Hinweis((bilanzname_.empty() ? std::string("Fertig: ")
+                               : "Fertig mit „" + bilanzname_ + "“: ") +
+          std::string(bilanz));
 }
 
 std::optional<Sprachkuerzel> Protokoll::Andere_Sprache(

@@ -56,8 +56,10 @@ class Protokoll {
 
   // The first line of a file's work: "Ausgabefile: " and the file for
   // voicing; for "-r", "Vertonungslinks werden entfernt aus: " and the
-  // file where the command line didn't announce it (`explorer`).
-  void Datei_Beginnen(std::string_view filename, bool vertonen, bool explorer);
+  // file where the command line didn't announce it (`explorer`). With
+  // `mehrere` files in the run, the closing line names this one.
+  void Datei_Beginnen(std::string_view filename, bool vertonen, bool explorer,
+                      bool mehrere = false);
 
   // "Ausgabefile: " and the file, at the start of voicing.
   void Ausgabefile(std::string_view filename);
@@ -91,6 +93,10 @@ class Protokoll {
   // "Ende", after the last file was saved.
   void Ende();
 
+  // The closing line of a file's work, on the error stream: "Fertig: " and
+  // `bilanz`, with the file's name where the run has several.
+  void Fertig(std::string_view bilanz);
+
   // Reports the failure being handled: takes the status line away, then
   // "Fehler: …" on the error stream, and `offline_rat` (where not empty)
   // after a speech service that can't be used. Returns the failure's
@@ -108,6 +114,7 @@ class Protokoll {
   std::ostream& aus_;
   Statuszeile& status_;
   Sprachrueckfrage rueckfrage_;
+  std::string bilanzname_;  // the file the closing line names, if any
 };
 
 }  // namespace zv

@@ -11,8 +11,12 @@ Element& Pflichtkind(Element& satz, std::string_view name,
   Element* kind = satz.Erstes_Kind(name);
   if (kind == nullptr) {
     throw Fehler("Die Datei „" + std::string(filename) + "“ ist keine " +
-                 "gültige Vokabeldatei: Der Vokabel " + std::to_string(nummer) +
-                 " fehlt die Angabe „" + std::string(name) + "“.");
+                 "gültige Vokabeldatei: Bei Vokabel " + std::to_string(nummer) +
+                 " fehlt die Angabe „" + std::string(name) +
+                 "“.\nBitte die Datei im Vokabeltrainer öffnen und wieder "
+                 "speichern, oder in einem Texteditor bei dieser Vokabel „<" +
+                 std::string(name) + "></" + std::string(name) +
+                 ">“ ergänzen.");
   }
   return *kind;
 }
@@ -20,9 +24,10 @@ Element& Pflichtkind(Element& satz, std::string_view name,
 void Veraenderbar_Pruefen(Dateisystem& dateisystem, std::string_view filename) {
   if (dateisystem.Schreibgeschuetzt(Pfad(filename))) {
     throw Fehler("Die Datei „" + std::string(filename) +
-                 "“ ist schreibgeschützt und wird deshalb nicht verändert. "
-                 "Bitte den Schreibschutz aufheben und noch einmal "
-                 "versuchen.");
+                 "“ ist schreibgeschützt und wird deshalb nicht verändert.\n"
+                 "Bitte den Schreibschutz aufheben (im Explorer: Rechtsklick "
+                 "auf die Datei, „Eigenschaften“, den Haken bei "
+                 "„Schreibgeschützt“ entfernen) und noch einmal versuchen.");
   }
   // A trainer that holds the file open so that the final replacement
   // would fail makes this fail now, before any request.
@@ -36,6 +41,39 @@ void Veraenderbar_Pruefen(Dateisystem& dateisystem, std::string_view filename) {
 }
 
 namespace {
+
+// The next step where the file's folder can't be written (a teacher's
+// share, a folder only to read): the same work in a folder of one's own.
+std::string Nur_Lesbar(Vokabellauf::Art art) {
+  return std::string(
+             " Vielleicht ist der Ordner nur zum Lesen freigegeben (etwa von "
+             "der Lehrkraft). Die Vokabeldatei ist unverändert.\nBitte sie in "
+             "einen eigenen Ordner kopieren (etwa „Dokumente“) und dort ") +
+         (art == Vokabellauf::Art::kVertonen ? "vertonen."
+                                             : "die Links entfernen.");
+}
+
+constexpr std::errc kVerweigert[] = {std::errc::permission_denied,
+                                     std::errc::operation_not_permitted,
+                                     std::errc::read_only_file_system};
+
+bool Zugriff_Verweigert(std::error_code fehler) {
+  for (std::errc e : kVerweigert) {
+    if (fehler == e) return true;
+  }
+  return false;
+}
+
+// Whether failure message `meldung` ends with a cause of Zugriff_Verweigert.
+bool Meldet_Verweigerung(std::string_view meldung) {
+  for (std::errc e : kVerweigert) {
+    if (meldung.ends_with(
+            ": " + Fehlerbeschreibung(std::make_error_code(e)) + ".")) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // The names for `filename`, once every file that the run of `art` will
 // replace has been found writable and every name it will write possible.
@@ -81,7 +119,10 @@ void Audioordner_Anlegen(Dateisystem& dateisystem, const std::string& ordner) {
   if (fehler == std::errc::file_exists && dateisystem.Ist_Ordner(pfad)) return;
   if (fehler) {
     throw Fehler("Der Ordner „" + ordner + "“ kann nicht angelegt werden: " +
-                 Fehlerbeschreibung(fehler) + ".");
+                 Fehlerbeschreibung(fehler) + "." +
+                 (Zugriff_Verweigert(fehler)
+                      ? Nur_Lesbar(Vokabellauf::Art::kVertonen)
+                      : std::string()));
   }
 }
 
@@ -160,11 +201,25 @@ void Geuebtes_Pruefen(Dateisystem& dateisystem, const Dateinamen& namen) {
 // teacher's share, say) is refused now, not after every word was asked.
 void Schreibbarkeit_Pruefen(Dateisystem& dateisystem, const Dateinamen& namen,
                             Vokabellauf::Art art) {
+  const auto probe = [&](const std::string& pfad, std::string_view vorbild) {
+    try {
+      const Atomare_Datei datei(dateisystem, pfad, vorbild);
+    } catch (const Fehler& f) {
+      // A folder only to read: said of the folder, not of the hidden name
+      // that was tried.
+      if (!Meldet_Verweigerung(f.what())) throw;
+      const std::string ordner = Aufteilen(pfad).ordner;
+      throw f.Mit_Meldung(
+          (ordner.empty() ? std::string("Im Ordner der Vokabeldatei")
+                          : "Im Ordner „" + ordner + "“") +
+          " darf das Programm keine Dateien anlegen." + Nur_Lesbar(art));
+    }
+  };
   if (art == Vokabellauf::Art::kVertonen) {
-    { const Atomare_Datei probe(dateisystem, namen.mit_audio, namen.filename); }
-    const Atomare_Datei probe(dateisystem, namen.Audiodatei(1));
+    probe(namen.mit_audio, namen.filename);
+    probe(namen.Audiodatei(1), {});
   } else {
-    const Atomare_Datei probe(dateisystem, namen.filename);
+    probe(namen.filename, {});
   }
 }
 

@@ -54,9 +54,9 @@ TEST(Vokabellauf, WacheMeldetNurEinenAnderenInhalt) {
     EXPECT_EQ(
         Fehlermeldung([&] { lauf.Aenderung_Pruefen(); }),
         "Die Datei „" + datei +
-            "“ wurde von einem anderen Programm geändert, während dieses "
-            "Programm lief.\nDamit nichts davon verloren geht, wurde nichts "
-            "gespeichert.\nBitte das andere Programm (etwa den Vokabeltrainer) "
+            "“ wurde von einem anderen Programm (etwa dem Vokabeltrainer) "
+            "geändert, während dieses Programm lief.\nDamit diese Änderung "
+            "bleibt, wurde nichts gespeichert.\nBitte das andere Programm "
             "schließen und die Links dann noch einmal entfernen.");
   }
   test::Schreiben(pfad, kInhalt);
@@ -66,7 +66,7 @@ TEST(Vokabellauf, WacheMeldetNurEinenAnderenInhalt) {
       Fehlermeldung([&] { lauf.Aenderung_Pruefen(); }),
       "Die Datei „" + datei +
           "“ wurde gelöscht oder umbenannt, während das Programm lief.\nEs "
-          "wurde nichts gespeichert.\nDie Aufnahmen bleiben im Ordner „" +
+          "wurde nichts gespeichert; die Aufnahmen bleiben im Ordner „" +
           (ordner / "T-mp3") +
           "“.\nBitte die Datei wieder unter ihrem Namen ablegen und die Datei "
           "dann noch einmal vertonen.");
@@ -82,7 +82,7 @@ TEST(Vokabellauf, ZuLangerNameScheitertVorDemLesen) {
               Vokabellauf lauf(ordner / (name + ".vok2"),
                                Vokabellauf::Art::kVertonen,
                                System_Dateisystem());
-            }).find("der Name ist zu lang"),
+            }).find("Der Name ist zu lang"),
             std::string::npos);
   EXPECT_EQ(test::Ordnerinhalt(ordner.Pfad()), name + ".vok2");
   // "-r" writes no other name.
@@ -152,8 +152,12 @@ TEST(Vokabellauf, VorDemLesenAbgelehnt) {
        [](auto& s) { s.fremde_links.insert("T mit Audio.vok2"); },
        "„T mit Audio.vok2“ ist eine Verknüpfung, die ein anderer Benutzer"},
       {"abgeleiteter Name zu lang", [](auto& s) { s.laengster_name = 16; },
-       "Die Datei „T ohne Audio.vok2“ kann nicht geschrieben werden: der "
+       "Die Datei „T ohne Audio.vok2“ kann nicht geschrieben werden: Der "
        "Name ist zu lang."},
+      {"Ordner nur zu lesen (eine Freigabe)",
+       [](auto& s) { s.unbeschreibbare_ordner.insert("."); },
+       "Im Ordner der Vokabeldatei darf das Programm keine Dateien anlegen. "
+       "Vielleicht ist der Ordner nur zum Lesen freigegeben"},
   };
   for (const Fall& f : faelle) {
     test::Skript_Dateisystem s;
@@ -270,8 +274,16 @@ TEST(Vokabellauf, UnbeschreibbarerOrdnerVorDerErstenAnfrage) {
     s.unbeschreibbare_ordner.insert(ordner);
     const std::string meldung = Fehlermeldung(
         [&] { Vokabellauf lauf("T.vok2", Vokabellauf::Art::kVertonen, s); });
-    EXPECT_NE(meldung.find("kann nicht geschrieben werden"), std::string::npos)
+    // Said of the folder, with a step that works; not of the hidden name
+    // that was tried.
+    EXPECT_TRUE(meldung.starts_with(
+        std::string(*ordner == '.' ? "Im Ordner der Vokabeldatei"
+                                   : "Im Ordner „T-mp3“") +
+        " darf das Programm keine Dateien anlegen."))
         << ordner << ": " << meldung;
+    EXPECT_NE(meldung.find("\nBitte sie in einen eigenen Ordner kopieren"),
+              std::string::npos);
+    EXPECT_EQ(meldung.find(".tmp"), std::string::npos) << meldung;
     EXPECT_EQ(s.lesungen["T.vok2"], 0) << ordner;
     EXPECT_TRUE(s.Temporaere().empty()) << ordner;
   }
