@@ -38,7 +38,7 @@ std::string Nicht_Beachtet(Dateisystem& dateisystem, const std::string& p,
   }
   if (!dateien.empty()) {
     return "Vertont wird nur „" + f +
-           "“: Jede Vokabeldatei braucht einen Aufruf für sich. Nicht "
+           "“: Jede Vokabeldatei braucht einen eigenen Start. Nicht "
            "vertont: " +
            dateien + ".";
   }
@@ -58,19 +58,35 @@ std::string Hilfehinweis(Dateisystem& dateisystem,
       dateien.push_back(argumente[i]);
     }
   }
-  if (dateien.size() > 1) {
-    return "Es wurde nichts vertont: Jeder Aufruf bearbeitet genau eine "
-           "Vokabeldatei.";
-  }
   if (dateien.empty()) return {};
-  const std::string& name = dateien[0];
+  std::string name = dateien[0];
+  if (dateien.size() > 1) {
+    // Words of which none is a file and only the last ends like one: a
+    // name with blanks, typed without quotes (and mistyped, since no such
+    // file is there).
+    std::size_t vorhanden = 0, mit_endung = 0;
+    for (std::size_t i = 0; i < dateien.size(); ++i) {
+      vorhanden += dateisystem.Ist_Datei(Pfad(dateien[i]));
+      mit_endung += dateien[i].ends_with(".vok2");
+      if (i > 0) name += ' ' + dateien[i];
+    }
+    if (vorhanden > 0 || mit_endung > 1 ||
+        (mit_endung == 1 && !dateien.back().ends_with(".vok2"))) {
+      return "Es wurde nichts vertont: Bitte nur eine Vokabeldatei angeben; "
+             "jede weitere mit einem neuen Start.";
+    }
+  }
   if (dateisystem.Ist_Ordner(Pfad(name))) {
     return "„" + name + "“ ist ein Ordner, keine Vokabeldatei.";
   }
   if (dateisystem.Ist_Datei(Pfad(name))) return {};
   const bool mit_ordner = name.find_first_of("/\\") != std::string::npos;
   return "Die Datei „" + name + "“ gibt es " +
-         (mit_ordner ? "nicht." : "in diesem Ordner nicht.");
+         (mit_ordner ? "nicht." : "in diesem Ordner nicht.") +
+         (dateien.size() > 1 ? " Ein Name mit Leerzeichen gehört in "
+                               "Anführungszeichen, etwa: \"" +
+                                   name + "\""
+                             : std::string());
 }
 
 }  // namespace
@@ -121,7 +137,7 @@ Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
       }
       auftrag.nicht_beachtet =
           "Die Links werden nur aus „" + argumente[2] +
-          "“ entfernt: Jede Vokabeldatei braucht einen Aufruf für sich. "
+          "“ entfernt: Jede Vokabeldatei braucht einen eigenen Start. "
           "Nicht beachtet: " +
           rest + ".";
     }

@@ -191,8 +191,8 @@ TEST(Befehlszeile, UebergangeneArgumenteWerdenGenannt) {
   const Fall faelle[] = {
       {{"A.vok2", "B.vok2", "T.vok2"},
        Art::kVertonen,
-       "Vertont wird nur „T.vok2“: Jede Vokabeldatei braucht einen Aufruf "
-       "für sich. Nicht vertont: „A.vok2“, „B.vok2“."},
+       "Vertont wird nur „T.vok2“: Jede Vokabeldatei braucht einen eigenen "
+       "Start. Nicht vertont: „A.vok2“, „B.vok2“."},
       {{"-S", "offline", "T.vok2"},
        Art::kVertonen,
        "„-S offline“ wurde nicht beachtet: Den Sprachdienst wählt nur „-s“ "
@@ -210,7 +210,7 @@ TEST(Befehlszeile, UebergangeneArgumenteWerdenGenannt) {
       {{"-r", "T.vok2", "A.vok2", "B.vok2"},
        Art::kLinksEntfernen,
        "Die Links werden nur aus „T.vok2“ entfernt: Jede Vokabeldatei "
-       "braucht einen Aufruf für sich. Nicht beachtet: „A.vok2“, „B.vok2“."},
+       "braucht einen eigenen Start. Nicht beachtet: „A.vok2“, „B.vok2“."},
       {{"-r", "T.vok2"}, Art::kLinksEntfernen, ""},
       {{"Lektion", "1", "neu.vok2"}, Art::kHilfe, ""},
   };
@@ -249,8 +249,12 @@ TEST(Befehlszeile, HilfeNenntWasAnDerDateiFehlt) {
   const std::filesystem::path vorher = std::filesystem::current_path();
   std::filesystem::current_path(ordner.Pfad());
   const std::string nichts_vertont =
-      "Es wurde nichts vertont: Jeder Aufruf bearbeitet genau eine "
-      "Vokabeldatei.";
+      "Es wurde nichts vertont: Bitte nur eine Vokabeldatei angeben; jede "
+      "weitere mit einem neuen Start.";
+  const std::string ohne_anfuehrungszeichen =
+      "Die Datei „Englisch Lektoin.vok2“ gibt es in diesem Ordner nicht. Ein "
+      "Name mit Leerzeichen gehört in Anführungszeichen, etwa: \"Englisch "
+      "Lektoin.vok2\"";
   struct Fall {
     std::vector<std::string> argumente;
     std::string hinweis;
@@ -266,6 +270,15 @@ TEST(Befehlszeile, HilfeNenntWasAnDerDateiFehlt) {
            Fall{{"-s", "offline", "a.vok2", "b.vok2", "c.vok2"},
                 nichts_vertont},
            Fall{{"a.vok2", "b.vok2"}, nichts_vertont},
+           Fall{{"a.vok2", "fehlt.vok2"}, nichts_vertont},
+           // A mistyped name with blanks, of two words and of three.
+           Fall{{"Englisch", "Lektoin.vok2"}, ohne_anfuehrungszeichen},
+           Fall{{"-s", "offline", "Englisch", "Lektoin.vok2"},
+                ohne_anfuehrungszeichen},
+           Fall{{"Englisch", "Unit", "3.vok2"},
+                "Die Datei „Englisch Unit 3.vok2“ gibt es in diesem Ordner "
+                "nicht. Ein Name mit Leerzeichen gehört in Anführungszeichen, "
+                "etwa: \"Englisch Unit 3.vok2\""},
            Fall{{}, ""},
            Fall{{"-h"}, ""},
            Fall{{"-s", "offline"}, ""},

@@ -192,6 +192,10 @@ TEST_F(Explorer, MehrereDateienJedeInIhremOrdner) {
   EXPECT_EQ((*aufrufe_)[1].sprache, "fr");
   const std::string f = fehler_.str();
   EXPECT_NE(f.find("Fehler: Die Datei „kaputt.vok2“"), std::string::npos) << f;
+  // Each closing line names its file.
+  EXPECT_NE(f.find("Fertig mit „Lektion 1.vok2“: 1 Vokabel vertont.\n"),
+            std::string::npos)
+      << f;
   EXPECT_NE(f.find("\nNicht fertig geworden: 1 von 3 Vokabeldateien:\n"
                    "  „kaputt.vok2“: Die Datei „kaputt.vok2“"),
             std::string::npos)

@@ -747,6 +747,78 @@ TEST_F(Programm, GeloeschteDateiWirdAlsGeloeschtGemeldet) {
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 U.vok2");
 }
 
+// The file cut by another program in the middle of a long run: the rescue
+// counts what it kept and says where the run stopped.
+TEST_F(Programm, RettungZaehltWasSieHat) {
+  std::string datei = "<v>\n";
+  for (int i = 1; i <= 400; ++i) {
+    datei += "<vokabelsatz><sprzwei>w" + std::to_string(i) +
+             "</sprzwei><bemerkung/></vokabelsatz>\n";
+  }
+  datei += "</v>\n";
+  Schreiben(Im_Ordner("T.vok2"), datei);
+  const std::size_t vorher = ersatz_.Anfragen().size();
+  const std::string abgeschnitten = datei.substr(0, datei.size() / 2);
+  ersatz_.Waehrenddessen_Setzen([&] {
+    if (ersatz_.Anfragen().size() - vorher == 20)
+      Schreiben(Im_Ordner("T.vok2"), abgeschnitten);
+  });
+  const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
+  ersatz_.Waehrenddessen_Setzen(nullptr);
+  EXPECT_EQ(lauf.status, 1);
+  EXPECT_NE(lauf.fehler.find(
+                "Sie bleibt so.\nAngehalten bei Vokabel 21 von 400.\nAlle 400 "
+                "Vokabeln stehen in „T mit Audio.vok2“, 20 davon mit neuer "
+                "Aufnahme, und wie vorher in „T ohne Audio.vok2“.\n"),
+            std::string::npos)
+      << lauf.fehler;
+  EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), abgeschnitten);
+  const std::string mit = Lesen(Im_Ordner("T mit Audio.vok2"));
+  EXPECT_NE(mit.find("<sprzwei>w400</sprzwei>"), std::string::npos);
+  EXPECT_NE(mit.find("T-mp3/20.mp3"), std::string::npos);
+  EXPECT_EQ(mit.find("T-mp3/21.mp3"), std::string::npos);
+}
+
+// Every run that ends normally closes with a line on the error stream:
+// nothing to voice, links removed (several files: cli/programm_test.cc).
+TEST_F(Programm, JederLaufEndetMitEinerZeile) {
+  const std::string vertont =
+      "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung>T-mp3/1.mp3"
+      "</bemerkung></vokabelsatz><vokabelsatz><sprzwei>cat</sprzwei>"
+      "<bemerkung>Tier###T-mp3/2.mp3</bemerkung></vokabelsatz></v>";
+  const std::string mit_leerem =
+      "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung>T-mp3/1.mp3"
+      "</bemerkung></vokabelsatz><vokabelsatz><sprzwei/><bemerkung/>"
+      "</vokabelsatz></v>";
+  struct Fall {
+    const char* wie;
+    std::string inhalt;
+    std::vector<std::string> argumente;
+    const char* zeile;
+  };
+  const std::vector<Fall> faelle = {
+      {"alle schon vertont", vertont, {"-s", ersatz_.Url(), "T.vok2"},
+       "Fertig: Nichts zu vertonen, alle 2 Vokabeln haben schon eine "
+       "Aufnahme.\n"},
+      {"eine ohne Text", mit_leerem, {"-s", ersatz_.Url(), "T.vok2"},
+       "Fertig: Nichts zu vertonen: 1 Vokabel mit Aufnahme, 1 Vokabel ohne "
+       "Text.\n"},
+      {"-r", vertont, {"-r", "T.vok2"},
+       "Fertig: Links aus 2 Vokabeln entfernt; die Aufnahmen bleiben im "
+       "Ordner „T-mp3“.\n"},
+      {"-r ohne Links", "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung/>"
+                        "</vokabelsatz></v>",
+       {"-r", "T.vok2"}, "Fertig: Keine Vokabel hatte einen Vertonungslink.\n"},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.wie);
+    Schreiben(Im_Ordner("T.vok2"), f.inhalt);
+    const test::Lauf lauf = Starten(f.argumente);
+    EXPECT_EQ(lauf.status, 0) << lauf.fehler;
+    EXPECT_EQ(lauf.fehler, f.zeile);
+  }
+}
+
 // An entry without a remark element: its text is shown, then the failure
 // with where the run stopped.
 TEST_F(Programm, SatzOhneBemerkungZeigtSeinenTextVorDemFehler) {
