@@ -2,6 +2,7 @@
 
 #include "system/dateien.h"
 #include "system/fehler.h"
+#include "voicing/protokoll.h"
 
 namespace zv {
 namespace {
@@ -106,10 +107,6 @@ std::vector<std::string> Auftrag::Hinweise() const {
   }
   if (!hilfehinweis.empty()) hinweise.push_back("Hinweis: " + hilfehinweis);
   return hinweise;
-}
-
-void Sprache_Ansagen(std::ostream& aus, const Sprachkuerzel& sprache) {
-  aus << "Sprache wird: " << sprache.Getippt() << '\n';
 }
 
 Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,

@@ -52,11 +52,6 @@ struct Auftrag {
   std::string Hinweis_Nach_Scheitern() const;
 };
 
-// Writes the line that says which language the run voices in: the one
-// place the tool writes it, for the command line, the Explorer start and
-// the answer to a question.
-void Sprache_Ansagen(std::ostream& aus, const Sprachkuerzel& sprache);
-
 // Applies the rules to `argumente` (the program's path first): "-h", "-r"
 // and "-l" are only recognised as the first argument; the file is the
 // last of one or three remaining arguments and must be an existing

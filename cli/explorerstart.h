@@ -5,6 +5,7 @@
 // name in its own folder, as the help asks.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -44,24 +45,36 @@ std::optional<Auftrag> Explorerauftrag_Lesen(
 std::string Sprachfrage(std::string_view vorgabe);
 
 // The same question for one of several files, `datei`, whose words look
-// like language `vorgabe`: the file named, Enter taking its language.
+// like language `vorgabe`: the file named on a line of its own, Enter
+// taking its language.
 std::string Sprachfrage_Fuer(std::string_view datei, std::string_view vorgabe);
 
-// Asks on `aus` and reads the answer from `ein` until it is a known code
-// (in any letter case: "FR" is "fr") or a language's German name; an
-// empty answer is `vorgabe`. A yes or no ("ja", "no", "ok", …) is asked
-// again with a hint, though some are codes too. Throws a Fehler when the
-// input ends (Ctrl-Z, a closed window) before an answer.
+// What a language question offers: the language that Enter and a yes take,
+// and, where the question is whether to keep a language already chosen,
+// that one (a no keeps it).
+struct Sprachangebot {
+  Sprachkuerzel vorgabe;
+  std::optional<Sprachkuerzel> bisher;
+};
+
+// Asks `frage` on `aus` and reads the answer from `ein` until it is a
+// known code (in any letter case: "FR" is "fr"), a language's German or
+// English name, or a yes or no; an empty answer or a yes ("ja", "j",
+// "yes", …) is `angebot.vorgabe`, a no ("nein", "n", "no", …)
+// `angebot.bisher`; each yes or no is said back in a line. Any other
+// answer is quoted with the choices that fit and asked again. Lines are
+// broken between words to fit `breite` columns (0: not broken). Throws a
+// Fehler when the input ends (Ctrl-Z, a closed window) before an answer.
 Sprachkuerzel Sprache_Erfragen(std::istream& ein, std::ostream& aus,
-                               std::string_view vorgabe = "en",
-                               std::string_view frage = {});
+                               std::size_t breite, std::string_view frage,
+                               const Sprachangebot& angebot);
 
 // Asked before the first request when the words of file `datei` (empty:
 // the run's only file) look like language `geraten` rather than the
-// chosen `gewaehlt`: Enter takes the guess, any other answer as in
-// Sprache_Erfragen. Says the language taken for that file.
+// chosen `gewaehlt`: Enter and a yes take the guess, a no keeps the
+// choice, any other answer as in Sprache_Erfragen.
 Sprachkuerzel Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
-                                  std::string_view datei,
+                                  std::size_t breite, std::string_view datei,
                                   const Sprachkuerzel& geraten,
                                   const Sprachkuerzel& gewaehlt);
 

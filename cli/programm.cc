@@ -20,6 +20,13 @@ std::string Offline_Rat(bool explorer) {
   return explorer ? kOfflineHinweisExplorer : kOfflineHinweis;
 }
 
+// The width of the console window the questions are asked in (80
+// columns where it can't be told).
+std::size_t Fensterbreite(const Startumgebung& start) {
+  const std::size_t breite = start.breite ? start.breite() : 0;
+  return breite > 0 ? breite : 80;
+}
+
 // The language of a run started from Explorer, decided before the files
 // are checked: asked for where none was given and someone can answer
 // (`fragen`; Enter takes the words' own language, where it shows), for all
@@ -32,13 +39,15 @@ Sprachfestlegung Explorersprache(const Startumgebung& start, std::ostream& aus,
     const bool erfragen = !gegeben && fragen;
     const std::string vorgabe = vermutung ? vermutung->Getippt() : "en";
     const Sprachkuerzel sprache =
-        erfragen
-            ? Sprache_Erfragen(*start.ein, aus, vorgabe,
-                               datei.empty() ? std::string()
-                                             : Sprachfrage_Fuer(datei, vorgabe))
+        erfragen ? Sprache_Erfragen(*start.ein, aus, Fensterbreite(start),
+                                    datei.empty()
+                                        ? Sprachfrage(vorgabe)
+                                        : Sprachfrage_Fuer(datei, vorgabe),
+                                    {Sprachkuerzel(vorgabe), std::nullopt})
         : !datei.empty() ? Sprachkuerzel(vorgabe)
                          : gegeben.value_or(Sprachkuerzel("en"));
-    Sprache_Ansagen(aus, sprache);
+    // One file's own language is told right before its lines.
+    if (datei.empty()) Sprache_Ansagen(aus, sprache);
     return std::make_pair(sprache, erfragen);
   };
 }
@@ -74,7 +83,8 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
   if (fragen) {
     protokoll.Rueckfrage_Setzen(
         [&](std::string_view datei, const auto& geraten, const auto& gewaehlt) {
-          return Sprache_Bestaetigen(*start.ein, aus, datei, geraten, gewaehlt);
+          return Sprache_Bestaetigen(*start.ein, aus, Fensterbreite(start),
+                                     datei, geraten, gewaehlt);
         });
   }
   const Laufplan plan =

@@ -236,8 +236,11 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
            Fall{{datei}, "german\n", true, 1, "de"},
            Fall{{datei}, " FR \n", true, 1, "fr"},
            Fall{{datei}, "\n", true, 1, "en"},
-           // Yes and no are no languages, though "ja" and "no" are codes.
-           Fall{{datei}, "ja\nNo\nok\nnein\nfr\n", true, 5, "fr"},
+           // Yes takes what Enter takes, though "ja" is a code; no asks
+           // which language then.
+           Fall{{datei}, "Ja\n", true, 1, "en"},
+           Fall{{datei}, "nein\nfr\n", true, 2, "fr"},
+           Fall{{datei}, "da\nfr\n", true, 2, "fr"},
            Fall{{"-l", "ru", datei}, "de\n", true, 0, "ru"},
            Fall{{datei}, "de\n", false, 0, "en"},
        }) {
@@ -257,18 +260,23 @@ TEST_F(Explorer, SpracheWirdErfragtWoKeineGegebenIst) {
     std::filesystem::remove_all(ordner_.Pfad() / "Kurs A/T-mp3");
   }
   EXPECT_NE(alles.find("Sprache wird: en\n"), std::string::npos);
-  EXPECT_NE(alles.find("„klingonisch“ ist unbekannt; bitte z. B. fr oder "
-                       "Französisch eingeben.\n"),
+  // Each reply quotes the answer and offers the choices of this question,
+  // broken between words for an 80-column window.
+  EXPECT_NE(alles.find("„klingonisch“ kennt das Programm nicht. Bitte die "
+                       "Eingabetaste drücken für\nEnglisch (en), oder eine "
+                       "andere Sprache eingeben, z.\u00A0B. fr oder "
+                       "Französisch.\n"),
             std::string::npos)
       << alles;
-  EXPECT_NE(alles.find("„Die Wörter dieser Lektion sind…“ ist unbekannt"),
+  EXPECT_NE(alles.find("„Die Wörter dieser Le…“ kennt das Programm nicht."),
             std::string::npos)
       << alles;
-  // One line that fits an 80-column window.
-  EXPECT_NE(alles.find("„ja“ ist hier keine Sprache; für Japanisch bitte "
-                       "„Japanisch“ eingeben.\n"),
+  EXPECT_NE(alles.find("„Ja“: also Englisch (en).\n"), std::string::npos)
+      << alles;
+  EXPECT_NE(alles.find("Welche Sprache dann? Bitte die Eingabetaste drücken"),
             std::string::npos)
       << alles;
+  EXPECT_NE(alles.find("Ist „da“ ein Ja?"), std::string::npos) << alles;
 }
 
 // The input ends at the question (Ctrl-Z, a closed window): the run ends
@@ -278,8 +286,8 @@ TEST_F(Explorer, EndeDerEingabeBeiDerFrageBeendetDenLauf) {
   test::Schreiben(datei, kEinWort);
   EXPECT_EQ(Starten({datei}, "xx\n"), 1);
   EXPECT_NE(
-      fehler_.str().find("Fehler: Keine Sprache gewählt (Eingabe beendet); es "
-                         "wurde nichts verändert."),
+      fehler_.str().find("Fehler: Keine Sprache gewählt (die Eingabe wurde "
+                         "beendet). Es wurde nichts verändert."),
       std::string::npos)
       << fehler_.str();
   EXPECT_TRUE(aufrufe_->empty());
@@ -469,9 +477,14 @@ TEST_F(Explorer, WoerterInEinerAnderenSpracheWerdenErfragt) {
   ASSERT_EQ(aufrufe_->size(), 60u);
   for (const auto& aufruf : *aufrufe_) EXPECT_EQ(aufruf.sprache, "en");
   std::filesystem::remove_all(ordner_.Pfad() / "Kurs A/Lektion-mp3");
+  // Yes takes the guess, no keeps the choice, each said back; anything
+  // else is quoted with those two choices.
+  std::string alles;
   for (const Fall& fall :
        {Fall{"\n", true, "fr"}, Fall{"en\n", true, "en"},
-        Fall{"Französisch\n", true, "fr"}, Fall{"", false, "en"}}) {
+        Fall{"Französisch\n", true, "fr"}, Fall{"ja\n", true, "fr"},
+        Fall{"nein\n", true, "en"}, Fall{"vielleicht\nN\n", true, "en"},
+        Fall{"", false, "en"}}) {
     test::Schreiben(datei, Franzoesische_Datei());
     std::filesystem::remove_all(ordner_.Pfad() / "Kurs A/Lektion-mp3");
     start_.lage.fenster_sichtbar = fall.sichtbar;
@@ -483,11 +496,20 @@ TEST_F(Explorer, WoerterInEinerAnderenSpracheWerdenErfragt) {
             "Die Wörter sehen nach Französisch aus, gewählt ist "
             "Englisch.\n") != std::string::npos;
     EXPECT_EQ(gefragt, fall.sichtbar) << aus_.str();
+    alles += aus_.str();
     if (fall.sichtbar) {
       // Asked before the first word.
       EXPECT_LT(aus_.str().find("In welcher Sprache"),
                 aus_.str().find("maison"));
     }
+  }
+  for (const char* antwort :
+       {"„ja“: also Französisch (fr).\n",
+        "„nein“: also bleibt es bei Englisch (en).\n",
+        "„vielleicht“ kennt das Programm nicht. Bitte „ja“ für Französisch "
+        "(fr) oder\n„nein“ für Englisch (en) eingeben.\nIn welcher Sprache "
+        "vertonen? (Eingabetaste oder „ja“: fr, „nein“: en): "}) {
+    EXPECT_NE(alles.find(antwort), std::string::npos) << antwort << alles;
   }
 }
 
@@ -531,8 +553,12 @@ TEST_F(Explorer, JedeDateiIhreEigeneAntwort) {
   }
   EXPECT_EQ(fragen, 1u) << aus;
   // Asked before the first word, naming the file it is about.
-  EXPECT_LT(aus.find("Die Wörter in „Englisch.vok2“ sehen nach Englisch aus"),
+  EXPECT_LT(aus.find("„Englisch.vok2“:\nDie Wörter sehen nach Englisch aus"),
             aus.find("house"))
+      << aus;
+  // Each file's language right before its lines.
+  EXPECT_NE(aus.find("Sprache wird: en\nAusgabefile: Englisch.vok2\n"),
+            std::string::npos)
       << aus;
   ASSERT_EQ(aufrufe_->size(), 60u);
   EXPECT_EQ((*aufrufe_)[0].sprache, "en");
@@ -554,10 +580,13 @@ TEST_F(Explorer, GezogeneDateienJedeInIhrerSprache) {
   ASSERT_EQ(Starten({erste, zweite}, "\n\n"), 0) << fehler_.str();
   const std::string aus = aus_.str();
   EXPECT_NE(
-      aus.find(Sprachfrage_Fuer("Englisch.vok2", "en") + "Sprache wird: en\n" +
+      aus.find(Sprachfrage_Fuer("Englisch.vok2", "en") +
                Sprachfrage_Fuer("Franzoesisch.vok2", "fr") +
-               "Sprache wird: fr\nAusgabefile: Englisch.vok2\n"),
+               "Sprache wird: en\nAusgabefile: Englisch.vok2\n"),
       std::string::npos)
+      << aus;
+  EXPECT_NE(aus.find("\nSprache wird: fr\nAusgabefile: Franzoesisch.vok2\n"),
+            std::string::npos)
       << aus;
   EXPECT_EQ(aus.find(Sprachfrage("en")), std::string::npos) << aus;
   ASSERT_EQ(aufrufe_->size(), 60u);

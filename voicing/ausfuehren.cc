@@ -17,8 +17,9 @@ Laufergebnis Lauf_Ausfuehren(const Laufplan& plan, const Ausfuehrung& wie,
       if (!eintrag.ordner.empty()) {
         dateisystem.Arbeitsordner_Setzen(eintrag.ordner);
       }
-      protokoll.Datei_Beginnen(eintrag.datei, vertonen, wie.explorer,
-                               plan.dateien.size() > 1);
+      protokoll.Datei_Beginnen(
+          eintrag.datei, vertonen, wie.explorer, plan.dateien.size() > 1,
+          eintrag.eigene_sprache ? std::optional(eintrag.sprache) : std::nullopt);
       Vokabellauf lauf(eintrag.datei,
                        vertonen ? Vokabellauf::Art::kVertonen
                                 : Vokabellauf::Art::kLinksEntfernen,

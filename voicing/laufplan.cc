@@ -72,6 +72,7 @@ Laufplan Lauf_Planen(const Laufauftrag& auftrag, Protokoll& protokoll,
           auftrag.sprache_festlegen(std::nullopt, eigene[i], namen[i]);
       eintrag.pruefung = gewaehlt ? Planeintrag::Pruefung::kGefragt
                                   : Planeintrag::Pruefung::kNichtGeprueft;
+      eintrag.eigene_sprache = true;
     }
     return plan;
   }
@@ -112,6 +113,7 @@ Laufplan Lauf_Planen(const Laufauftrag& auftrag, Protokoll& protokoll,
             protokoll.Andere_Sprache(genannt, vermutung.sprache, sprache)) {
       eintrag.sprache = std::move(*antwort);
       eintrag.pruefung = Planeintrag::Pruefung::kGefragt;
+      eintrag.eigene_sprache = true;
     } else {
       eintrag.pruefung = Planeintrag::Pruefung::kNotiert;
     }

@@ -34,6 +34,10 @@ struct Planeintrag {
   Pruefung pruefung = Pruefung::kNichtGeprueft;
   // The language the words looked like, where asked or noted.
   std::optional<Sprachkuerzel> vermutung;
+  // The language was decided for this file alone (asked, or its own words'
+  // where files look like different languages): told right before the
+  // file's lines.
+  bool eigene_sprache = false;
 };
 
 struct Laufplan {

@@ -54,9 +54,18 @@ std::string Protokoll::Scheitern(std::string_view offline_rat) {
   return meldung;
 }
 
+void Sprache_Ansagen(std::ostream& aus, const Sprachkuerzel& sprache) {
+  aus << "Sprache wird: " << sprache.Getippt() << '\n';
+}
+
 void Protokoll::Datei_Beginnen(std::string_view filename, bool vertonen,
-                               bool explorer, bool mehrere) {
+                               bool explorer, bool mehrere,
+                               const std::optional<Sprachkuerzel>& sprache) {
   bilanzname_ = mehrere ? std::string(filename) : std::string();
+  if (sprache) {
+    const Schritt schritt(*this);
+    Sprache_Ansagen(aus_, *sprache);
+  }
   if (vertonen) {
     Ausgabefile(filename);
   } else if (explorer) {

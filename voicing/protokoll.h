@@ -23,6 +23,11 @@ using Sprachrueckfrage = std::function<Sprachkuerzel(
     std::string_view datei, const Sprachkuerzel& geraten,
     const Sprachkuerzel& gewaehlt)>;
 
+// Writes the line that says which language a file is voiced in: the one
+// place the tool writes it, for the command line, the Explorer start and
+// each file whose language was decided for it alone.
+void Sprache_Ansagen(std::ostream& aus, const Sprachkuerzel& sprache);
+
 class Protokoll {
  public:
   // Writes lines to `aus` and notes and progress through `status`, whose
@@ -54,12 +59,14 @@ class Protokoll {
                                               const Sprachkuerzel& geraten,
                                               const Sprachkuerzel& gewaehlt);
 
-  // The first line of a file's work: "Ausgabefile: " and the file for
+  // The first lines of a file's work: its language where it was decided
+  // for this file alone (`sprache`), then "Ausgabefile: " and the file for
   // voicing; for "-r", "Vertonungslinks werden entfernt aus: " and the
   // file where the command line didn't announce it (`explorer`). With
   // `mehrere` files in the run, the closing line names this one.
   void Datei_Beginnen(std::string_view filename, bool vertonen, bool explorer,
-                      bool mehrere = false);
+                      bool mehrere = false,
+                      const std::optional<Sprachkuerzel>& sprache = {});
 
   // "Ausgabefile: " and the file, at the start of voicing.
   void Ausgabefile(std::string_view filename);
