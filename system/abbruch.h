@@ -12,24 +12,41 @@
 // pointed the standard one elsewhere.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string_view>
 
 namespace zv {
 
 // The exit status of an interrupted run (as after Ctrl-C in a shell).
 inline constexpr int kAbbruchStatus = 130;
 
-// The message an interrupted run leaves on the error stream: a stop the
-// learner asked for, and what became of the file.
+// The message an interrupted run leaves on the error stream before any
+// file is worked on: a stop the learner asked for, nothing changed.
 inline constexpr const char* kAbbruchMeldung =
-    "Abgebrochen. Keine Datei bleibt halb geschrieben zurück: Die "
-    "Vokabeldatei ist unverändert oder war schon fertig gespeichert. Ein "
-    "neuer Start holt nach, was noch fehlt.";
+    "Abgebrochen. Es wurde nichts verändert.";
 
 // Installs the handling of interruptions for the whole process. Call once,
-// early in main. A pipe on standard output that its reader closes is no
-// interruption: writing to it fails, and the run goes on.
+// early in main, on the thread that does the run. A pipe on standard output
+// that its reader closes is no interruption: writing to it fails, and the
+// run goes on.
 void Abbruch_Abfangen();
+
+// The message an interruption leaves from now on, in place of the one
+// before (kAbbruchMeldung until the first call): what became of the file
+// being worked on, in lines that fit the window. At most 2000 bytes.
+void Abbruchmeldung_Setzen(std::string_view meldung);
+
+// The status line now takes `zeichen` characters at the bottom of the
+// terminal (0: none is shown): an interruption clears them before its
+// message, so that no half of it stays above.
+void Abbruch_Statuszeile(std::size_t zeichen);
+
+// After Ctrl-C the console window waits, showing `pausenzeile`, until
+// Enter is pressed, and the run stands still meanwhile: for a window
+// opened for this run alone, which would close before the message could
+// be read. Windows only; elsewhere nothing changes.
+void Abbruch_Mit_Pause(std::string_view pausenzeile);
 
 // While it lives, an interruption of the run removes the file at `pfad`
 // before the process ends. With `solange_da`, only while a file stands at

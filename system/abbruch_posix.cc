@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "system/abbruch.h"
@@ -32,12 +33,42 @@ sigset_t Abbruchsignale() {
 int aufschub_tiefe = 0;
 sigset_t vor_dem_aufschub;
 
+// The message, in two places: one is written while the handler may read
+// the other. -1: kAbbruchMeldung.
+constexpr std::size_t kMeldungslaenge = 2048;
+char meldungen[2][kMeldungslaenge];
+volatile sig_atomic_t aktuelle_meldung = -1;
+// The characters the status line takes now.
+volatile sig_atomic_t statuszeile = 0;
+
+void Schreiben(const char* text, std::size_t laenge) {
+  while (laenge > 0) {
+    const ssize_t n = ::write(fehlerausgabe, text, laenge);
+    if (n <= 0) return;
+    text += n;
+    laenge -= static_cast<std::size_t>(n);
+  }
+}
+
 extern "C" void Abbruch_Behandeln(int) {
   intern::Abbruch_Aufraeumen();
-  static const char kZeile[] = "\n";
-  (void)!::write(fehlerausgabe, kZeile, 1);
-  (void)!::write(fehlerausgabe, kAbbruchMeldung, std::strlen(kAbbruchMeldung));
-  (void)!::write(fehlerausgabe, kZeile, 1);
+  // The status line (and the "^C" the terminal wrote over it) cleared;
+  // without one, the message starts on a line of its own.
+  const int zeichen = statuszeile;
+  if (zeichen > 0) {
+    static char leer[512];
+    std::memset(leer, ' ', sizeof leer);
+    Schreiben("\r", 1);
+    Schreiben(leer, std::min<std::size_t>(static_cast<std::size_t>(zeichen),
+                                          sizeof leer));
+    Schreiben("\r", 1);
+  } else {
+    Schreiben("\n", 1);
+  }
+  const int welche = aktuelle_meldung;
+  const char* meldung = welche < 0 ? kAbbruchMeldung : meldungen[welche];
+  Schreiben(meldung, std::strlen(meldung));
+  Schreiben("\n", 1);
   ::_exit(kAbbruchStatus);
 }
 
@@ -54,6 +85,20 @@ void Abbruch_Aufraeumen() {
   }
 }
 }  // namespace intern
+
+void Abbruchmeldung_Setzen(std::string_view meldung) {
+  const int frei = aktuelle_meldung == 0 ? 1 : 0;
+  const std::size_t n = std::min(meldung.size(), kMeldungslaenge - 1);
+  std::memcpy(meldungen[frei], meldung.data(), n);
+  meldungen[frei][n] = '\0';
+  aktuelle_meldung = frei;
+}
+
+void Abbruch_Statuszeile(std::size_t zeichen) {
+  statuszeile = static_cast<sig_atomic_t>(std::min<std::size_t>(zeichen, 512));
+}
+
+void Abbruch_Mit_Pause(std::string_view) {}
 
 void Abbruch_Abfangen() {
   const int kopie = ::fcntl(2, F_DUPFD_CLOEXEC, 3);

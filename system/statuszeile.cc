@@ -1,5 +1,7 @@
 #include "system/statuszeile.h"
 
+#include "system/abbruch.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -99,6 +101,10 @@ std::size_t Statuszeile::Platz() const {
 
 Statuszeile::~Statuszeile() { Verbergen(); }
 
+std::string Statuszeile::Eingepasst(std::string_view text) const {
+  return terminal_ ? Umbrochen(text, Platz()) : std::string(text);
+}
+
 void Statuszeile::Hinweis(std::string_view zeile) {
   Verbergen();
   // A console breaks a line at its last column, in the middle of a word.
@@ -128,6 +134,7 @@ void Statuszeile::Verbergen() {
           << std::flush;
   sichtbar_ = false;
   breite_ = 0;
+  Abbruch_Statuszeile(0);
 }
 
 void Statuszeile::Zeigen() {
@@ -141,6 +148,7 @@ void Statuszeile::Zeigen() {
   fehler_ << '\r' << zeile << std::string(rest, ' ') << '\r' << std::flush;
   breite_ = std::max(breite_, breite);
   sichtbar_ = true;
+  Abbruch_Statuszeile(std::min(breite_, platz));
 }
 
 std::string Fortschritt::Text() const {

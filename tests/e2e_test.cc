@@ -1851,9 +1851,9 @@ TEST_F(Programm, AbbruchWaehrendDieEingebauteStimmeSprichtWirdGemeldet) {
   lauf.Signal(SIGINT);
   const test::Lauf ergebnis = lauf.Warten();
   EXPECT_EQ(ergebnis.status, 130);
-  EXPECT_NE(
-      ergebnis.fehler.find("Abgebrochen. Keine Datei bleibt halb geschrieben"),
-      std::string::npos)
+  EXPECT_NE(ergebnis.fehler.find("\nAbgebrochen. Die Vokabeldatei „T.vok2“ ist "
+                                 "unverändert.\n"),
+            std::string::npos)
       << ergebnis.fehler;
   EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), viele);
 }

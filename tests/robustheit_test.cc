@@ -482,16 +482,17 @@ TEST_F(Fehler_Im_Lauf, AbbruchDurchSignalHinterlaesstKeineReste) {
     lauf.Signal(signal);
     const test::Lauf ergebnis = lauf.Warten();
     EXPECT_EQ(ergebnis.status, 130) << signal;
-    EXPECT_NE(ergebnis.fehler.find(
-                  "Abgebrochen. Keine Datei bleibt halb geschrieben"),
+    EXPECT_NE(ergebnis.fehler.find("Abgebrochen. Die Vokabeldatei „T.vok2“ "
+                                   "ist unverändert.\nEin neuer Start holt "
+                                   "nach, was noch fehlt.\n"),
               std::string::npos)
         << ergebnis.fehler;
     Unberuehrt(inhalt);
     EXPECT_FALSE(fs::exists(ordner_ / ".T.vok2.zv-sperre"));
   }
 
-  // During the save of a large file: it is old or new, never half, and no
-  // temporary file of its size stays.
+  // During the save of a large file: it is old or new, never half, no
+  // temporary file of its size stays, and the message says which.
   std::string alt = "<v>\n";
   for (int i = 0; i < 60000; ++i) {
     alt += "<vokabelsatz><bemerkung>Tier###T-mp3/" + std::to_string(i) +
@@ -510,6 +511,20 @@ TEST_F(Fehler_Im_Lauf, AbbruchDurchSignalHinterlaesstKeineReste) {
         << ergebnis.status;
     abgebrochen += ergebnis.status == 130;
     const std::string danach = Lesen(ordner_ / "R.vok2");
+    // (Stopped before its handling was set up, it wrote nothing.)
+    if (ergebnis.status == 130 && !ergebnis.fehler.empty()) {
+      // Before the file's work begins, nothing at all has changed.
+      const bool unveraendert =
+          ergebnis.fehler.find("„R.vok2“ ist unverändert.") !=
+              std::string::npos ||
+          ergebnis.fehler.find("Abgebrochen. Es wurde nichts verändert.") !=
+              std::string::npos;
+      const bool gespeichert =
+          ergebnis.fehler.find("„R.vok2“ war schon fertig gespeichert.") !=
+          std::string::npos;
+      EXPECT_NE(unveraendert, gespeichert) << "[" << ergebnis.fehler << "]";
+      EXPECT_EQ(danach == alt, unveraendert) << "nach " << ms << " ms";
+    }
     EXPECT_TRUE(danach == alt || danach.find("<bemerkung>Tier</bemerkung>") !=
                                      std::string::npos);
     EXPECT_EQ(Reste(ordner_.Pfad()), "") << "nach " << ms << " ms";

@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "system/abbruch.h"
 #include "system/fehler.h"
 #include "voicing/spracherkennung.h"
 
@@ -34,6 +35,10 @@ void Protokoll::Zeile_Oder_None(const std::optional<std::string_view>& text) {
 }
 
 void Protokoll::Zeigen() { aus_ << std::flush; }
+
+void Protokoll::Abbruch_Ansagen(std::string_view meldung) {
+  Abbruchmeldung_Setzen(status_.Eingepasst(meldung));
+}
 
 std::string Protokoll::Scheitern(std::string_view offline_rat) {
   std::string meldung, hinweis;

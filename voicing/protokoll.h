@@ -113,6 +113,10 @@ class Protokoll {
   // Shows everything written so far.
   void Zeigen();
 
+  // What an interruption says from now on (see Abbruchmeldung_Setzen),
+  // broken to fit the window.
+  void Abbruch_Ansagen(std::string_view meldung);
+
  private:
   class Schritt;
   void Zeile(std::string_view text);
