@@ -138,8 +138,9 @@ Sprachkuerzel Sprache_Erfragen(std::istream& ein, std::ostream& aus,
       // Ctrl-Z, or a window closed: nobody answers any more.
       aus << '\n' << std::flush;
       throw Fehler(
-          "Keine Sprache gewählt (die Eingabe wurde beendet). Es wurde nichts "
-          "verändert.");
+          "Abgebrochen, ohne eine Sprache zu wählen (die Eingabe wurde "
+          "beendet). Es wurde nichts verändert.",
+          Fehler::Art::kEndgueltig, Fehler::Ursache::kAbgebrochen);
     }
     const auto blank = [](char c) {
       return c == ' ' || c == '\t' || c == '\r';

@@ -286,10 +286,12 @@ TEST_F(Explorer, EndeDerEingabeBeiDerFrageBeendetDenLauf) {
   test::Schreiben(datei, kEinWort);
   EXPECT_EQ(Starten({datei}, "xx\n"), 1);
   EXPECT_NE(
-      fehler_.str().find("Fehler: Keine Sprache gewählt (die Eingabe wurde "
-                         "beendet). Es wurde nichts verändert."),
+      fehler_.str().find("Abgebrochen, ohne eine Sprache zu wählen (die "
+                         "Eingabe wurde beendet). Es wurde nichts verändert."),
       std::string::npos)
       << fehler_.str();
+  // The learner's own stop is no error.
+  EXPECT_EQ(fehler_.str().find("Fehler"), std::string::npos) << fehler_.str();
   EXPECT_TRUE(aufrufe_->empty());
   EXPECT_EQ(test::Lesen(datei), kEinWort);
   EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad() / "Kurs A"), "T.vok2");

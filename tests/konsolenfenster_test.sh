@@ -4,7 +4,10 @@
 # learner's answer to the language question is typed with umlauts. The
 # answer "Französisch" must arrive as typed (read as Unicode), so the file
 # is voiced in French: its recording equals that of "-l fr". A second
-# window gets "ja" (asked again) and then Ctrl-Z, which ends the run.
+# window gets an unknown language (asked again) and then Ctrl-Z, which ends
+# the run. A third, a right-click run on a long file, gets Ctrl-C while it
+# speaks: the window stays with its message until Enter, the file as it
+# was.
 #   tests/konsolenfenster_test.sh PROGRAMM.exe PREFIX
 set -u
 programm=$1
@@ -71,7 +74,7 @@ else
     echo "FEHLGESCHLAGEN: die Antwort „Französisch“ im Konsolenfenster ergab nicht Französisch"
 fi
 
-# "ja" is no language: asked again. Ctrl-Z then ends the run, nothing
+# An unknown language: asked again. Ctrl-Z then ends the run, nothing
 # changed; the window waits for Enter, so that its message can be read.
 mkdir -p "$arbeit/abbruch"
 printf '%s' "$vokabeln" >"$arbeit/abbruch/T.vok2"
@@ -80,7 +83,7 @@ wineconsole "$programm" -s offline "$datei" </dev/null >/dev/null 2>&1 &
 konsole=$!
 sleep 8
 fenster_fokussieren
-xdotool type --delay 60 'ja'
+xdotool type --delay 60 'klingonisch'
 xdotool key Return
 sleep 1
 xdotool key ctrl+z Return
@@ -103,6 +106,51 @@ elif [ -e "$arbeit/abbruch/T-mp3" ] || [ "$(cat "$arbeit/abbruch/T.vok2")" != "$
     echo "FEHLGESCHLAGEN: nach Strg+Z wurde etwas verändert"
 else
     bestanden=$((bestanden + 1))
+fi
+
+# Ctrl-C during a right-click run ("Vertonen offline"): the message stays
+# in the window, which waits for Enter; the file is as it was.
+mkdir -p "$arbeit/strgc"
+lang='<v>'
+i=0
+while [ $i -lt 200 ]; do
+    lang="$lang<vokabelsatz><sprzwei>a wonderful morning $i</sprzwei><bemerkung/></vokabelsatz>"
+    i=$((i + 1))
+done
+lang="$lang</v>"
+printf '%s' "$lang" >"$arbeit/strgc/T.vok2"
+datei="Z:$(printf '%s' "$arbeit/strgc/T.vok2" | tr '/' '\\')"
+wineconsole "$programm" -l en -s offline "$datei" </dev/null >/dev/null 2>&1 &
+konsole=$!
+i=0
+while [ ! -f "$arbeit/strgc/T-mp3/3.mp3" ] && [ $i -lt 60 ]; do
+    sleep 1
+    i=$((i + 1))
+done
+fenster_fokussieren
+xdotool key ctrl+c
+sleep 3
+import -window root "${KONSOLENBILD_STRGC:-/dev/null}" 2>/dev/null || true
+if ! kill -0 "$konsole" 2>/dev/null; then
+    gescheitert=$((gescheitert + 1))
+    echo "FEHLGESCHLAGEN: nach Strg+C schloss sich das Fenster, ohne auf die Eingabetaste zu warten"
+elif [ "$(cat "$arbeit/strgc/T.vok2")" != "$lang" ]; then
+    gescheitert=$((gescheitert + 1))
+    echo "FEHLGESCHLAGEN: nach Strg+C ist die Vokabeldatei verändert"
+else
+    xdotool key Return
+    i=0
+    while kill -0 "$konsole" 2>/dev/null && [ $i -lt 15 ]; do
+        sleep 1
+        i=$((i + 1))
+    done
+    if kill -0 "$konsole" 2>/dev/null; then
+        gescheitert=$((gescheitert + 1))
+        echo "FEHLGESCHLAGEN: nach Strg+C endet das Programm mit der Eingabetaste nicht"
+        kill "$konsole" 2>/dev/null
+    else
+        bestanden=$((bestanden + 1))
+    fi
 fi
 
 echo "Konsolenfenster: $bestanden passed, $gescheitert failed"

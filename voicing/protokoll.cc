@@ -42,11 +42,13 @@ void Protokoll::Abbruch_Ansagen(std::string_view meldung) {
 
 std::string Protokoll::Scheitern(std::string_view offline_rat) {
   std::string meldung, hinweis;
+  std::string art = "Fehler: ";
   try {
     throw;
   } catch (const Fehler& f) {
     meldung = f.what();
     if (f.Dienst_Nicht_Nutzbar()) hinweis = offline_rat;
+    if (f.Grund() == Fehler::Ursache::kAbgebrochen) art.clear();
   } catch (const std::bad_alloc&) {
     meldung = "Nicht genug Arbeitsspeicher.";
   } catch (const std::exception& e) {
@@ -54,7 +56,7 @@ std::string Protokoll::Scheitern(std::string_view offline_rat) {
   }
   status_.Beenden();
   Zeigen();
-  status_.Hinweis("Fehler: " + meldung);
+  status_.Hinweis(art + meldung);
   if (!hinweis.empty()) status_.Hinweis("Hinweis: " + hinweis);
   return meldung;
 }

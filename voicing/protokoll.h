@@ -105,7 +105,8 @@ class Protokoll {
   void Fertig(std::string_view bilanz);
 
   // Reports the failure being handled: takes the status line away, then
-  // "Fehler: …" on the error stream, and `offline_rat` (where not empty)
+  // "Fehler: …" on the error stream (the message alone where the learner
+  // ended the run), and `offline_rat` (where not empty)
   // after a speech service that can't be used. Returns the failure's
   // message. Call only inside a catch.
   std::string Scheitern(std::string_view offline_rat);
