@@ -28,7 +28,8 @@ Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail) {
       e = {
           "Der Sprachdienst ist nicht zu erreichen: Dieser Computer ist "
           "wohl nicht mit dem Internet verbunden.\nBitte die Verbindung "
-          "prüfen und es dann noch einmal versuchen. (Name nicht gefunden)",
+          "prüfen und es dann noch einmal versuchen. (Internetadresse nicht "
+          "gefunden)",
           kEndgueltig, kNichtNutzbar};
       break;
     case A::kKeineVerbindung:
@@ -39,9 +40,11 @@ Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail) {
       break;
     case A::kProxyUnbekannt:
       e = {
-          "Der Sprachdienst ist nicht zu erreichen: Den Proxy, über den "
-          "dieser Computer ins Internet geht, gibt es nicht.\nBitte die "
-          "Proxy-Einstellung des Computers prüfen.",
+          "Der Sprachdienst ist nicht zu erreichen: Der Proxy, über den "
+          "dieser Computer ins Internet geht, ist nicht zu finden. Entweder "
+          "ist der Computer nicht mit dem Netz verbunden, oder die "
+          "Proxy-Einstellung stimmt nicht.\nBitte die Verbindung prüfen; in "
+          "einem Schulnetz hilft die Lehrkraft weiter.",
           kEndgueltig, kNichtNutzbar};
       break;
     case A::kProxyNichtErreichbar:
@@ -56,7 +59,8 @@ Fehler Http_Fehler(Http_Fehlerart art, std::string_view detail) {
       e = {
           "Der Proxy, über den dieser Computer ins Internet geht, verlangt "
           "eine Anmeldung.\nName und Passwort gehören in die "
-          "Proxy-Einstellung des Computers. (HTTP 407)",
+          "Proxy-Einstellung des Computers; in einem Schulnetz hilft die "
+          "Lehrkraft weiter. (HTTP\u00A0407)",
           kEndgueltig, kNichtNutzbar};
       break;
     case A::kZeitueberschreitung:

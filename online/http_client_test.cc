@@ -149,8 +149,8 @@ TEST(Http_Client, ProxyFehlerNennenDenProxy) {
        "Der Sprachdienst ist nicht zu erreichen: Der Proxy, über den dieser "
        "Computer ins Internet geht, lässt die Verbindung nicht zu."},
       {"https_proxy", "http://proxy.invalid:3128", "https://dienst.invalid/tts",
-       "Der Sprachdienst ist nicht zu erreichen: Den Proxy, über den dieser "
-       "Computer ins Internet geht, gibt es nicht."},
+       "Der Sprachdienst ist nicht zu erreichen: Der Proxy, über den dieser "
+       "Computer ins Internet geht, ist nicht zu finden."},
   };
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.wert);

@@ -105,7 +105,8 @@ std::chrono::milliseconds Gestreut(std::chrono::milliseconds pause,
 }
 
 Fehler Statusfehler(long status, const Sprachkuerzel& sprache) {
-  const std::string code = " (HTTP " + std::to_string(status) + ")";
+  // No line ends between "HTTP" and its number.
+  const std::string code = " (HTTP\u00A0" + std::to_string(status) + ")";
   constexpr auto kEndgueltig = Fehler::Art::kEndgueltig;
   constexpr auto kNichtNutzbar = Fehler::Ursache::kDienstNichtNutzbar;
   if (status == 429) {
@@ -134,8 +135,8 @@ Fehler Statusfehler(long status, const Sprachkuerzel& sprache) {
   }
   if (status == 403) {
     return Fehler(
-        "Der Sprachdienst lässt diesen Computer nicht zu; oft sperrt ein "
-        "Filter im Schulnetz ihn.\nIn der Schule hilft die Lehrkraft "
+        "Der Sprachdienst lässt diesen Computer nicht zu; in Schulnetzen "
+        "sperrt ihn oft ein Filter.\nIn der Schule hilft die Lehrkraft "
         "weiter, sonst später noch einmal versuchen." +
             code,
         kEndgueltig, kNichtNutzbar);
@@ -294,8 +295,11 @@ Http_Antwort Online_Sprachdienst::Holen(const std::string& url,
       if (letzter || !Status_Voruebergehend(antwort.status)) {
         throw Statusfehler(antwort.status, sprache);
       }
-      grund = "Der Sprachdienst ist gerade überlastet (HTTP " +
-              std::to_string(antwort.status) + ").";
+      // The cause in the same words as the message if the last try
+      // fails too.
+      const std::string meldung = Statusfehler(antwort.status, sprache).what();
+      grund = Erste_Zeile(meldung) +
+              meldung.substr(meldung.rfind(" (HTTP\u00A0"));
       if (antwort.warten.count() >= 0) {
         pause = std::min<std::chrono::milliseconds>(
             antwort.warten, wiederholung_.hoechste_pause);

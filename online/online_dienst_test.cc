@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     Online, Online_Scheitert,
     testing::Values(
         Dienstfehler{"status500", Ersatzdienst::Verhalten::kStatus500,
-                     "Störung.\nBitte später noch einmal versuchen. (HTTP 500)",
+                     "Störung.\nBitte später noch einmal versuchen. (HTTP\u00A0500)",
                      true},
         Dienstfehler{"status429", Ersatzdienst::Verhalten::kStatus429,
                      "keine Anfragen mehr an.\nBitte in einer Stunde", true},
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "kennt die Sprache „xx“ nicht.\nBitte ein Kürzel", false},
         // The usual cause at school: the network's filter.
         Dienstfehler{"status403", Ersatzdienst::Verhalten::kStatus403,
-                     "oft sperrt ein Filter im Schulnetz ihn.\nIn der Schule "
+                     "in Schulnetzen sperrt ihn oft ein Filter.\nIn der Schule "
                      "hilft die Lehrkraft weiter",
                      true},
         Dienstfehler{"webseite", Ersatzdienst::Verhalten::kWebseite,
@@ -240,11 +240,11 @@ TEST_F(Online, JedeWiederholungIstEineZeile) {
   EXPECT_LT(dauer, std::chrono::milliseconds(5000));
   ASSERT_EQ(hinweise_.size(), 2u);
   EXPECT_EQ(hinweise_[0],
-            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 503). "
+            "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
             "Versuch 2 von 4 "
             "in 1 Sekunde.");
   EXPECT_EQ(hinweise_[1],
-            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 503). "
+            "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
             "Versuch 3 von 4 "
             "in 2 Sekunden.");
 }
@@ -259,7 +259,8 @@ TEST_F(Online, RetryAfterWirdAbgewartet) {
             std::chrono::milliseconds(1900));
   ASSERT_EQ(hinweise_.size(), 1u);
   EXPECT_EQ(hinweise_[0],
-            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 429). "
+            "Hinweis: Der Sprachdienst nimmt von diesem Computer gerade keine "
+            "Anfragen mehr an. (HTTP\u00A0429) "
             "Versuch 2 von 4 "
             "in 2 Sekunden.");
 }
@@ -278,7 +279,8 @@ TEST_F(Online, RiesigesRetryAfterWartetDieHoechstePause) {
             std::chrono::milliseconds(1400));
   ASSERT_EQ(hinweise_.size(), 1u);
   EXPECT_EQ(hinweise_[0],
-            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 429). "
+            "Hinweis: Der Sprachdienst nimmt von diesem Computer gerade keine "
+            "Anfragen mehr an. (HTTP\u00A0429) "
             "Versuch 2 von 4 "
             "in 2 Sekunden.");
 }

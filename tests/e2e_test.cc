@@ -188,11 +188,11 @@ INSTANTIATE_TEST_SUITE_P(
     Programm, Programm_Dienstfehler,
     testing::Values(
         Dienstfehler{"status500", Ersatzdienst::Verhalten::kStatus500,
-                     "(HTTP 500)", true, false},
+                     "(HTTP\u00A0500)", true, false},
         Dienstfehler{"status429", Ersatzdienst::Verhalten::kStatus429,
-                     "(HTTP 429)", true, false},
+                     "(HTTP\u00A0429)", true, false},
         Dienstfehler{"status400", Ersatzdienst::Verhalten::kStatus400,
-                     "lehnt die Anfrage ab. (HTTP 400)", false, true},
+                     "lehnt die Anfrage ab. (HTTP\u00A0400)", false, true},
         Dienstfehler{"webseite", Ersatzdienst::Verhalten::kWebseite, "Webseite",
                      true, false},
         Dienstfehler{"abgeschnitten", Ersatzdienst::Verhalten::kAbgeschnitten,
@@ -1264,10 +1264,10 @@ TEST_F(Programm, VoruebergehendeFehlerWerdenMitEinerZeileWiederholt) {
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
   EXPECT_EQ(lauf.status, 0) << lauf.fehler;
   EXPECT_EQ(test::Ohne_Bilanz(lauf.fehler),
-            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 503). "
+            "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
             "Versuch 2 von 4 "
             "in 1 Sekunde.\n"
-            "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP 503). "
+            "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
             "Versuch 3 von 4 "
             "in 2 Sekunden.\n");
   EXPECT_EQ(ersatz_.Anfragen().size(), 4u);
@@ -1320,8 +1320,8 @@ TEST_F(Programm, RetryAfterWirdAbgewartet) {
     for (const std::string& ansage : fall.ansagen) {
       passt =
           passt || lauf.fehler.starts_with(
-                       "Hinweis: Der Sprachdienst ist gerade überlastet (HTTP "
-                       "429). Versuch 2 von 4 " +
+                       "Hinweis: Der Sprachdienst nimmt von diesem Computer gerade "
+                       "keine Anfragen mehr an. (HTTP\u00A0429) Versuch 2 von 4 " +
                        ansage + "\n");
     }
     EXPECT_TRUE(passt) << fall.wert << ": " << lauf.fehler;
