@@ -7,6 +7,7 @@
 #include "speech/mp3.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
+#include "system/utf8.h"
 
 namespace zv {
 namespace {
@@ -95,10 +96,14 @@ std::string Zwischenspeicher::Eintragspfad(std::string_view schluessel) const {
 
 void Zwischenspeicher::Nicht_Nutzbar(const std::string& grund) {
   if (nutzbar_ && hinweis_) {
+    // The cause as a sentence of its own on the next line, not inside
+    // this one.
+    std::string satz = Satzanfang(Erste_Zeile(grund));
+    if (!satz.ends_with('.')) satz += '.';
     hinweis_(
         "Hinweis: Der Zwischenspeicher für Aufnahmen kann nicht benutzt "
-        "werden (" +
-        grund + "); es geht ohne ihn weiter.");
+        "werden; es geht ohne ihn weiter.\n" +
+        satz);
   }
   nutzbar_ = false;
 }

@@ -131,7 +131,11 @@ TEST_F(Zwischenspeichern, UnbenutzbarerOrdnerIstNurEinHinweis) {
                               "kann nicht benutzt werden"),
             std::string::npos)
       << hinweise_[0];
-  EXPECT_NE(hinweise_[0].find("es geht ohne ihn weiter."), std::string::npos);
+  // The cause on a line of its own, a sentence, not nested in the note.
+  EXPECT_NE(hinweise_[0].find("es geht ohne ihn weiter.\n"), std::string::npos)
+      << hinweise_[0];
+  EXPECT_TRUE(hinweise_[0].ends_with(".")) << hinweise_[0];
+  EXPECT_EQ(hinweise_[0].find("weiter.\n("), std::string::npos) << hinweise_[0];
 }
 
 TEST_F(Zwischenspeichern, BleibtBegrenztUndBehaeltDasZuletztGenutzte) {

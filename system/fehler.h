@@ -21,14 +21,16 @@ class Fehler : public std::runtime_error {
   // spoken (the word is named as the cause); the language asked for (no
   // entry is to blame: the next start needs another language); or the
   // vocabulary file itself, changed by another program (the message says
-  // what stands of it and where its entries are); or the learner, who
-  // ended the run (no error: the message is not labelled as one).
+  // what stands of it and where its entries are); the content of a file
+  // that can't be read as a vocabulary file; or the learner, who ended the
+  // run (no error: the message is not labelled as one).
   enum class Ursache {
     kSonstige,
     kDienstNichtNutzbar,
     kText,
     kSprache,
     kDateistand,
+    kInhalt,
     kAbgebrochen
   };
 

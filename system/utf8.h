@@ -70,4 +70,17 @@ inline std::string Textanfang(std::string_view text, std::size_t zeichen = 60) {
   return std::string(text.substr(0, i)) + "…";
 }
 
+// `text` with its first letter in upper case where it is a lower-case
+// letter of the basic Latin or German alphabet: a cause told after a colon
+// as a sentence of its own.
+inline std::string Satzanfang(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  } else if (text.starts_with("ä") || text.starts_with("ö") ||
+             text.starts_with("ü")) {
+    text[1] = static_cast<char>(text[1] - 0x20);  // Ä Ö Ü
+  }
+  return text;
+}
+
 }  // namespace zv

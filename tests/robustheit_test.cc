@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Zeile 1"},
         Feindlich{"abgeschnitten", [] { return Saetze(20).substr(0, 300); },
                   "abgeschnitten"},
-        Feindlich{"leer", [] { return std::string(); }, "die Datei ist leer"},
+        Feindlich{"leer", [] { return std::string(); }, "Die Datei ist leer"},
         Feindlich{"binaerdatei",
                   [] {
                     std::mt19937 zufall(42);

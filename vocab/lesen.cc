@@ -10,6 +10,7 @@
 
 #include "system/dateien.h"
 #include "system/fehler.h"
+#include "system/utf8.h"
 #include "vocab/handzeichen.h"
 
 namespace zv {
@@ -128,8 +129,11 @@ class Leser {
   Vokabeldokument Ergebnis() {
     if (!dokument_) {
       throw Fehler("Die Datei „" + std::string(name_) +
-                   "“ kann nicht gelesen werden: " +
-                   Deutsche_Fehlerbeschreibung(XML_ERROR_NO_ELEMENTS) + ".");
+                       "“ kann nicht gelesen werden: " +
+                       Satzanfang(Deutsche_Fehlerbeschreibung(
+                           XML_ERROR_NO_ELEMENTS)) +
+                       ".",
+                   Fehler::Art::kEndgueltig, Fehler::Ursache::kInhalt);
     }
     return std::move(*dokument_);
   }
@@ -187,8 +191,10 @@ class Leser {
       }
     }
     throw Fehler("Die Datei „" + std::string(name_) +
-                 "“ kann nicht gelesen werden: Zeile " + std::to_string(zeile) +
-                 ", Spalte " + std::to_string(spalte) + ": " + grund + ".");
+                     "“ kann nicht gelesen werden: Zeile " +
+                     std::to_string(zeile) + ", Spalte " +
+                     std::to_string(spalte) + ": " + Satzanfang(grund) + ".",
+                 Fehler::Art::kEndgueltig, Fehler::Ursache::kInhalt);
   }
 
   void Abbrechen(std::string grund) {

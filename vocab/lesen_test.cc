@@ -145,30 +145,30 @@ TEST_P(Lesefehler_, WerdenDeutschMitDateiZeileUndSpalteGemeldet) {
 INSTANTIATE_TEST_SUITE_P(
     Lesen, Lesefehler_,
     testing::Values(
-        Fehlerfall{"leer", "", "die Datei ist leer"},
-        Fehlerfall{"nur_leerraum", "  \n", "die Datei ist leer"},
+        Fehlerfall{"leer", "", "Die Datei ist leer"},
+        Fehlerfall{"nur_leerraum", "  \n", "Die Datei ist leer"},
         Fehlerfall{"falsches_endtag", "<a>\n  <b></a>",
-                   "Zeile 2, Spalte 8: hier wird ein Abschnitt falsch "
+                   "Zeile 2, Spalte 8: Hier wird ein Abschnitt falsch "
                    "geschlossen"},
         Fehlerfall{"abgeschnitten", "<a><b>text",
-                   "Zeile 1, Spalte 11: die Datei hört mittendrin auf"},
+                   "Zeile 1, Spalte 11: Die Datei hört mittendrin auf"},
         Fehlerfall{"ungueltiges_utf8", "<a>K\xE4se</a>",
                    "ein Zeichen, das so nicht stehen darf"},
         Fehlerfall{"und_zeichen_von_hand", "<a>Tom & Jerry</a>",
-                   "Zeile 1, Spalte 8: das „&“ in „Tom & Jerry“ muss in einer "
+                   "Zeile 1, Spalte 8: Das „&“ in „Tom & Jerry“ muss in einer "
                    "Vokabeldatei als „&amp;“ stehen, also „Tom &amp; Jerry“."},
         Fehlerfall{"kleiner_zeichen_von_hand", "<a>1 < 2</a>",
-                   "Zeile 1, Spalte 6: das „<“ in „1 < 2“ muss in einer "
+                   "Zeile 1, Spalte 6: Das „<“ in „1 < 2“ muss in einer "
                    "Vokabeldatei als „&lt;“ stehen, also „1 &lt; 2“."},
         Fehlerfall{"unbekannte_kodierung",
                    "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><a/>",
-                   "die Zeichenkodierung „KOI8-R“ wird nicht unterstützt"},
+                   "Die Zeichenkodierung „KOI8-R“ wird nicht unterstützt"},
         Fehlerfall{
             "undefiniertes_1252_byte",
             "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x81</a>",
             "Zeile 1"},
         Fehlerfall{"nicht_deklarierte_entitaet", "<a>&fehlt;</a>",
-                   "das „&“ in „&fehlt;“ muss in einer Vokabeldatei als "
+                   "Das „&“ in „&fehlt;“ muss in einer Vokabeldatei als "
                    "„&amp;“ stehen, also „&amp;fehlt;“"},
         Fehlerfall{"nicht_deklariert_mit_externer_dtd",
                    "<!DOCTYPE a SYSTEM \"vok.dtd\"><a>&fehlt;</a>",
@@ -182,9 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
             "<!DOCTYPE a [<!ENTITY x SYSTEM \"/etc/hostname\">]><a>&x;</a>",
             "solchen Verweisen folgt das Programm nicht"},
         Fehlerfall{"zwei_wurzeln", "<a/><b/>",
-                   "nach dem Ende der Vokabeln steht noch etwas"},
+                   "Nach dem Ende der Vokabeln steht noch etwas"},
         Fehlerfall{"doppeltes_attribut", "<a x=\"1\" x=\"2\"/>",
-                   "hier steht eine Angabe doppelt"}),
+                   "Hier steht eine Angabe doppelt"}),
     [](const auto& info) { return info.param.name; });
 
 // A "&" or "<" typed by hand: the message names the sign, its place and
@@ -222,7 +222,11 @@ TEST(Lesen, HandzeichenMitRatDerZumZielFuehrt) {
     ASSERT_NE(also, std::string::npos) << meldung;
     const std::size_t e = also + std::string("also „").size();
     const std::string ersatz = meldung.substr(e, meldung.rfind("“") - e);
-    const std::size_t w = meldung.find("in „") + std::string("in „").size();
+    // "Das „&“ in „WORT“ …" or "In „WORT“ fehlt …".
+    const std::size_t in = meldung.find("in „") != std::string::npos
+                               ? meldung.find("in „")
+                               : meldung.find("In „");
+    const std::size_t w = in + std::string("in „").size();
     const std::string wort = meldung.substr(w, meldung.find("“", w) - w);
     std::string gemacht = datei;
     const std::size_t stelle = gemacht.find(wort, gemacht.find('\n'));

@@ -223,6 +223,25 @@ void Schreibbarkeit_Pruefen(Dateisystem& dateisystem, const Dateinamen& namen,
   }
 }
 
+// Reads the file; where its content can't be read as a vocabulary file
+// and the copy of the last voicing stands beside it, the message says so.
+Vokabeldokument Lesen_Mit_Rat(Vokabelsicherung& sicherung,
+                              Dateisystem& dateisystem,
+                              const Dateinamen& namen) {
+  try {
+    return sicherung.Lesen();
+  } catch (const Fehler& f) {
+    if (f.Grund() != Fehler::Ursache::kInhalt ||
+        !dateisystem.Ist_Datei(Pfad(namen.ohne_audio))) {
+      throw;
+    }
+    throw f.Mit_Meldung(std::string(f.what()) +
+                        "\nDie Fassung vor dem letzten Vertonen steht noch in "
+                        "„" +
+                        Aufteilen(namen.ohne_audio).name + "“.");
+  }
+}
+
 }  // namespace
 
 Vokabellauf::Vokabellauf(std::string_view filename, Art art,
@@ -237,7 +256,7 @@ Vokabellauf::Vokabellauf(std::string_view filename, Art art,
           Audioordner_Anlegen(dateisystem, namen_.audioordner);
         }
         Schreibbarkeit_Pruefen(dateisystem, namen_, art);
-        return sicherung_.Lesen();
+        return Lesen_Mit_Rat(sicherung_, dateisystem, namen_);
       }()) {}
 
 void Vokabellauf::Bemerkung_Setzen(Element& bemerkung, std::string_view text) {

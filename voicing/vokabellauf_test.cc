@@ -289,5 +289,24 @@ TEST(Vokabellauf, UnbeschreibbarerOrdnerVorDerErstenAnfrage) {
   }
 }
 
+// A file whose content can't be read: where the copy of the last voicing
+// stands beside it, the message says where the version before it is.
+TEST(Vokabellauf, UnlesbareDateiNenntDieFassungDavor) {
+  for (const bool kopie : {false, true}) {
+    test::Skript_Dateisystem s;
+    if (kopie) s.Speichern("T ohne Audio.vok2", kInhalt);
+    s.Speichern("T.vok2", "<v><vokabelsatz>");
+    const std::string meldung = Fehlermeldung(
+        [&] { Vokabellauf lauf("T.vok2", Vokabellauf::Art::kVertonen, s); });
+    EXPECT_TRUE(meldung.starts_with("Die Datei „T.vok2“ kann nicht gelesen "
+                                    "werden: Zeile 1"))
+        << meldung;
+    EXPECT_EQ(meldung.ends_with("\nDie Fassung vor dem letzten Vertonen steht "
+                                "noch in „T ohne Audio.vok2“."),
+              kopie)
+        << meldung;
+  }
+}
+
 }  // namespace
 }  // namespace zv
