@@ -335,8 +335,9 @@ TEST_F(Fehler_Im_Lauf, OrdnerStattDatei) {
             std::string::npos);
   const test::Lauf entfernen = Starten({"-r", "O.vok2"});
   EXPECT_EQ(entfernen.status, 1);
-  EXPECT_NE(entfernen.fehler.find("„O.vok2“ kann nicht gelesen werden: Das ist "
-                                  "ein Ordner"),
+  EXPECT_NE(entfernen.fehler.find("Fehler: „O.vok2“ ist ein Ordner, keine "
+                                  "Vokabeldatei.\nBitte die Vokabeldateien "
+                                  "darin (Endung „.vok2“) selbst angeben"),
             std::string::npos)
       << entfernen.fehler;
 }

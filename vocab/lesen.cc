@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,7 +101,7 @@ class Leser {
  public:
   explicit Leser(std::string_view name)
       : name_(name), parser_(XML_ParserCreate(nullptr)) {
-    if (parser_ == nullptr) throw Fehler("Nicht genug Arbeitsspeicher.");
+    if (parser_ == nullptr) throw std::bad_alloc();
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &Leser::Start, &Leser::Ende);
     XML_SetCharacterDataHandler(parser_, &Leser::Zeichen);

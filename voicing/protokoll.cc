@@ -50,9 +50,18 @@ std::string Protokoll::Scheitern(std::string_view offline_rat) {
     if (f.Dienst_Nicht_Nutzbar()) hinweis = offline_rat;
     if (f.Grund() == Fehler::Ursache::kAbgebrochen) art.clear();
   } catch (const std::bad_alloc&) {
-    meldung = "Nicht genug Arbeitsspeicher.";
+    meldung =
+        "Nicht genug Arbeitsspeicher für diese Datei. Die Vokabeldatei ist "
+        "unverändert.\nBitte andere Programme schließen und es noch einmal "
+        "versuchen.";
   } catch (const std::exception& e) {
-    meldung = std::string("Unerwarteter Fehler: ") + e.what();
+    // The system's own words (often English) in parentheses, for whoever
+    // looks into it.
+    meldung = std::string(
+                  "Im Programm ist ein unerwarteter Fehler aufgetreten. Die "
+                  "Vokabeldatei ist unverändert.\nBitte noch einmal "
+                  "versuchen. (") +
+              e.what() + ")";
   }
   status_.Beenden();
   Zeigen();

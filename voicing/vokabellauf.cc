@@ -80,6 +80,13 @@ bool Meldet_Verweigerung(std::string_view meldung) {
 Dateinamen Pruefen_Und_Benennen(Dateisystem& dateisystem,
                                 std::string_view filename,
                                 Vokabellauf::Art art) {
+  // A folder dropped onto the program with its files.
+  if (dateisystem.Ist_Ordner(Pfad(filename))) {
+    throw Fehler("„" + std::string(filename) +
+                 "“ ist ein Ordner, keine Vokabeldatei.\nBitte die "
+                 "Vokabeldateien darin (Endung „.vok2“) selbst angeben, etwa "
+                 "im Explorer markieren und auf das Programm ziehen.");
+  }
   Dateinamen namen = Dateinamen_Bilden(filename);
   // Another user's link planted beside the file, in a folder everyone may
   // write to, is refused before anything is done.
