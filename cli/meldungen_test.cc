@@ -78,6 +78,11 @@ TEST(Meldungen, PassenInDreiKonsolenzeilen) {
            {Speicherschritt::kMitAudio, Speicherschritt::kOhneAudio,
             Speicherschritt::kDatei, Speicherschritt::kAmOrt}) {
         Pruefen(Speichermeldung(namen, v, s));
+        // A rescue that counted what it kept.
+        Rettungsergebnis gerettet;
+        gerettet.eintraege = 400;
+        gerettet.neu_vertont = 20;
+        Pruefen(Speichermeldung(namen, v, s, gerettet));
       }
     }
   }

@@ -598,6 +598,74 @@ TEST_F(Explorer, GezogeneDateienJedeInIhrerSprache) {
   EXPECT_EQ((*aufrufe_).back().sprache, "fr");
 }
 
+// What a learner reads in a console window of 40 and of 80 columns: the
+// questions, the replies to odd answers, a stop, the list of failed files
+// and the closing lines. No line is wider than the window, so the console
+// never breaks a word in two. (The fixed lines, the file's words and its
+// links stay as they are.)
+TEST_F(Explorer, MeldungenPassenInSchmaleFenster) {
+  const std::string lang = "Englisch Unit 3 Lektion 12 Schulweg";
+  const std::string englisch = ordner_ / ("Kurs A/" + lang + ".vok2");
+  const std::string franzoesisch = ordner_ / ("B/" + lang + " frz.vok2");
+  const auto zeichen = [](std::string_view zeile) {
+    std::size_t n = 0;
+    for (char c : zeile) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+  };
+  for (const std::size_t breite : {40u, 80u}) {
+    SCOPED_TRACE(breite);
+    start_.fehler_ist_terminal = true;
+    start_.breite = [breite] { return breite; };
+    std::string gesehen;
+    // Dropped together: each file asked about, an odd answer, a yes; the
+    // service fails in the second file.
+    test::Schreiben(englisch, Englische_Datei());
+    test::Schreiben(franzoesisch, Franzoesische_Datei());
+    dienst_ = test::Test_Sprachdienst(35);
+    EXPECT_EQ(Starten({englisch, franzoesisch}, "vielleicht\nja\n\n"), 1);
+    gesehen += aus_.str() + fehler_.str();
+    // A shortcut's language the words don't fit: a no.
+    std::filesystem::remove_all(ordner_.Pfad() / ("Kurs A/" + lang + "-mp3"));
+    test::Schreiben(englisch, Englische_Datei());
+    dienst_ = test::Test_Sprachdienst();
+    EXPECT_EQ(Starten({"-l", "fr", englisch}, "xyz\nnein\n"), 0);
+    gesehen += aus_.str() + fehler_.str();
+    // Nothing more to voice, then the links removed.
+    EXPECT_EQ(Starten({"-l", "fr", englisch}, ""), 0);
+    gesehen += aus_.str() + fehler_.str();
+    EXPECT_EQ(Starten({"-r", englisch}, ""), 0);
+    gesehen += aus_.str() + fehler_.str();
+    for (const char* erwartet :
+         {"kennt das Programm nicht", "also", "Angehalten bei Vokabel 5 von 30",
+          "Nicht fertig geworden", "Fertig mit", "bleibt es bei",
+          "Nichts zu vertonen", "Links aus 30 Vokabeln entfernt"}) {
+      EXPECT_NE(gesehen.find(erwartet), std::string::npos) << erwartet;
+    }
+    // After an answer the console goes on at the start of a line.
+    std::string zeilen;
+    for (std::size_t i = 0; i < gesehen.size(); ++i) {
+      zeilen += gesehen[i];
+      if (gesehen.compare(i, 3, "): ") == 0) {
+        zeilen += ":";
+        zeilen += '\n';
+        i += 2;
+      }
+    }
+    std::istringstream text(zeilen);
+    for (std::string zeile; std::getline(text, zeile);) {
+      // What a "\r" leaves: the status line drawn over itself.
+      zeile = zeile.substr(zeile.rfind('\r') + 1);
+      if (zeile.starts_with("Ausgabefile: ") ||
+          zeile.starts_with("Vokabelsatz ausgelassen, weil") ||
+          zeile.starts_with("Vertonungslinks werden entfernt aus: ") ||
+          zeile.find("-mp3/") != std::string::npos) {
+        continue;
+      }
+      EXPECT_LE(zeichen(zeile), breite) << "[" << zeile << "]";
+    }
+  }
+}
+
 // Typed at a prompt: one note before the first request, and the run goes
 // on as the command line says. A file in its own language, or one of a
 // few names, gives none.
