@@ -41,17 +41,18 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "GNU General Public License 3 oder s
 !define MUI_ICON "${SYMBOL}"
 !define MUI_UNICON "${SYMBOL}"
 !define MUI_WELCOMEPAGE_TITLE "${NAME} ${VERSION} einrichten"
-!define MUI_WELCOMEPAGE_TEXT "${NAME} spricht die Wörter Ihrer \
+!define MUI_WELCOMEPAGE_TEXT "${NAME} spricht die Wörter der \
 Vokabeldateien (.vok2) und verlinkt jede Aufnahme in der Bemerkung; die \
 Lernergebnisse bleiben erhalten.$\r$\n$\r$\n\
-Eingerichtet wird nur für Sie, ohne Administratorrechte. Danach steht \
-„Vertonen“ im Rechtsklick-Menü jeder .vok2-Datei.$\r$\n$\r$\n\
-Klicken Sie auf „Weiter“."
+Eingerichtet wird nur für das eigene Benutzerkonto, ohne \
+Administratorrechte. Danach steht „Vertonen“ im Rechtsklick-Menü jeder \
+.vok2-Datei.$\r$\n$\r$\n\
+Weiter geht es mit „Weiter“."
 !define MUI_FINISHPAGE_TITLE "${NAME} ist eingerichtet"
-!define MUI_FINISHPAGE_TEXT "Rechtsklick auf eine .vok2-Datei, dann \
-„Vertonen“ (Windows 11: „Weitere Optionen anzeigen“)."
+!define MUI_FINISHPAGE_TEXT "Eine .vok2-Datei rechts anklicken und \
+„Vertonen“ wählen (unter Windows 11 in „Weitere Optionen anzeigen“)."
 !define MUI_UNCONFIRMPAGE_TEXT_TOP "${NAME} wird von diesem Computer \
-entfernt. Ihre Vokabeldateien und die Aufnahmen daneben bleiben \
+deinstalliert. Die Vokabeldateien und die Aufnahmen daneben bleiben \
 unverändert erhalten."
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LIESMICH.txt"
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "LIESMICH anzeigen"
@@ -100,9 +101,9 @@ unverändert erhalten."
   ${If} $0 != 0
     !if "${BEFEHL}" == "eintragen"
       DetailPrint "Der Suchpfad (PATH) bleibt unverändert."
-      MessageBox MB_OK|MB_ICONINFORMATION "Der Suchpfad (PATH) Ihres \
+      MessageBox MB_OK|MB_ICONINFORMATION "Der Suchpfad (PATH) dieses \
         Benutzerkontos lässt sich nicht lesen und bleibt unverändert.$\r$\n\
-        $\r$\n${NAME} starten Sie über das Rechtsklick-Menü einer \
+        $\r$\n${NAME} startet über das Rechtsklick-Menü einer \
         .vok2-Datei oder mit seinem vollen Pfad:$\r$\n${ORDNER}\${EXE}" \
         /SD IDOK
     !else
