@@ -109,6 +109,35 @@ std::vector<std::string> Auftrag::Hinweise() const {
   return hinweise;
 }
 
+std::optional<Auftrag> Explorerauftrag_Lesen(
+    const std::vector<std::string>& argumente) {
+  Auftrag auftrag;
+  auftrag.art = Auftrag::Art::kVertonen;
+  auftrag.im_eigenen_ordner = true;
+  std::size_t i = 1;
+  // "-r" from the right-click command, or several files dropped onto a
+  // shortcut that carries it: every file is cleaned.
+  if (argumente.size() >= 3 && argumente[1] == "-r") {
+    auftrag.art = Auftrag::Art::kLinksEntfernen;
+    i = 2;
+  } else if (i + 1 < argumente.size() && argumente[i] == "-l") {
+    auftrag.sprache = argumente[i + 1];
+    i += 2;
+  }
+  // A shortcut for the built-in voice may have "-s" alone.
+  if (auftrag.art == Auftrag::Art::kVertonen && i + 1 < argumente.size() &&
+      argumente[i] == "-s") {
+    auftrag.dienst = argumente[i + 1];
+    i += 2;
+  }
+  for (; i < argumente.size(); ++i) {
+    if (argumente[i].empty() || argumente[i].front() == '-') return {};
+    auftrag.dateien.push_back(argumente[i]);
+  }
+  if (auftrag.dateien.empty()) return {};
+  return auftrag;
+}
+
 Auftrag Befehlszeile_Auswerten(const std::vector<std::string>& argumente,
                                std::ostream& aus, Dateisystem& dateisystem) {
   Auftrag auftrag;

@@ -1,4 +1,5 @@
-// The argument rules of the command line.
+// The arguments of a start, in both forms: as Explorer hands them over
+// (a drop, a right-click command) and by the rules of the command line.
 #pragma once
 
 #include <optional>
@@ -51,6 +52,16 @@ struct Auftrag {
   // quotes; else empty.
   std::string Hinweis_Nach_Scheitern() const;
 };
+
+// The arguments (the program's path first) in the forms Explorer uses:
+// one or more files, each alone; "-r" and one or more files (a shortcut
+// with "-r" that files are dropped onto); "-l SPRACHE" and/or
+// "-s DIENST" (a shortcut's arguments), then files. Nothing when they have
+// another form (then the command line's rules apply, help and all).
+// The order has `im_eigenen_ordner` set; its files are as Explorer hands
+// them over.
+std::optional<Auftrag> Explorerauftrag_Lesen(
+    const std::vector<std::string>& argumente);
 
 // Applies the rules to `argumente` (the program's path first): "-h", "-r"
 // and "-l" are only recognised as the first argument; the file is the

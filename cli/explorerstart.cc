@@ -19,7 +19,7 @@ namespace {
 constexpr std::array<std::string_view, 11> kJa = {
     "ja", "j", "jo", "jep", "jawohl", "ok", "okay", "yes", "y", "oui", "yep"};
 constexpr std::array<std::string_view, 6> kNein = {"nein", "ne", "n",
-                                                   "no", "nö", "non"};
+                                                   "no",   "nö", "non"};
 // Yes in other languages, and codes of languages a learner may want:
 // asked again.
 constexpr std::array<std::string_view, 2> kUnklar = {"si", "da"};
@@ -65,9 +65,9 @@ std::string Moeglichkeiten(const Sprachangebot& angebot) {
     return "Bitte „ja“ für " + Genannt(angebot.vorgabe) + " oder „nein“ für " +
            Genannt(*angebot.bisher) + " eingeben.";
   }
-  const char* beispiel =
-      angebot.vorgabe.Sprache() == "fr" ? "en oder Englisch"
-                                        : "fr oder Französisch";
+  const char* beispiel = angebot.vorgabe.Sprache() == "fr"
+                             ? "en oder Englisch"
+                             : "fr oder Französisch";
   return "Bitte die Eingabetaste drücken für " + Genannt(angebot.vorgabe) +
          ", oder eine andere Sprache eingeben, z.\u00A0B. " + beispiel + ".";
 }
@@ -83,35 +83,6 @@ bool Kann_Fragen(const Konsolenlage& lage) {
          lage.ausgabe_ist_konsole && lage.fenster_sichtbar;
 }
 
-std::optional<Auftrag> Explorerauftrag_Lesen(
-    const std::vector<std::string>& argumente) {
-  Auftrag auftrag;
-  auftrag.art = Auftrag::Art::kVertonen;
-  auftrag.im_eigenen_ordner = true;
-  std::size_t i = 1;
-  // "-r" from the right-click command, or several files dropped onto a
-  // shortcut that carries it: every file is cleaned.
-  if (argumente.size() >= 3 && argumente[1] == "-r") {
-    auftrag.art = Auftrag::Art::kLinksEntfernen;
-    i = 2;
-  } else if (i + 1 < argumente.size() && argumente[i] == "-l") {
-    auftrag.sprache = argumente[i + 1];
-    i += 2;
-  }
-  // A shortcut for the built-in voice may have "-s" alone.
-  if (auftrag.art == Auftrag::Art::kVertonen && i + 1 < argumente.size() &&
-      argumente[i] == "-s") {
-    auftrag.dienst = argumente[i + 1];
-    i += 2;
-  }
-  for (; i < argumente.size(); ++i) {
-    if (argumente[i].empty() || argumente[i].front() == '-') return {};
-    auftrag.dateien.push_back(argumente[i]);
-  }
-  if (auftrag.dateien.empty()) return {};
-  return auftrag;
-}
-
 std::string Sprachfrage(std::string_view vorgabe) {
   return "Sprache der Vokabeln (z.\u00A0B. fr oder Französisch; "
          "Eingabetaste: " +
@@ -119,8 +90,9 @@ std::string Sprachfrage(std::string_view vorgabe) {
 }
 
 std::string Sprachfrage_Fuer(std::string_view datei, std::string_view vorgabe) {
-  return "„" + std::string(datei) + "“:\nSprache der Vokabeln (Eingabetaste: " +
-         std::string(vorgabe) + "): ";
+  return "„" + std::string(datei) +
+         "“:\nSprache der Vokabeln (Eingabetaste: " + std::string(vorgabe) +
+         "): ";
 }
 
 Sprachkuerzel Sprache_Erfragen(std::istream& ein, std::ostream& aus,
@@ -188,8 +160,10 @@ Sprachkuerzel Sprache_Bestaetigen(std::istream& ein, std::ostream& aus,
   const std::string frage =
       (datei.empty() ? std::string() : "„" + std::string(datei) + "“:\n") +
       "Die Wörter sehen nach " + geraten.Name() + " aus, gewählt ist " +
-      gewaehlt.Name() + ".\nIn welcher Sprache vertonen? (Eingabetaste oder "
-      "„ja“: " + geraten.Getippt() + ", „nein“: " + gewaehlt.Getippt() + "): ";
+      gewaehlt.Name() +
+      ".\nIn welcher Sprache vertonen? (Eingabetaste oder "
+      "„ja“: " +
+      geraten.Getippt() + ", „nein“: " + gewaehlt.Getippt() + "): ";
   return Sprache_Erfragen(ein, aus, breite, frage, {geraten, gewaehlt});
 }
 

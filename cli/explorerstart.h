@@ -29,16 +29,6 @@ bool Von_Explorer_Gestartet(const Konsolenlage& lage);
 // for a scheduled task, "start /b" or a hidden window.
 bool Kann_Fragen(const Konsolenlage& lage);
 
-// The arguments (the program's path first) in the forms Explorer uses:
-// one or more files, each alone; "-r" and one or more files (a shortcut
-// with "-r" that files are dropped onto); "-l SPRACHE" and/or
-// "-s DIENST" (a shortcut's arguments), then files. Nothing when they have
-// another form (then the command line's rules apply, help and all).
-// The order has `im_eigenen_ordner` set; its files are as Explorer hands
-// them over.
-std::optional<Auftrag> Explorerauftrag_Lesen(
-    const std::vector<std::string>& argumente);
-
 // The question asked when files were dropped without a language: short
 // enough for an 80-column window with room for the answer. Enter takes
 // the language the words look like, else English.

@@ -39,11 +39,11 @@ Sprachfestlegung Explorersprache(const Startumgebung& start, std::ostream& aus,
     const bool erfragen = !gegeben && fragen;
     const std::string vorgabe = vermutung ? vermutung->Getippt() : "en";
     const Sprachkuerzel sprache =
-        erfragen ? Sprache_Erfragen(*start.ein, aus, Fensterbreite(start),
-                                    datei.empty()
-                                        ? Sprachfrage(vorgabe)
-                                        : Sprachfrage_Fuer(datei, vorgabe),
-                                    {Sprachkuerzel(vorgabe), std::nullopt})
+        erfragen
+            ? Sprache_Erfragen(*start.ein, aus, Fensterbreite(start),
+                               datei.empty() ? Sprachfrage(vorgabe)
+                                             : Sprachfrage_Fuer(datei, vorgabe),
+                               {Sprachkuerzel(vorgabe), std::nullopt})
         : !datei.empty() ? Sprachkuerzel(vorgabe)
                          : gegeben.value_or(Sprachkuerzel("en"));
     // One file's own language is told right before its lines.

@@ -581,11 +581,10 @@ TEST_F(Explorer, GezogeneDateienJedeInIhrerSprache) {
   test::Schreiben(zweite, Franzoesische_Datei());
   ASSERT_EQ(Starten({erste, zweite}, "\n\n"), 0) << fehler_.str();
   const std::string aus = aus_.str();
-  EXPECT_NE(
-      aus.find(Sprachfrage_Fuer("Englisch.vok2", "en") +
-               Sprachfrage_Fuer("Franzoesisch.vok2", "fr") +
-               "Sprache wird: en\nAusgabefile: Englisch.vok2\n"),
-      std::string::npos)
+  EXPECT_NE(aus.find(Sprachfrage_Fuer("Englisch.vok2", "en") +
+                     Sprachfrage_Fuer("Franzoesisch.vok2", "fr") +
+                     "Sprache wird: en\nAusgabefile: Englisch.vok2\n"),
+            std::string::npos)
       << aus;
   EXPECT_NE(aus.find("\nSprache wird: fr\nAusgabefile: Franzoesisch.vok2\n"),
             std::string::npos)

@@ -111,11 +111,11 @@ std::string Rettungsmeldung(const Sicherungsnamen& namen,
            "\nBitte den Vokabeltrainer schließen und die Vokabeldatei aus "
            "einer Sicherung zurückholen.";
   }
-  meldung += gerettet.eintraege == 1 ? std::string("Die eine Vokabel steht")
-             : gerettet.eintraege > 1
-                 ? "Alle " + std::to_string(gerettet.eintraege) +
-                       " Vokabeln stehen"
-                 : std::string("Alle Vokabeln stehen");
+  meldung +=
+      gerettet.eintraege == 1 ? std::string("Die eine Vokabel steht")
+      : gerettet.eintraege > 1
+          ? "Alle " + std::to_string(gerettet.eintraege) + " Vokabeln stehen"
+          : std::string("Alle Vokabeln stehen");
   bool gezaehlt = false;  // the place before ends with its count
   for (std::size_t i = 0; i < orte.size(); ++i) {
     const Rettung& r = orte[i];
@@ -147,7 +147,8 @@ std::string Rettungsmeldung(const Sicherungsnamen& namen,
          Blosser_Name(datei) + "“ löschen.\nDann „" +
          (daneben ? Blosser_Name(vollstaendig.pfad) : vollstaendig.pfad) +
          "“ " +
-         (daneben ? "" : "in den Ordner der Vokabeldatei verschieben und dort ") +
+         (daneben ? ""
+                  : "in den Ordner der Vokabeldatei verschieben und dort ") +
          "umbenennen in " + Neuer_Name(datei) + ".";
 }
 

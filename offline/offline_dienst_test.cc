@@ -214,10 +214,10 @@ TEST(Offline_Stimme, UnbekannteSpracheScheitertStattStillZuWechseln) {
       Offline_Sprechen("eins", code);
       ADD_FAILURE() << "kein Fehler für " << code;
     } catch (const Fehler& f) {
-      EXPECT_NE(std::string(f.what()).find("Für die Sprache „" +
-                                           std::string(code) +
-                                           "“ gibt es keine Offline-Stimme"),
-                std::string::npos)
+      EXPECT_NE(
+          std::string(f.what()).find("Für die Sprache „" + std::string(code) +
+                                     "“ gibt es keine Offline-Stimme"),
+          std::string::npos)
           << f.what();
     }
   }

@@ -298,8 +298,8 @@ Http_Antwort Online_Sprachdienst::Holen(const std::string& url,
       // The cause in the same words as the message if the last try
       // fails too.
       const std::string meldung = Statusfehler(antwort.status, sprache).what();
-      grund = Erste_Zeile(meldung) +
-              meldung.substr(meldung.rfind(" (HTTP\u00A0"));
+      grund =
+          Erste_Zeile(meldung) + meldung.substr(meldung.rfind(" (HTTP\u00A0"));
       if (antwort.warten.count() >= 0) {
         pause = std::min<std::chrono::milliseconds>(
             antwort.warten, wiederholung_.hoechste_pause);

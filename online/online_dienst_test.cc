@@ -165,9 +165,10 @@ TEST_P(Online_Scheitert, MitDeutscherMeldung) {
 INSTANTIATE_TEST_SUITE_P(
     Online, Online_Scheitert,
     testing::Values(
-        Dienstfehler{"status500", Ersatzdienst::Verhalten::kStatus500,
-                     "Störung.\nBitte später noch einmal versuchen. (HTTP\u00A0500)",
-                     true},
+        Dienstfehler{
+            "status500", Ersatzdienst::Verhalten::kStatus500,
+            "Störung.\nBitte später noch einmal versuchen. (HTTP\u00A0500)",
+            true},
         Dienstfehler{"status429", Ersatzdienst::Verhalten::kStatus429,
                      "keine Anfragen mehr an.\nBitte in einer Stunde", true},
         Dienstfehler{"status400", Ersatzdienst::Verhalten::kStatus400,
@@ -239,14 +240,16 @@ TEST_F(Online, JedeWiederholungIstEineZeile) {
   EXPECT_GE(dauer, std::chrono::milliseconds(2400));
   EXPECT_LT(dauer, std::chrono::milliseconds(5000));
   ASSERT_EQ(hinweise_.size(), 2u);
-  EXPECT_EQ(hinweise_[0],
-            "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
-            "Versuch 2 von 4 "
-            "in 1 Sekunde.");
-  EXPECT_EQ(hinweise_[1],
-            "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
-            "Versuch 3 von 4 "
-            "in 2 Sekunden.");
+  EXPECT_EQ(
+      hinweise_[0],
+      "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
+      "Versuch 2 von 4 "
+      "in 1 Sekunde.");
+  EXPECT_EQ(
+      hinweise_[1],
+      "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
+      "Versuch 3 von 4 "
+      "in 2 Sekunden.");
 }
 
 TEST_F(Online, RetryAfterWirdAbgewartet) {

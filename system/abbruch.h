@@ -34,13 +34,15 @@ void Abbruch_Abfangen();
 
 // The message an interruption leaves from now on, in place of the one
 // before (kAbbruchMeldung until the first call): what became of the file
-// being worked on, in lines that fit the window. At most 2000 bytes.
+// being worked on. Broken between words to the terminal's width as
+// Abbruch_Statuszeile last told it. At most 2000 bytes.
 void Abbruchmeldung_Setzen(std::string_view meldung);
 
-// The status line now takes `zeichen` characters at the bottom of the
-// terminal (0: none is shown): an interruption clears them before its
-// message, so that no half of it stays above.
-void Abbruch_Statuszeile(std::size_t zeichen);
+// The status line now takes `zeichen` characters at the bottom of a
+// terminal that gives lines `breite` characters (0: none is shown): an
+// interruption clears them before its message, so that no half of it
+// stays above.
+void Abbruch_Statuszeile(std::size_t zeichen, std::size_t breite);
 
 // After Ctrl-C the console window waits, showing `pausenzeile`, until
 // Enter is pressed, and the run stands still meanwhile: for a window

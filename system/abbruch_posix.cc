@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "system/abbruch.h"
+#include "system/statuszeile.h"
 
 namespace zv {
 namespace {
@@ -40,6 +41,8 @@ char meldungen[2][kMeldungslaenge];
 volatile sig_atomic_t aktuelle_meldung = -1;
 // The characters the status line takes now.
 volatile sig_atomic_t statuszeile = 0;
+// The terminal's line width as the status line last told it; 0: none.
+std::size_t zeilenbreite = 0;
 
 void Schreiben(const char* text, std::size_t laenge) {
   while (laenge > 0) {
@@ -86,7 +89,9 @@ void Abbruch_Aufraeumen() {
 }
 }  // namespace intern
 
-void Abbruchmeldung_Setzen(std::string_view meldung) {
+void Abbruchmeldung_Setzen(std::string_view text) {
+  const std::string meldung =
+      zeilenbreite > 0 ? Umbrochen(text, zeilenbreite) : std::string(text);
   const int frei = aktuelle_meldung == 0 ? 1 : 0;
   const std::size_t n = std::min(meldung.size(), kMeldungslaenge - 1);
   std::memcpy(meldungen[frei], meldung.data(), n);
@@ -94,8 +99,9 @@ void Abbruchmeldung_Setzen(std::string_view meldung) {
   aktuelle_meldung = frei;
 }
 
-void Abbruch_Statuszeile(std::size_t zeichen) {
+void Abbruch_Statuszeile(std::size_t zeichen, std::size_t breite) {
   statuszeile = static_cast<sig_atomic_t>(std::min<std::size_t>(zeichen, 512));
+  zeilenbreite = breite;
 }
 
 void Abbruch_Mit_Pause(std::string_view) {}

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "system/abbruch.h"
+#include "system/statuszeile.h"
 
 namespace zv {
 namespace {
@@ -62,6 +63,8 @@ Fertiger_Text meldungen[2];
 Fertiger_Text standardmeldung;
 volatile LONG aktuelle_meldung = -1;
 volatile LONG statuszeile = 0;  // characters the status line takes
+// The console's line width as the status line last told it; 0: none.
+std::size_t zeilenbreite = 0;
 // After Ctrl-C: the line asking for Enter, and the run's thread, held
 // still while the window waits.
 Fertiger_Text pausenzeile;
@@ -113,10 +116,9 @@ void Meldung_Ausgeben() {
 // Shows the pause line and waits for Enter on the console's own input.
 void Auf_Eingabetaste_Warten_Im_Abbruch() {
   Ausgeben(pausenzeile);
-  const HANDLE eingabe =
-      ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                    0, nullptr);
+  const HANDLE eingabe = ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
   if (eingabe == INVALID_HANDLE_VALUE) return;
   ::FlushConsoleInputBuffer(eingabe);
   wchar_t zeichen[64];
@@ -176,13 +178,15 @@ void Abbruch_Aufraeumen() {
 
 void Abbruchmeldung_Setzen(std::string_view meldung) {
   const LONG frei = aktuelle_meldung == 0 ? 1 : 0;
-  meldungen[frei].Setzen(meldung);
+  meldungen[frei].Setzen(zeilenbreite > 0 ? Umbrochen(meldung, zeilenbreite)
+                                          : std::string(meldung));
   ::InterlockedExchange(&aktuelle_meldung, frei);
 }
 
-void Abbruch_Statuszeile(std::size_t zeichen) {
+void Abbruch_Statuszeile(std::size_t zeichen, std::size_t breite) {
   ::InterlockedExchange(&statuszeile,
                         static_cast<LONG>(std::min<std::size_t>(zeichen, 512)));
+  zeilenbreite = breite;
 }
 
 void Abbruch_Mit_Pause(std::string_view zeile) {

@@ -1,10 +1,9 @@
 #include "system/statuszeile.h"
 
-#include "system/abbruch.h"
-
 #include <algorithm>
 #include <utility>
 
+#include "system/abbruch.h"
 #include "system/utf8.h"
 
 namespace zv {
@@ -87,9 +86,9 @@ std::string Einpassen(std::string text, std::size_t hoechstens) {
 
 Statuszeile::Statuszeile(std::ostream& fehler, bool terminal,
                          Breitenabfrage breite)
-    : fehler_(fehler),
-      terminal_(terminal),
-      breitenabfrage_(std::move(breite)) {}
+    : fehler_(fehler), terminal_(terminal), breitenabfrage_(std::move(breite)) {
+  if (terminal_) Abbruch_Statuszeile(0, Platz());
+}
 
 std::size_t Statuszeile::Platz() const {
   std::size_t breite = breitenabfrage_ ? breitenabfrage_() : 0;
@@ -100,10 +99,6 @@ std::size_t Statuszeile::Platz() const {
 }
 
 Statuszeile::~Statuszeile() { Verbergen(); }
-
-std::string Statuszeile::Eingepasst(std::string_view text) const {
-  return terminal_ ? Umbrochen(text, Platz()) : std::string(text);
-}
 
 void Statuszeile::Hinweis(std::string_view zeile) {
   Verbergen();
@@ -134,7 +129,7 @@ void Statuszeile::Verbergen() {
           << std::flush;
   sichtbar_ = false;
   breite_ = 0;
-  Abbruch_Statuszeile(0);
+  Abbruch_Statuszeile(0, Platz());
 }
 
 void Statuszeile::Zeigen() {
@@ -148,7 +143,7 @@ void Statuszeile::Zeigen() {
   fehler_ << '\r' << zeile << std::string(rest, ' ') << '\r' << std::flush;
   breite_ = std::max(breite_, breite);
   sichtbar_ = true;
-  Abbruch_Statuszeile(std::min(breite_, platz));
+  Abbruch_Statuszeile(std::min(breite_, platz), platz);
 }
 
 std::string Fortschritt::Text() const {

@@ -50,10 +50,6 @@ class Statuszeile {
   // Takes the status line away for good: nothing of it stays on screen.
   void Beenden();
 
-  // `text` as Hinweis would show it: on a terminal broken at blanks to
-  // fit it, elsewhere as it is.
-  std::string Eingepasst(std::string_view text) const;
-
  private:
   // The columns the line may take in the terminal now.
   std::size_t Platz() const;

@@ -472,16 +472,16 @@ TEST_F(Programm, InDerZwischenzeitGeaenderteDateiWirdNichtUeberschrieben) {
     const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
     EXPECT_EQ(lauf.status, 1);
     // Found during the run: where it stopped, right after the cause.
-    EXPECT_EQ(lauf.fehler,
-              "Fehler: Die Datei „T.vok2“ wurde von einem anderen Programm "
-              "(etwa dem Vokabeltrainer) geändert, während dieses Programm "
-              "lief.\n" +
-                  std::string(beim == 2 ? "Angehalten bei Vokabel 3 von 6.\n"
-                                        : "") +
-                  "Damit diese Änderung bleibt, wurde nichts gespeichert; die "
-                  "Aufnahmen bleiben im Ordner „T-mp3“.\nBitte das andere "
-                  "Programm schließen und die Datei dann noch einmal "
-                  "vertonen.\n");
+    EXPECT_EQ(
+        lauf.fehler,
+        "Fehler: Die Datei „T.vok2“ wurde von einem anderen Programm "
+        "(etwa dem Vokabeltrainer) geändert, während dieses Programm "
+        "lief.\n" +
+            std::string(beim == 2 ? "Angehalten bei Vokabel 3 von 6.\n" : "") +
+            "Damit diese Änderung bleibt, wurde nichts gespeichert; die "
+            "Aufnahmen bleiben im Ordner „T-mp3“.\nBitte das andere "
+            "Programm schließen und die Datei dann noch einmal "
+            "vertonen.\n");
     EXPECT_EQ(ersatz_.Anfragen().size() - vorher, beim);
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), vom_trainer);
     EXPECT_EQ(test::Ordnerinhalt(ordner_.Pfad()), "T-mp3 T.vok2");
@@ -797,18 +797,26 @@ TEST_F(Programm, JederLaufEndetMitEinerZeile) {
     const char* zeile;
   };
   const std::vector<Fall> faelle = {
-      {"alle schon vertont", vertont, {"-s", ersatz_.Url(), "T.vok2"},
+      {"alle schon vertont",
+       vertont,
+       {"-s", ersatz_.Url(), "T.vok2"},
        "Fertig: Nichts zu vertonen, alle 2 Vokabeln haben schon eine "
        "Aufnahme.\n"},
-      {"eine ohne Text", mit_leerem, {"-s", ersatz_.Url(), "T.vok2"},
+      {"eine ohne Text",
+       mit_leerem,
+       {"-s", ersatz_.Url(), "T.vok2"},
        "Fertig: Nichts zu vertonen: 1 Vokabel mit Aufnahme, 1 Vokabel ohne "
        "Text.\n"},
-      {"-r", vertont, {"-r", "T.vok2"},
+      {"-r",
+       vertont,
+       {"-r", "T.vok2"},
        "Fertig: Links aus 2 Vokabeln entfernt; die Aufnahmen bleiben im "
        "Ordner „T-mp3“.\n"},
-      {"-r ohne Links", "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung/>"
-                        "</vokabelsatz></v>",
-       {"-r", "T.vok2"}, "Fertig: Keine Vokabel hatte einen Vertonungslink.\n"},
+      {"-r ohne Links",
+       "<v><vokabelsatz><sprzwei>dog</sprzwei><bemerkung/>"
+       "</vokabelsatz></v>",
+       {"-r", "T.vok2"},
+       "Fertig: Keine Vokabel hatte einen Vertonungslink.\n"},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.wie);
@@ -1263,13 +1271,14 @@ TEST_F(Programm, VoruebergehendeFehlerWerdenMitEinerZeileWiederholt) {
   ersatz_.Verhalten_Setzen(Ersatzdienst::Verhalten::kStatus503, 1, 2);
   const test::Lauf lauf = Starten({"-s", ersatz_.Url(), "T.vok2"});
   EXPECT_EQ(lauf.status, 0) << lauf.fehler;
-  EXPECT_EQ(test::Ohne_Bilanz(lauf.fehler),
-            "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
-            "Versuch 2 von 4 "
-            "in 1 Sekunde.\n"
-            "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
-            "Versuch 3 von 4 "
-            "in 2 Sekunden.\n");
+  EXPECT_EQ(
+      test::Ohne_Bilanz(lauf.fehler),
+      "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
+      "Versuch 2 von 4 "
+      "in 1 Sekunde.\n"
+      "Hinweis: Der Sprachdienst hat gerade eine Störung. (HTTP\u00A0503) "
+      "Versuch 3 von 4 "
+      "in 2 Sekunden.\n");
   EXPECT_EQ(ersatz_.Anfragen().size(), 4u);
   // Standard output is that of a run without retries.
   EXPECT_NE(lauf.aus.find("dog\nNone\nNone\nT-mp3/1.mp3\n\n"),
@@ -1318,11 +1327,11 @@ TEST_F(Programm, RetryAfterWirdAbgewartet) {
     EXPECT_EQ(lauf.status, 0) << lauf.fehler;
     bool passt = false;
     for (const std::string& ansage : fall.ansagen) {
-      passt =
-          passt || lauf.fehler.starts_with(
-                       "Hinweis: Der Sprachdienst nimmt von diesem Computer gerade "
-                       "keine Anfragen mehr an. (HTTP\u00A0429) Versuch 2 von 4 " +
-                       ansage + "\n");
+      passt = passt ||
+              lauf.fehler.starts_with(
+                  "Hinweis: Der Sprachdienst nimmt von diesem Computer gerade "
+                  "keine Anfragen mehr an. (HTTP\u00A0429) Versuch 2 von 4 " +
+                  ansage + "\n");
     }
     EXPECT_TRUE(passt) << fall.wert << ": " << lauf.fehler;
   }

@@ -129,12 +129,11 @@ class Leser {
 
   Vokabeldokument Ergebnis() {
     if (!dokument_) {
-      throw Fehler("Die Datei „" + std::string(name_) +
-                       "“ kann nicht gelesen werden: " +
-                       Satzanfang(Deutsche_Fehlerbeschreibung(
-                           XML_ERROR_NO_ELEMENTS)) +
-                       ".",
-                   Fehler::Art::kEndgueltig, Fehler::Ursache::kInhalt);
+      throw Fehler(
+          "Die Datei „" + std::string(name_) + "“ kann nicht gelesen werden: " +
+              Satzanfang(Deutsche_Fehlerbeschreibung(XML_ERROR_NO_ELEMENTS)) +
+              ".",
+          Fehler::Art::kEndgueltig, Fehler::Ursache::kInhalt);
     }
     return std::move(*dokument_);
   }

@@ -35,12 +35,11 @@ void Vertonungen_Entfernen(Vokabellauf& lauf, Protokoll& protokoll) {
   if (entfernt == 0) {
     protokoll.Fertig("Keine Vokabel hatte einen Vertonungslink.");
   } else {
-    protokoll.Fertig(
-        (entfernt == 1 ? std::string("Link aus 1 Vokabel")
-                       : "Links aus " + std::to_string(entfernt) +
-                             " Vokabeln") +
-        " entfernt; die Aufnahmen bleiben im Ordner „" +
-        lauf.Namen().audioordner + "“.");
+    protokoll.Fertig((entfernt == 1 ? std::string("Link aus 1 Vokabel")
+                                    : "Links aus " + std::to_string(entfernt) +
+                                          " Vokabeln") +
+                     " entfernt; die Aufnahmen bleiben im Ordner „" +
+                     lauf.Namen().audioordner + "“.");
   }
 }
 

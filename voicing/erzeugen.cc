@@ -189,12 +189,12 @@ std::string Bilanz(std::size_t vertont, std::size_t leer,
                        std::to_string(fortschritt.eintraege) +
                        " Vokabeln haben schon eine Aufnahme.";
     }
-    return "Nichts zu vertonen: " + vokabeln(mit_aufnahme) +
-           " mit Aufnahme, " + vokabeln(leer) + " ohne Text.";
+    return "Nichts zu vertonen: " + vokabeln(mit_aufnahme) + " mit Aufnahme, " +
+           vokabeln(leer) + " ohne Text.";
   }
-  std::string bilanz = vokabeln(vertont) + (tempo == Tempo::kLangsam
-                                                ? " langsam vertont"
-                                                : " vertont");
+  std::string bilanz =
+      vokabeln(vertont) +
+      (tempo == Tempo::kLangsam ? " langsam vertont" : " vertont");
   if (fortschritt.aus_zwischenspeicher > 0) {
     bilanz += ", davon " + std::to_string(fortschritt.aus_zwischenspeicher) +
               " aus dem Zwischenspeicher";
@@ -260,7 +260,8 @@ class Durchgang {
     // An entry without a remark: the lines as far as they go, the text,
     // then the failure.
     if (satz.Erstes_Kind("bemerkung") == nullptr) protokoll_.Text(*text);
-    Element& bemerkung = Pflichtkind(satz, "bemerkung", namen_.filename, nummer);
+    Element& bemerkung =
+        Pflichtkind(satz, "bemerkung", namen_.filename, nummer);
     const std::optional<std::string_view> alt = bemerkung.Text();
     if (alt && Hat_Vertonung(*alt)) {
       ++fortschritt_.ausgelassen;

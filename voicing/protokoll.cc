@@ -36,10 +36,6 @@ void Protokoll::Zeile_Oder_None(const std::optional<std::string_view>& text) {
 
 void Protokoll::Zeigen() { aus_ << std::flush; }
 
-void Protokoll::Abbruch_Ansagen(std::string_view meldung) {
-  Abbruchmeldung_Setzen(status_.Eingepasst(meldung));
-}
-
 std::string Protokoll::Scheitern(std::string_view offline_rat) {
   std::string meldung, hinweis;
   std::string art = "Fehler: ";
@@ -65,6 +61,7 @@ std::string Protokoll::Scheitern(std::string_view offline_rat) {
   }
   status_.Beenden();
   Zeigen();
+  gescheitert_.emplace_back(datei_, Erste_Zeile(meldung));
   status_.Hinweis(art + meldung);
   if (!hinweis.empty()) status_.Hinweis("Hinweis: " + hinweis);
   return meldung;
@@ -77,7 +74,19 @@ void Sprache_Ansagen(std::ostream& aus, const Sprachkuerzel& sprache) {
 void Protokoll::Datei_Beginnen(std::string_view filename, bool vertonen,
                                bool explorer, bool mehrere,
                                const std::optional<Sprachkuerzel>& sprache) {
-  bilanzname_ = mehrere ? std::string(filename) : std::string();
+  datei_ = filename;
+  mehrere_ = mehrere;
+  ++begonnen_;
+  // An interruption from here on: this file as it was.
+  std::string abbruch =
+      "Abgebrochen. Die Vokabeldatei „" + datei_ + "“ ist unverändert";
+  if (gespeichert_ == 1) abbruch += "; die Datei davor ist fertig";
+  if (gespeichert_ > 1) {
+    abbruch +=
+        "; die " + std::to_string(gespeichert_) + " Dateien davor sind fertig";
+  }
+  Abbruchmeldung_Setzen(abbruch +
+                        ".\nEin neuer Start holt nach, was noch fehlt.");
   if (sprache) {
     const Schritt schritt(*this);
     Sprache_Ansagen(aus_, *sprache);
@@ -143,15 +152,27 @@ void Protokoll::Links_Entfernt(const std::optional<std::string_view>& bemerkung,
 }
 
 void Protokoll::Ende() {
+  ++gespeichert_;
+  Abbruchmeldung_Setzen("Abgebrochen. Die Vokabeldatei „" + datei_ +
+                        "“ war schon fertig gespeichert.");
   const Schritt schritt(*this);
   Zeile("Ende");
   Zeigen();
 }
 
+void Protokoll::Gescheiterte_Nennen() {
+  if (begonnen_ <= 1 || gescheitert_.empty()) return;
+  Hinweis("Nicht fertig geworden: " + std::to_string(gescheitert_.size()) +
+          " von " + std::to_string(begonnen_) + " Vokabeldateien:");
+  for (const auto& [name, ursache] : gescheitert_) {
+    Hinweis("  „" + name + "“: " + ursache);
+  }
+}
+
 void Protokoll::Fertig(std::string_view bilanz) {
-  Hinweis((bilanzname_.empty() ? std::string("Fertig: ")
-                               : "Fertig mit „" + bilanzname_ + "“: ") +
-          std::string(bilanz));
+  Hinweis(
+      (mehrere_ ? "Fertig mit „" + datei_ + "“: " : std::string("Fertig: ")) +
+      std::string(bilanz));
 }
 
 std::optional<Sprachkuerzel> Protokoll::Andere_Sprache(

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "speech/sprachkuerzel.h"
 #include "system/statuszeile.h"
@@ -63,7 +64,9 @@ class Protokoll {
   // for this file alone (`sprache`), then "Ausgabefile: " and the file for
   // voicing; for "-r", "Vertonungslinks werden entfernt aus: " and the
   // file where the command line didn't announce it (`explorer`). With
-  // `mehrere` files in the run, the closing line names this one.
+  // `mehrere` files in the run, the closing line names this one. From
+  // here on an interruption says that this file is unchanged (and how
+  // many before it were saved).
   void Datei_Beginnen(std::string_view filename, bool vertonen, bool explorer,
                       bool mehrere = false,
                       const std::optional<Sprachkuerzel>& sprache = {});
@@ -97,7 +100,8 @@ class Protokoll {
   void Links_Entfernt(const std::optional<std::string_view>& bemerkung,
                       bool leerzeile);
 
-  // "Ende", after the last file was saved.
+  // "Ende", right after the file was saved: from here on an
+  // interruption says so.
   void Ende();
 
   // The closing line of a file's work, on the error stream: "Fertig: " and
@@ -108,15 +112,17 @@ class Protokoll {
   // "Fehler: …" on the error stream (the message alone where the learner
   // ended the run), and `offline_rat` (where not empty)
   // after a speech service that can't be used. Returns the failure's
-  // message. Call only inside a catch.
+  // message, and keeps its cause for Gescheiterte_Nennen. Call only
+  // inside a catch.
   std::string Scheitern(std::string_view offline_rat);
+
+  // After a run of several files of which some failed: those files once
+  // more, each on a line of its own with its cause alone (the whole
+  // message stands above). Nothing after one file, or none failed.
+  void Gescheiterte_Nennen();
 
   // Shows everything written so far.
   void Zeigen();
-
-  // What an interruption says from now on (see Abbruchmeldung_Setzen),
-  // broken to fit the window.
-  void Abbruch_Ansagen(std::string_view meldung);
 
  private:
   class Schritt;
@@ -126,7 +132,12 @@ class Protokoll {
   std::ostream& aus_;
   Statuszeile& status_;
   Sprachrueckfrage rueckfrage_;
-  std::string bilanzname_;  // the file the closing line names, if any
+  std::string datei_;            // the file being worked on
+  bool mehrere_ = false;         // the run has several files
+  std::size_t begonnen_ = 0;     // files begun
+  std::size_t gespeichert_ = 0;  // files saved
+  // The files that failed, each with the first line of its message.
+  std::vector<std::pair<std::string, std::string>> gescheitert_;
 };
 
 }  // namespace zv

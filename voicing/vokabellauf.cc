@@ -67,8 +67,8 @@ bool Zugriff_Verweigert(std::error_code fehler) {
 // Whether failure message `meldung` ends with a cause of Zugriff_Verweigert.
 bool Meldet_Verweigerung(std::string_view meldung) {
   for (std::errc e : kVerweigert) {
-    if (meldung.ends_with(
-            ": " + Fehlerbeschreibung(std::make_error_code(e)) + ".")) {
+    if (meldung.ends_with(": " + Fehlerbeschreibung(std::make_error_code(e)) +
+                          ".")) {
       return true;
     }
   }
@@ -80,14 +80,23 @@ bool Meldet_Verweigerung(std::string_view meldung) {
 Dateinamen Pruefen_Und_Benennen(Dateisystem& dateisystem,
                                 std::string_view filename,
                                 Vokabellauf::Art art) {
-  // A folder dropped onto the program with its files.
-  if (dateisystem.Ist_Ordner(Pfad(filename))) {
+  // A folder dropped onto the program with its files is told as such,
+  // whatever its name ends with.
+  const auto kein_ordner = [&] {
+    if (!dateisystem.Ist_Ordner(Pfad(filename))) return;
     throw Fehler("„" + std::string(filename) +
                  "“ ist ein Ordner, keine Vokabeldatei.\nBitte die "
                  "Vokabeldateien darin (Endung „.vok2“) selbst angeben, etwa "
                  "im Explorer markieren und auf das Programm ziehen.");
+  };
+  Dateinamen namen;
+  try {
+    namen = Dateinamen_Bilden(filename);
+  } catch (const Fehler&) {
+    kein_ordner();
+    throw;
   }
-  Dateinamen namen = Dateinamen_Bilden(filename);
+  kein_ordner();
   // Another user's link planted beside the file, in a folder everyone may
   // write to, is refused before anything is done.
   dateisystem.Verknuepfung_Pruefen(filename);
@@ -125,11 +134,11 @@ void Audioordner_Anlegen(Dateisystem& dateisystem, const std::string& ordner) {
   // Another run or program made it a moment ago: it is there.
   if (fehler == std::errc::file_exists && dateisystem.Ist_Ordner(pfad)) return;
   if (fehler) {
-    throw Fehler("Der Ordner „" + ordner + "“ kann nicht angelegt werden: " +
-                 Fehlerbeschreibung(fehler) + "." +
-                 (Zugriff_Verweigert(fehler)
-                      ? Nur_Lesbar(Vokabellauf::Art::kVertonen)
-                      : std::string()));
+    throw Fehler(
+        "Der Ordner „" + ordner +
+        "“ kann nicht angelegt werden: " + Fehlerbeschreibung(fehler) + "." +
+        (Zugriff_Verweigert(fehler) ? Nur_Lesbar(Vokabellauf::Art::kVertonen)
+                                    : std::string()));
   }
 }
 

@@ -298,8 +298,9 @@ TEST(Vokabellauf, UnlesbareDateiNenntDieFassungDavor) {
     s.Speichern("T.vok2", "<v><vokabelsatz>");
     const std::string meldung = Fehlermeldung(
         [&] { Vokabellauf lauf("T.vok2", Vokabellauf::Art::kVertonen, s); });
-    EXPECT_TRUE(meldung.starts_with("Die Datei „T.vok2“ kann nicht gelesen "
-                                    "werden: Zeile 1"))
+    EXPECT_TRUE(
+        meldung.starts_with("Die Datei „T.vok2“ kann nicht gelesen "
+                            "werden: Zeile 1"))
         << meldung;
     EXPECT_EQ(meldung.ends_with("\nDie Fassung vor dem letzten Vertonen steht "
                                 "noch in „T ohne Audio.vok2“."),
