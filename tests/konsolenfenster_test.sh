@@ -52,12 +52,18 @@ wineconsole "$programm" -s offline "$datei" </dev/null >/dev/null 2>&1 &
 konsole=$!
 sleep 8
 fenster_fokussieren
-xdotool type --delay 60 'Französisch'
-xdotool key Return
-i=0
-while [ ! -f "$arbeit/gefragt/T-mp3/1.mp3" ] && [ $i -lt 60 ]; do
-    sleep 1
-    i=$((i + 1))
+# xdotool now and then loses the "ö" on its way into the window (the
+# echo shows "Franzsisch"): the program then asks again, and the answer is
+# typed once more, as a learner would.
+for versuch in 1 2; do
+    xdotool type --delay 60 'Französisch'
+    xdotool key Return
+    i=0
+    while [ ! -f "$arbeit/gefragt/T-mp3/1.mp3" ] && [ $i -lt 30 ]; do
+        sleep 1
+        i=$((i + 1))
+    done
+    [ -f "$arbeit/gefragt/T-mp3/1.mp3" ] && break
 done
 sleep 2
 import -window root "${KONSOLENBILD:-/dev/null}" 2>/dev/null || true
