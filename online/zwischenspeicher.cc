@@ -218,6 +218,12 @@ void Zwischenspeicher::Begrenzen() {
   belegt_ = belegt;
 }
 
+std::unique_ptr<Sperre> Zwischenspeicher::Reihe_Abwarten() {
+  if (!Ordner_Bereit(true)) return nullptr;
+  return dateisystem_.Reihe_Abwarten(ordner_ + "/anfrage.reihe",
+                                     std::chrono::minutes(2));
+}
+
 Zwischengespeicherter_Dienst::Zwischengespeicherter_Dienst(
     std::unique_ptr<Sprachdienst> dienst, std::string dienstname,
     std::unique_ptr<Zwischenspeicher> speicher)
@@ -232,6 +238,12 @@ Aufnahme Zwischengespeicherter_Dienst::Sprachdatei_Erzeugen(
                                  dienstname_ +
                                  std::to_string(sprache.Getippt().size()) +
                                  ":" + sprache.Getippt() + std::string(text);
+  if (std::optional<std::string> mp3 = speicher_->Holen(schluessel)) {
+    return {std::move(*mp3), true};
+  }
+  // The request in this user's turn; the entry may have come meanwhile
+  // from another run.
+  const std::unique_ptr<Sperre> reihe = speicher_->Reihe_Abwarten();
   if (std::optional<std::string> mp3 = speicher_->Holen(schluessel)) {
     return {std::move(*mp3), true};
   }

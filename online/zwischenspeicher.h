@@ -48,6 +48,12 @@ class Zwischenspeicher {
   // where the cache can't be used or the entry is too large for it).
   bool Ablegen(std::string_view schluessel, std::string_view mp3);
 
+  // Waits until no other run of this user asks the service (at most two
+  // minutes), and holds that turn until the returned object goes: several
+  // runs at once (files right-clicked together) ask one after the other,
+  // as one run does. Nothing where the cache's folder can't be used.
+  std::unique_ptr<Sperre> Reihe_Abwarten();
+
  private:
   std::string Eintragspfad(std::string_view schluessel) const;
   // True where the folder may be used: this user's own, none else may

@@ -75,6 +75,8 @@ class System_Dateisystem_Basis : public Dateisystem {
     zv::Auf_Platte_Bringen(Pfadtext(pfad));
   }
   std::unique_ptr<Sperre> Sperren(std::string_view pfad) override;
+  std::unique_ptr<Sperre> Reihe_Abwarten(
+      std::string_view pfad, std::chrono::milliseconds frist) override;
   void Verknuepfung_Pruefen(std::string_view pfad) override {
     zv::Verknuepfung_Pruefen(pfad);
   }

@@ -264,6 +264,10 @@ class Halb_Ersetzend : public Dateisystem {
   std::unique_ptr<Sperre> Sperren(std::string_view p) override {
     return echt.Sperren(p);
   }
+  std::unique_ptr<Sperre> Reihe_Abwarten(
+      std::string_view p, std::chrono::milliseconds frist) override {
+    return echt.Reihe_Abwarten(p, frist);
+  }
   void Verknuepfung_Pruefen(std::string_view p) override {
     echt.Verknuepfung_Pruefen(p);
   }

@@ -140,6 +140,14 @@ class Dateisystem {
   // goes. Throws a Fehler naming the file when another run holds it.
   virtual std::unique_ptr<Sperre> Sperren(std::string_view pfad) = 0;
 
+  // Waits until no other process holds the turn at `pfad` (a file in a
+  // folder of this user's own, made where missing), at most `frist`, and
+  // holds the turn until the returned object goes: runs of one user take
+  // turns. After `frist`, or where the file can't be made or locked, the
+  // caller goes on without the turn (nothing waits for ever).
+  virtual std::unique_ptr<Sperre> Reihe_Abwarten(
+      std::string_view pfad, std::chrono::milliseconds frist) = 0;
+
   // Throws a Fehler when `pfad` is a link that another user put into a
   // folder everyone may write to: the program doesn't follow it.
   virtual void Verknuepfung_Pruefen(std::string_view pfad) = 0;

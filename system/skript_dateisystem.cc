@@ -284,6 +284,12 @@ std::unique_ptr<Sperre> Skript_Dateisystem::Sperren(std::string_view pfad) {
   return std::make_unique<Skript_Sperre>(*this, gesperrt_, name);
 }
 
+std::unique_ptr<Sperre> Skript_Dateisystem::Reihe_Abwarten(
+    std::string_view pfad, std::chrono::milliseconds) {
+  ++reihen[std::string(pfad)];
+  return std::make_unique<Sperre>();
+}
+
 void Skript_Dateisystem::Verknuepfung_Pruefen(std::string_view pfad) {
   if (fremde_links.contains(std::string(pfad))) {
     intern::Fremde_Verknuepfung(pfad);

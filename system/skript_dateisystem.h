@@ -78,6 +78,8 @@ class Skript_Dateisystem : public Dateisystem {
 
   // How often each path was read (begun).
   std::map<std::string, int> lesungen;
+  // How often each turn (Reihe_Abwarten) was taken.
+  std::map<std::string, int> reihen;
 
   // Time waited so far.
   Zeit Uhr() const { return uhr_; }
@@ -124,6 +126,9 @@ class Skript_Dateisystem : public Dateisystem {
       const std::function<void(std::string_view, bool)>& verarbeite) override;
   void Warten(Zeit dauer) override;
   std::unique_ptr<Sperre> Sperren(std::string_view pfad) override;
+  // Counts each turn in `reihen` and hands it over at once.
+  std::unique_ptr<Sperre> Reihe_Abwarten(
+      std::string_view pfad, std::chrono::milliseconds frist) override;
   void Verknuepfung_Pruefen(std::string_view pfad) override;
   void Name_Pruefen(std::string_view pfad) override;
   std::filesystem::path Ersetzungsziel(std::string_view pfad) override;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "system/abbruch.h"
 #include "system/dateien.h"
@@ -54,7 +56,41 @@ int Sperrdatei_Sperren(const std::filesystem::path& sperrdatei,
   }
 }
 
+// The turn of this user's runs: a flock on a file that stays. Polled, so
+// that the wait has its bound.
+class Reihe : public Sperre {
+ public:
+  explicit Reihe(int griff) : griff_(griff) {}
+  ~Reihe() override { ::close(griff_); }
+  Reihe(const Reihe&) = delete;
+  Reihe& operator=(const Reihe&) = delete;
+
+ private:
+  int griff_;
+};
+
 }  // namespace
+
+namespace intern {
+
+std::unique_ptr<Sperre> System_Dateisystem_Basis::Reihe_Abwarten(
+    std::string_view pfad, std::chrono::milliseconds frist) {
+  const std::string name(pfad);
+  const int fd =
+      ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return nullptr;
+  const auto ende = std::chrono::steady_clock::now() + frist;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<Reihe>(fd);
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= ende) {
+      ::close(fd);
+      return nullptr;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+}  // namespace intern
 
 Dateisperre::Dateisperre(std::string_view pfad)
     : sperrdatei_(Sperrdatei(pfad)) {

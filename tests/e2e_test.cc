@@ -1190,6 +1190,47 @@ class Programm_Mit_Zwischenspeicher : public Programm {
   test::Arbeitsordner cache_;
 };
 
+// Several runs of one user at once (six files right-clicked together, each
+// in a window of its own) ask the service one after the other, never two
+// requests at the same time; each run still voices its own file.
+TEST_F(Programm_Mit_Zwischenspeicher, LaeufeZugleichFragenNacheinander) {
+  std::atomic<int> offen{0}, hoechstens{0};
+  ersatz_.Waehrenddessen_Setzen([&] {
+    const int jetzt = ++offen;
+    int bisher = hoechstens;
+    while (jetzt > bisher && !hoechstens.compare_exchange_weak(bisher, jetzt)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    --offen;
+  });
+  test::Laufbedingungen b;
+  b.zwischenspeicher = cache_.Pfad().string();
+  std::vector<std::unique_ptr<test::Hintergrundlauf>> laeufe;
+  for (const char* name : {"A", "B", "C"}) {
+    std::string datei = "<v>";
+    for (int i = 0; i < 4; ++i) {
+      datei += std::string("<vokabelsatz><sprzwei>") + name +
+               std::to_string(i) + "</sprzwei><bemerkung/></vokabelsatz>";
+    }
+    Schreiben(Im_Ordner(std::string(name) + ".vok2"), datei + "</v>");
+    laeufe.push_back(std::make_unique<test::Hintergrundlauf>(
+        std::vector<std::string>{"-s", ersatz_.Url(),
+                                 std::string(name) + ".vok2"},
+        ordner_.Pfad().string(), b));
+  }
+  for (auto& lauf : laeufe) {
+    const test::Lauf ergebnis = lauf->Warten();
+    EXPECT_EQ(ergebnis.status, 0) << ergebnis.fehler;
+  }
+  ersatz_.Waehrenddessen_Setzen(nullptr);
+  EXPECT_EQ(ersatz_.Anfragen().size(), 12u);
+  EXPECT_EQ(hoechstens, 1);
+  for (const char* name : {"A", "B", "C"}) {
+    EXPECT_EQ(test::Ordnerinhalt(Im_Ordner(std::string(name) + "-mp3")),
+              "1.mp3 2.mp3 3.mp3 4.mp3");
+  }
+}
+
 TEST_F(Programm_Mit_Zwischenspeicher, ZweiterLaufNachMinusRFragtNichts) {
   Schreiben(Im_Ordner("T.vok2"), kVierSaetze);
   const test::Lauf erster = Starten({"-s", ersatz_.Url(), "T.vok2"});
