@@ -35,8 +35,9 @@ class Zwischenspeichern : public testing::Test {
   }
   std::vector<fs::path> Eintraege() {
     std::vector<fs::path> e;
+    // (The file of the runs' turn at the service is no entry.)
     for (const auto& d : fs::directory_iterator(ordner_.Pfad() / "cache")) {
-      e.push_back(d.path());
+      if (d.path().extension() == ".aufnahme") e.push_back(d.path());
     }
     return e;
   }
