@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   start.fehler_ist_terminal = zv::Fehlerausgabe_Ist_Terminal();
   start.breite = &zv::Fehlerausgabe_Breite;
   start.lage = zv::Konsole_Erfragen();
+  start.titel = &zv::Fenstertitel_Setzen;
   if (zv::Pause_Am_Ende(start.lage)) zv::Abbruch_Mit_Pause(zv::kPausenzeile);
   const int status =
       zv::Programm(argumente, std::cout, std::cerr, &zv::Sprachdienst_Waehlen,

@@ -30,6 +30,8 @@ struct Startumgebung {
   bool fehler_ist_terminal = false;
   Breitenabfrage breite;
   Konsolenlage lage;  // started from Explorer, or from a command prompt
+  // Sets the title of the run's console window; empty: none to set.
+  Titelgeber titel;
 };
 
 // Runs the tool on `argumente` (the program's path first): prints the

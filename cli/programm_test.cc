@@ -173,10 +173,18 @@ TEST_F(Explorer, MehrereDateienJedeInIhremOrdner) {
   test::Schreiben(ordner_.Pfad() / "Kurs A/Lektion 1.vok2", kEinWort);
   test::Schreiben(ordner_.Pfad() / "Kurs A/kaputt.vok2", "<v>");
   test::Schreiben(ordner_.Pfad() / "B/T.vok2", kEinWort);
+  std::vector<std::string> titel;
+  start_.titel = [&titel](std::string_view t) { titel.emplace_back(t); };
   EXPECT_EQ(Starten({ordner_ / "Kurs A/Lektion 1.vok2",
                      ordner_ / "Kurs A/kaputt.vok2", ordner_ / "B/T.vok2"},
                     "fr\n"),
             1);
+  // The window's title: what the run works on, from the question on.
+  EXPECT_EQ(titel,
+            (std::vector<std::string>{"3 Vokabeldateien – Zelvarin-Vertonung",
+                                      "Lektion 1.vok2 – Zelvarin-Vertonung",
+                                      "kaputt.vok2 – Zelvarin-Vertonung",
+                                      "T.vok2 – Zelvarin-Vertonung"}));
   EXPECT_NE(aus_.str().find(Sprachfrage("en") +
                             "Sprache wird: fr\nAusgabefile: Lektion 1.vok2\n"),
             std::string::npos)

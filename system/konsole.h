@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -37,6 +39,13 @@ struct Konsolenlage {
 };
 
 Konsolenlage Konsole_Erfragen();
+
+// Sets the title of the console window (on Windows; elsewhere nothing).
+void Fenstertitel_Setzen(std::string_view titel);
+
+// Sets the title of the console window a run shows in (Fenstertitel_Setzen,
+// or a test's stand-in).
+using Titelgeber = std::function<void(std::string_view titel)>;
 
 // Waits until the learner presses Enter (reads one line of input).
 void Auf_Eingabetaste_Warten();

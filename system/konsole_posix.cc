@@ -35,6 +35,8 @@ std::size_t Fehlerausgabe_Breite() {
 
 Konsolenlage Konsole_Erfragen() { return {}; }
 
+void Fenstertitel_Setzen(std::string_view) {}
+
 void Auf_Eingabetaste_Warten() {
   std::string zeile;
   std::getline(std::cin, zeile);

@@ -178,6 +178,10 @@ Konsolenlage Konsole_Erfragen() {
   return lage;
 }
 
+void Fenstertitel_Setzen(std::string_view titel) {
+  ::SetConsoleTitleW(Utf16(titel).c_str());
+}
+
 void Auf_Eingabetaste_Warten() {
   const HANDLE eingabe = ::GetStdHandle(STD_INPUT_HANDLE);
   ::FlushConsoleInputBuffer(eingabe);

@@ -52,6 +52,12 @@ wineconsole "$programm" -s offline "$datei" </dev/null >/dev/null 2>&1 &
 konsole=$!
 sleep 8
 fenster_fokussieren
+# The window's title names the file it asks about.
+titel=$(xdotool getwindowname "$fenster" 2>/dev/null)
+case "$titel" in
+    *T.vok2*) titel_ok=1 ;;
+    *) titel_ok=0 ;;
+esac
 # xdotool now and then loses the "ö" on its way into the window (the
 # echo shows "Franzsisch"): the program then asks again, and the answer is
 # typed once more, as a learner would.
@@ -73,6 +79,12 @@ kill "$konsole" 2>/dev/null
 
 bestanden=0
 gescheitert=0
+if [ "$titel_ok" -eq 1 ]; then
+    bestanden=$((bestanden + 1))
+else
+    gescheitert=$((gescheitert + 1))
+    echo "FEHLGESCHLAGEN: der Fenstertitel nennt die Datei nicht: „$titel“"
+fi
 if cmp -s "$arbeit/gefragt/T-mp3/1.mp3" "$arbeit/vorgabe/T-mp3/1.mp3"; then
     bestanden=$((bestanden + 1))
 else

@@ -77,6 +77,7 @@ void Protokoll::Datei_Beginnen(std::string_view filename, bool vertonen,
   datei_ = filename;
   mehrere_ = mehrere;
   ++begonnen_;
+  if (titel_) titel_(datei_ + " – Zelvarin-Vertonung");
   // An interruption from here on: this file as it was.
   std::string abbruch =
       "Abgebrochen. Die Vokabeldatei „" + datei_ + "“ ist unverändert";

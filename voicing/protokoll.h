@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "speech/sprachkuerzel.h"
+#include "system/konsole.h"
 #include "system/statuszeile.h"
 
 namespace zv {
@@ -44,6 +45,10 @@ class Protokoll {
   // the line away.
   void Fortschritt_Zeigen(std::string text) { status_.Setzen(std::move(text)); }
   void Fortschritt_Beenden() { status_.Beenden(); }
+
+  // A console window of the program's own (Explorer) names the file being
+  // worked on in its title: `titel` sets it, from Datei_Beginnen on.
+  void Titel_Setzen(Titelgeber titel) { titel_ = std::move(titel); }
 
   // Where someone can answer (a console window of the program's own),
   // `rueckfrage` decides the language when the words look like another;
@@ -132,6 +137,7 @@ class Protokoll {
   std::ostream& aus_;
   Statuszeile& status_;
   Sprachrueckfrage rueckfrage_;
+  Titelgeber titel_;
   std::string datei_;            // the file being worked on
   bool mehrere_ = false;         // the run has several files
   std::size_t begonnen_ = 0;     // files begun
