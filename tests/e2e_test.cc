@@ -1540,10 +1540,11 @@ TEST_F(Programm, VonEinemAnderenProgrammGeoeffneteDatei) {
       const test::Lauf lauf = Starten(argumente);
       EXPECT_EQ(lauf.status, 1);
       EXPECT_NE(lauf.fehler.find("„" + gehalten +
-                                 "“ kann nicht geschrieben werden: sie "
+                                 "“ kann nicht geschrieben werden: Sie "
                                  "ist in einem anderen Programm geöffnet "
-                                 "(etwa dem Vokabeltrainer); bitte es "
-                                 "schließen und noch einmal versuchen."),
+                                 "(etwa im Vokabeltrainer). Bitte dieses "
+                                 "Programm schließen und noch einmal "
+                                 "versuchen."),
                 std::string::npos)
           << lauf.fehler;
     }
@@ -1597,7 +1598,8 @@ TEST_F(Programm, TrainerSpeichertWaehrendDerLaufWartet) {
     const test::Lauf ergebnis = lauf.Warten();
     EXPECT_EQ(trainer.Warten().status, 0);
     EXPECT_EQ(ergebnis.status, 1) << ergebnis.fehler;
-    EXPECT_NE(ergebnis.fehler.find("von einem anderen Programm geändert"),
+    EXPECT_NE(ergebnis.fehler.find("von einem anderen Programm (etwa dem "
+                                   "Vokabeltrainer) geändert"),
               std::string::npos)
         << ergebnis.fehler;
     EXPECT_EQ(Lesen(Im_Ordner("T.vok2")), "<v>vom Trainer</v>");

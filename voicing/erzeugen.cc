@@ -128,8 +128,8 @@ std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
 // The message of a run that stops at the entry with `text` (at
 // `fortschritt`) on failure `f`, with the stop line: where the run stopped
 // and what stands of the vocabulary file. A failure about the text names
-// the word; one about the language asked for names no entry (none is to
-// blame); one about the file changed by another program says itself what
+// the word; one about the language asked for names no entry where nothing
+// was voiced yet (none is to blame); one about the file changed by another program says itself what
 // stands of it, the stop line right after its first line. The others say
 // their cause alone (no Internet, a busy service, damaged voice data), that
 // the file is as it was, and what the next start need not ask for again
@@ -141,9 +141,16 @@ std::string Anhaltemeldung(const Fehler& f, std::string_view text,
   const std::string angehalten = "Angehalten bei Vokabel " +
                                  std::to_string(fortschritt.eintrag) + " von " +
                                  std::to_string(fortschritt.eintraege);
+  const bool nichts_vertont =
+      fortschritt.angefragt + fortschritt.aus_zwischenspeicher == 0;
   switch (f.Grund()) {
     case Fehler::Ursache::kSprache:
-      return meldung + "\nNichts vertont; die Vokabeldatei ist unverändert.";
+      // Before the first recording: the language, not an entry, is the
+      // cause (a word of another script later on names its entry).
+      if (nichts_vertont) {
+        return meldung + "\nNichts vertont; die Vokabeldatei ist unverändert.";
+      }
+      break;
     case Fehler::Ursache::kDateistand: {
       const std::size_t zeile = meldung.find('\n');
       if (zeile == std::string::npos) return meldung + "\n" + angehalten + ".";
