@@ -129,11 +129,11 @@ std::string Ohne_Aufnahme_Hinweis(std::size_t anzahl, std::string_view erster) {
 // `fortschritt`) on failure `f`, with the stop line: where the run stopped
 // and what stands of the vocabulary file. A failure about the text names
 // the word; one about the language asked for names no entry where nothing
-// was voiced yet (none is to blame); one about the file changed by another program says itself what
-// stands of it, the stop line right after its first line. The others say
-// their cause alone (no Internet, a busy service, damaged voice data), that
-// the file is as it was, and what the next start need not ask for again
-// (`gemerkt` recordings).
+// was voiced yet (none is to blame); one about the file changed by another
+// program says itself what stands of it, the stop line right after its
+// first line. The others say their cause alone (no Internet, a busy
+// service, damaged voice data), that the file is as it was, and what the
+// next start need not ask for again (`gemerkt` recordings).
 std::string Anhaltemeldung(const Fehler& f, std::string_view text,
                            const Fortschritt& fortschritt,
                            std::size_t gemerkt) {
