@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "system/abbruch.h"
 #include "voicing/namen.h"
 #include "voicing/vokabellauf.h"
 
@@ -30,8 +31,13 @@ void Vertonungen_Entfernen(Vokabellauf& lauf, Protokoll& protokoll) {
     }
   }
   protokoll.Zeigen();
-  lauf.Am_Ort_Speichern();
-  protokoll.Ende();
+  {
+    // The save and what an interruption says of it change together: a
+    // Ctrl-C meanwhile waits for both.
+    const Abbruch_Aufschieben aufschub;
+    lauf.Am_Ort_Speichern();
+    protokoll.Ende();
+  }
   if (entfernt == 0) {
     protokoll.Fertig("Keine Vokabel hatte einen Vertonungslink.");
   } else {

@@ -7,6 +7,7 @@
 
 #include "commit/einsetzen.h"
 #include "speech/mp3.h"
+#include "system/abbruch.h"
 #include "system/dateien.h"
 #include "system/fehler.h"
 #include "system/utf8.h"
@@ -245,8 +246,13 @@ class Durchgang {
   void Abschliessen() {
     protokoll_.Fortschritt_Beenden();
     protokoll_.Zeigen();
-    lauf_.Vertont_Speichern(vertont_ > 0);
-    protokoll_.Ende();
+    {
+      // The save and what an interruption says of it change together: a
+      // Ctrl-C meanwhile waits for both.
+      const Abbruch_Aufschieben aufschub;
+      lauf_.Vertont_Speichern(vertont_ > 0);
+      protokoll_.Ende();
+    }
     if (ohne_aufnahme_ > 0) {
       protokoll_.Hinweis(
           Ohne_Aufnahme_Hinweis(ohne_aufnahme_, erster_ohne_aufnahme_));
