@@ -14,20 +14,37 @@
 namespace zv {
 namespace intern {
 
+namespace {
+
+// A failure of the system, `ec` told in `meldung`, with its cause where
+// the caller may decide by it.
+Fehler Systemfehler(std::string meldung, std::error_code ec) {
+  return Fehler(meldung, Fehler::Art::kEndgueltig,
+                Zugriff_Verweigert(ec) ? Fehler::Ursache::kVerweigert
+                                       : Fehler::Ursache::kSonstige);
+}
+
+}  // namespace
+
 void Lesefehler(std::string_view pfad, std::error_code ec) {
-  throw Fehler("Die Datei „" + std::string(pfad) +
-               "“ kann nicht gelesen werden: " + Fehlerbeschreibung(ec) + ".");
+  throw Systemfehler(
+      "Die Datei „" + std::string(pfad) +
+          "“ kann nicht gelesen werden: " + Fehlerbeschreibung(ec) + ".",
+      ec);
 }
 
 void Ordnerfehler(std::string_view pfad, std::error_code ec) {
-  throw Fehler("Der Ordner „" + std::string(pfad) +
-               "“ kann nicht angelegt werden: " + Fehlerbeschreibung(ec) + ".");
+  throw Systemfehler(
+      "Der Ordner „" + std::string(pfad) +
+          "“ kann nicht angelegt werden: " + Fehlerbeschreibung(ec) + ".",
+      ec);
 }
 
 void Schreibfehler(std::string_view pfad, std::error_code ec) {
-  throw Fehler("Die Datei „" + std::string(pfad) +
-               "“ kann nicht geschrieben werden: " + Fehlerbeschreibung(ec) +
-               ".");
+  throw Systemfehler(
+      "Die Datei „" + std::string(pfad) +
+          "“ kann nicht geschrieben werden: " + Fehlerbeschreibung(ec) + ".",
+      ec);
 }
 
 std::filesystem::path Ersetzungsziel(std::string_view pfad) {
@@ -251,6 +268,12 @@ void Arbeitsordner_Setzen(std::string_view pfad) {
                  "“ kann nicht gewechselt werden: " + Fehlerbeschreibung(ec) +
                  ".");
   }
+}
+
+bool Zugriff_Verweigert(std::error_code fehler) {
+  return fehler == std::errc::permission_denied ||
+         fehler == std::errc::operation_not_permitted ||
+         fehler == std::errc::read_only_file_system;
 }
 
 std::string Fehlerbeschreibung(std::error_code fehler) {

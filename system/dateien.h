@@ -182,4 +182,8 @@ std::string Absoluter_Pfad(std::string_view pfad);
 // The German description of an operating system error.
 std::string Fehlerbeschreibung(std::error_code fehler);
 
+// True where `fehler` is the system refusing access: no permission, or a
+// drive only to read.
+bool Zugriff_Verweigert(std::error_code fehler);
+
 }  // namespace zv

@@ -22,7 +22,8 @@ class Fehler : public std::runtime_error {
   // entry is to blame: the next start needs another language); or the
   // vocabulary file itself, changed by another program (the message says
   // what stands of it and where its entries are); the content of a file
-  // that can't be read as a vocabulary file; or the learner, who ended the
+  // that can't be read as a vocabulary file; the system refusing access to
+  // a file or folder (one only to read, say); or the learner, who ended the
   // run (no error: the message is not labelled as one).
   enum class Ursache {
     kSonstige,
@@ -31,6 +32,7 @@ class Fehler : public std::runtime_error {
     kSprache,
     kDateistand,
     kInhalt,
+    kVerweigert,
     kAbgebrochen
   };
 

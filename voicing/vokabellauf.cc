@@ -53,28 +53,6 @@ std::string Nur_Lesbar(Vokabellauf::Art art) {
                                              : "die Links entfernen.");
 }
 
-constexpr std::errc kVerweigert[] = {std::errc::permission_denied,
-                                     std::errc::operation_not_permitted,
-                                     std::errc::read_only_file_system};
-
-bool Zugriff_Verweigert(std::error_code fehler) {
-  for (std::errc e : kVerweigert) {
-    if (fehler == e) return true;
-  }
-  return false;
-}
-
-// Whether failure message `meldung` ends with a cause of Zugriff_Verweigert.
-bool Meldet_Verweigerung(std::string_view meldung) {
-  for (std::errc e : kVerweigert) {
-    if (meldung.ends_with(": " + Fehlerbeschreibung(std::make_error_code(e)) +
-                          ".")) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The names for `filename`, once every file that the run of `art` will
 // replace has been found writable and every name it will write possible.
 Dateinamen Pruefen_Und_Benennen(Dateisystem& dateisystem,
@@ -223,7 +201,7 @@ void Schreibbarkeit_Pruefen(Dateisystem& dateisystem, const Dateinamen& namen,
     } catch (const Fehler& f) {
       // A folder only to read: said of the folder, not of the hidden name
       // that was tried.
-      if (!Meldet_Verweigerung(f.what())) throw;
+      if (f.Grund() != Fehler::Ursache::kVerweigert) throw;
       const std::string ordner = Aufteilen(pfad).ordner;
       throw f.Mit_Meldung(
           (ordner.empty() ? std::string("Im Ordner der Vokabeldatei")
