@@ -4,7 +4,6 @@
 #include "cli/dienstwahl.h"
 #include "cli/explorerstart.h"
 #include "cli/hilfe.h"
-#include "system/dateien.h"
 #include "system/fehler.h"
 #include "system/statuszeile.h"
 #include "voicing/ausfuehren.h"
@@ -83,14 +82,7 @@ int Auftrag_Ausfuehren(const Auftrag& auftrag, const Startumgebung& start,
           : nullptr;
   // A window of its own names what it works on, from the first question
   // on: six windows of six right-clicked files can be told apart.
-  if (explorer && start.titel) {
-    start.titel(
-        (auftrag.dateien.size() == 1
-             ? Aufteilen(auftrag.dateien[0]).name
-             : std::to_string(auftrag.dateien.size()) + " Vokabeldateien") +
-        " – Zelvarin-Vertonung");
-    protokoll.Titel_Setzen(start.titel);
-  }
+  if (explorer && start.titel) protokoll.Titel_Setzen(start.titel);
   if (fragen) {
     protokoll.Rueckfrage_Setzen(
         [&](std::string_view datei, const auto& geraten, const auto& gewaehlt) {

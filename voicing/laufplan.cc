@@ -43,6 +43,7 @@ Laufplan Lauf_Planen(const Laufauftrag& auftrag, Protokoll& protokoll,
     }
     namen.push_back(teile.name);
   }
+  protokoll.Dateien_Nennen(namen);
   if (auftrag.art != Laufplan::Art::kVertonen) return plan;
 
   // Where the start asks for the language (Explorer, none given): the

@@ -170,6 +170,14 @@ void Protokoll::Gescheiterte_Nennen() {
   }
 }
 
+void Protokoll::Dateien_Nennen(const std::vector<std::string>& namen) {
+  if (!titel_ || namen.empty()) return;
+  titel_((namen.size() == 1
+              ? namen[0]
+              : std::to_string(namen.size()) + " Vokabeldateien") +
+         " – Zelvarin-Vertonung");
+}
+
 void Protokoll::Fertig(std::string_view bilanz) {
   Hinweis(
       (mehrere_ ? "Fertig mit „" + datei_ + "“: " : std::string("Fertig: ")) +

@@ -47,8 +47,12 @@ class Protokoll {
   void Fortschritt_Beenden() { status_.Beenden(); }
 
   // A console window of the program's own (Explorer) names the file being
-  // worked on in its title: `titel` sets it, from Datei_Beginnen on.
+  // worked on in its title: `titel` sets it, from Dateien_Nennen on.
   void Titel_Setzen(Titelgeber titel) { titel_ = std::move(titel); }
+
+  // The run's files (bare names), before any question: the title names
+  // the one file, or how many there are, until Datei_Beginnen names each.
+  void Dateien_Nennen(const std::vector<std::string>& namen);
 
   // Where someone can answer (a console window of the program's own),
   // `rueckfrage` decides the language when the words look like another;
